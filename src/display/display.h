@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "display/color16.h"
+
+class Game;
+
+// Presentation of the back buffer, paced by the retrace, and the two frame counters that
+// time every animation in the game.
+class Display {
+ public:
+  explicit Display(Game& game) : game_(game) {}
+
+  // Advances the frame counters, then waits for the next retrace.
+  void waitRetrace();
+  void waitFrames(int count);
+  // waitRetrace, then the whole back buffer to the screen.
+  void presentFrame();
+  // One line (0..239) of the back buffer to the screen at once, without waiting.
+  void presentLine(int line);
+  // Writes the back buffer to "sshot.raw" in the game folder.
+  void saveScreenshot();
+
+  int retraceTicks = 0;    // 0..10
+  int animationFrame = 0;  // 0..3, advanced once every 11 retrace waits
+  std::uint32_t screenStartOffset = 0;
+  std::uint32_t linePitch = 0;
+
+ private:
+  void copyLine(int line);
+
+  Game& game_;
+  std::array<std::uint8_t, 76800 * 3> screenshotBytes_{};
+};

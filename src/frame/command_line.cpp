@@ -1,0 +1,99 @@
+#include "frame/command_line.h"
+
+#include <charconv>
+
+const char kUsageText[] =
+    "usage: brightquill [--game DIR] [--mode 1|2] [--headless] [--input FILE]\n"
+    "                   [--record FILE] [--seed N] [--max-time MS] [--scale N]\n"
+    "                   [--help] [--version]\n"
+    "\n"
+    "  --game DIR      the game folder (holding data, maps, scripts); default: .\n"
+    "  --mode 1|2      answer the display-mode question: 1 full screen 320x240,\n"
+    "                  2 a 640x480 window\n"
+    "  --headless      run without a window, on the game clock alone\n"
+    "  --input FILE    feed the keys of a replay file\n"
+    "  --record FILE   record the keys played into a replay file (window)\n"
+    "  --seed N        seed the random generator with N instead of the time\n"
+    "  --max-time MS   end a headless run when the game clock passes MS (status 3)\n"
+    "  --scale N       window scale factor (mode 2)\n"
+    "\n"
+    "exit status: 0 normal end, 1 fatal game error, 2 bad command line,\n"
+    "             3 headless run reached --max-time\n";
+
+namespace {
+
+template <typename T>
+bool parseWhole(const std::string& text, T& value) {
+  if (text.empty()) return false;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& line,
+                      std::string& error) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= arguments.size()) {
+        error = option + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (option == "--help" || option == "-h") {
+      line.help = true;
+    } else if (option == "--version") {
+      line.version = true;
+    } else if (option == "--headless") {
+      line.headless = true;
+    } else if (option == "--game") {
+      if (!value(text)) return false;
+      line.host.gameRoot = text;
+    } else if (option == "--mode") {
+      if (!value(text)) return false;
+      if (text != "1" && text != "2") {
+        error = "--mode takes 1 or 2, not '" + text + "'";
+        return false;
+      }
+      line.game.mode = text[0] - '0';
+    } else if (option == "--input") {
+      if (!value(text)) return false;
+      line.inputFile = text;
+    } else if (option == "--record") {
+      if (!value(text)) return false;
+      line.host.recordFile = text;
+    } else if (option == "--seed") {
+      if (!value(text)) return false;
+      std::uint32_t seed = 0;
+      if (!parseWhole(text, seed)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+        return false;
+      }
+      line.game.seed = seed;
+    } else if (option == "--max-time") {
+      if (!value(text)) return false;
+      std::int64_t ms = 0;
+      if (!parseWhole(text, ms) || ms < 0) {
+        error = "--max-time takes milliseconds, not '" + text + "'";
+        return false;
+      }
+      line.host.maxTimeMs = ms;
+    } else if (option == "--scale") {
+      if (!value(text)) return false;
+      int scale = 0;
+      if (!parseWhole(text, scale) || scale < 1 || scale > 16) {
+        error = "--scale takes a whole number from 1 to 16, not '" + text + "'";
+        return false;
+      }
+      line.host.scale = scale;
+    } else {
+      error = "unknown option '" + option + "'";
+      return false;
+    }
+  }
+  return true;
+}

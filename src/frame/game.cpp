@@ -1,0 +1,137 @@
+#include "frame/game.h"
+
+#include <cstring>
+
+#include "display/raw_image.h"
+#include "host/program_exit.h"
+
+namespace {
+
+// The title message: three lines, split by the line break mark.
+constexpr char kTitleMessage[] =
+    "The Lantern of Brightquill`(c) 2026 The Brightquill Makers`A game by the Brightquill team";
+
+constexpr char kFarewell[] =
+    "The Lantern of Brightquill\n"
+    "(c) 2026 The Brightquill Makers\n"
+    "Home page: https://brightquill.example/\n"
+    "Game makers: https://brightquill.example/make\n"
+    "Write to us: hello@brightquill.example\n"
+    "Thank you for playing!";
+
+}  // namespace
+
+Game::Game(Host& hostRef, GameOptions gameOptions)
+    : host(hostRef),
+      options(gameOptions),
+      keyboard(hostRef),
+      display(*this),
+      textPen(*this),
+      textWindow(*this),
+      keyMap(*this),
+      flagList(*this),
+      scriptRunner(*this),
+      scriptCommands(*this),
+      worldMap(*this),
+      tileBank(*this),
+      party(*this),
+      personSet(*this),
+      mainMenu(*this),
+      itemMenu(*this),
+      handCursor(*this),
+      itemCatalog(*this),
+      inventory(*this),
+      screenEffects(*this),
+      vbeScreen(*this),
+      mapView(*this),
+      walking(*this),
+      eventTriggers(*this) {}
+
+int Game::run() {
+  startUp();
+  mainLoop();
+  shutdown();
+  return 0;
+}
+
+void Game::allocateBuffers() {
+  if (!pixels.allocate()) {
+    host.writeErr("Not enough memory for the pixel buffers.\n");
+    throw ProgramExit{1};
+  }
+}
+
+void Game::startUp() {
+  random.seed(options.seed ? *options.seed : host.calendarSeconds());
+  allocateBuffers();
+  itemCatalog.load();
+  vbeScreen.chooseDisplayMode(options.mode);
+  keyboard.installKeyboard();
+
+  tileBank.loadBackgroundTiles();
+  tileBank.loadObjectTiles();
+  tileBank.loadForegroundTiles();
+  tileBank.loadAnimatedTiles();
+  personSet.loadPersonSprites();
+
+  textPen.setColor(0xFFFF);
+  textPen.setTarget(pixels.backBuffer, 320);
+  textPen.setPresentEachGlyph(0);
+  textWindow.setTarget(pixels.backBuffer, 320);
+  mainMenu.setTarget(pixels.backBuffer, 320);
+  itemMenu.setTarget(pixels.backBuffer, 320);
+  textPen.setPresentEachGlyph(1);
+
+  party.loadPlayers();
+  party.loadFaces();
+
+  loadRawImage(host, ".\\data\\title.raw", pixels.backBuffer, 43200);
+  display.presentFrame();
+  host.delayMs(1000);
+
+  textPen.setPresentEachGlyph(1);
+  char title[sizeof kTitleMessage];
+  std::memcpy(title, kTitleMessage, sizeof kTitleMessage);
+  textWindow.showMessage(title);
+
+  scriptRunner.runScript(".\\scripts\\start.bqs");
+  // Start-up step 13 (the leader's look from the first member) goes here with persons.
+  textPen.setPresentEachGlyph(1);
+}
+
+void Game::mainLoop() {
+  for (;;) {
+    if (keyMap.escapeDown()) break;
+    bool walked = false;
+    eventTriggers.runStepEvent();
+    if (keyboard.isKeyDown(KeyMap::kMenuKey)) mainMenu.run();
+    if (keyMap.actionPressed()) {
+      walking.talkToFacing();
+      eventTriggers.runActionEvent();
+    }
+    if (keyMap.rightDown() && walking.canPartyMoveRight()) {
+      walking.stepPartyRight();
+      walked = true;
+    }
+    if (keyMap.leftDown() && walking.canPartyMoveLeft()) {
+      walking.stepPartyLeft();
+      walked = true;
+    }
+    if (keyMap.upDown() && walking.canPartyMoveUp()) {
+      walking.stepPartyUp();
+      walked = true;
+    }
+    if (keyMap.downDown() && walking.canPartyMoveDown()) {
+      walking.stepPartyDown();
+      walked = true;
+    }
+    if (!walked) mapView.redrawMap();
+  }
+}
+
+void Game::shutdown() {
+  screenEffects.fadeOut();
+  keyboard.removeKeyboard();
+  vbeScreen.restoreTextMode();
+  host.writeOut(kFarewell);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "display/display.h"
+#include "display/pixel_buffers.h"
+#include "display/screen_effects.h"
+#include "display/vbe_screen.h"
+#include "frame/game_options.h"
+#include "frame/random_generator.h"
+#include "host/host.h"
+#include "input/key_map.h"
+#include "input/keyboard_driver.h"
+#include "menu/hand_cursor.h"
+#include "menu/inventory.h"
+#include "menu/item_catalog.h"
+#include "menu/item_menu.h"
+#include "menu/main_menu.h"
+#include "party/party.h"
+#include "party/party_globals.h"
+#include "persons/person_set.h"
+#include "script/event_triggers.h"
+#include "script/flag_list.h"
+#include "script/script_commands.h"
+#include "script/script_runner.h"
+#include "text/text_pen.h"
+#include "text/text_window.h"
+#include "world/map_globals.h"
+#include "world/map_view.h"
+#include "world/tile_bank.h"
+#include "world/walking.h"
+#include "world/world_map.h"
+
+// Every game object, in construction order, with the state they share. The objects reach
+// each other through the Game they are built with. A Game is large: build it on the heap.
+class Game {
+ public:
+  Game(Host& host, GameOptions options = {});
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Start-up, the main loop and shutdown; returns the exit status.
+  int run();
+
+  void allocateBuffers();
+  void startUp();
+  void mainLoop();
+  void shutdown();
+
+  // Shared state, ready before any game object is built.
+  Host& host;
+  GameOptions options;
+  RandomGenerator random;
+  KeyboardDriver keyboard;
+  PixelBuffers pixels;
+  Display display;
+  MapGlobals mapGlobals;
+  PartyGlobals partyGlobals;
+
+  // The game objects, in their construction order.
+  TextPen textPen;
+  TextWindow textWindow;
+  KeyMap keyMap;
+  FlagList flagList;
+  ScriptRunner scriptRunner;
+  ScriptCommands scriptCommands;
+  WorldMap worldMap;
+  TileBank tileBank;
+  Party party;
+  PersonSet personSet;
+  MainMenu mainMenu;
+  ItemMenu itemMenu;
+  HandCursor handCursor;
+  ItemCatalog itemCatalog;
+  Inventory inventory;
+
+  // Operations without state of their own that work on the objects above.
+  ScreenEffects screenEffects;
+  VbeScreen vbeScreen;
+  MapView mapView;
+  Walking walking;
+  EventTriggers eventTriggers;
+};

@@ -1,0 +1,72 @@
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "frame/command_line.h"
+#include "frame/game.h"
+#include "host/headless/headless_host.h"
+#include "host/program_exit.h"
+#include "host/replay.h"
+#ifdef BRIGHTQUILL_HAVE_SDL
+#include "host/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+constexpr char kVersion[] = "brightquill 0.1.0\n";
+
+bool loadReplay(const std::filesystem::path& file, Replay& replay) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "brightquill: cannot read " << file.string() << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ReplayError error;
+  if (!parseReplay(text.str(), replay, error)) {
+    std::cerr << file.string() << ":" << error.line << ": " << error.message << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  CommandLine line;
+  std::string error;
+  if (!parseCommandLine(arguments, line, error)) {
+    std::cerr << "brightquill: " << error << "\n" << kUsageText;
+    return 2;
+  }
+  if (line.help) {
+    std::cout << kUsageText;
+    return 0;
+  }
+  if (line.version) {
+    std::cout << kVersion;
+    return 0;
+  }
+  Replay replay;
+  if (line.inputFile && !loadReplay(*line.inputFile, replay)) return 2;
+  // A recording names its seed and mode; the command line still wins.
+  if (!line.game.seed && replay.seed) line.game.seed = replay.seed;
+  if (line.game.mode == 0 && replay.mode) line.game.mode = *replay.mode;
+
+  try {
+    std::unique_ptr<Host> host;
+#ifdef BRIGHTQUILL_HAVE_SDL
+    if (!line.headless) host = std::make_unique<SdlHost>(line.host);
+#endif
+    if (!host) host = std::make_unique<HeadlessHost>(line.host);
+    if (!line.game.seed) line.game.seed = host->calendarSeconds();
+    host->queueReplay(replay);
+    auto game = std::make_unique<Game>(*host, line.game);
+    return game->run();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}

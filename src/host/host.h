@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/replay.h"
+#include "host/screen_size.h"
+
+class KeyByteSink;
+
+// What a host is started with (from the command line).
+struct HostOptions {
+  std::filesystem::path gameRoot = ".";
+  std::int64_t maxTimeMs = 3600 * 1000;  // headless only
+  int scale = 0;                         // window only; 0 picks one
+  std::optional<std::filesystem::path> recordFile;  // window only
+};
+
+// The only door to the outside: the game clock, the emulated frame buffer, the keyboard
+// controller, the console and the game folder. The two hosts (a real window, no window)
+// share this whole mechanism and differ only in the hooks at the bottom.
+//
+// The game clock counts from the start: a retrace wait moves it to the next 1/60 s
+// boundary, idle() by 1 ms, a delay by its milliseconds. Input reaches the game only at
+// retrace waits and idle() calls, so a run replays exactly whatever the machine's speed.
+class Host {
+ public:
+  explicit Host(HostOptions options);
+  virtual ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // --- clock ---
+  std::int64_t clockMicros() const { return clockMicros_; }
+  std::int64_t gameClockMs() const { return clockMicros_ / 1000; }
+  // Hundredths of a second since the start.
+  std::uint32_t programClock() const { return static_cast<std::uint32_t>(clockMicros_ / 10000); }
+  void waitRetrace();
+  void idle();
+  void delayMs(int milliseconds);
+  // Seconds of calendar time, for the random seed.
+  virtual std::uint32_t calendarSeconds() const;
+
+  // --- keyboard ---
+  void setKeySink(KeyByteSink* sink) { keySink_ = sink; }
+  // Replay events to deliver, in order (times in game-clock milliseconds).
+  void queueReplay(const Replay& replay);
+
+  // --- screen ---
+  virtual std::vector<ScreenSize> availableModes() const = 0;
+  // Opens a screen of exactly this size; false when the host cannot give one.
+  bool openScreen(int width, int height);
+  void closeScreen();
+  bool screenOpen() const { return screenOpen_; }
+  std::uint8_t* frameBuffer() { return frameBuffer_.data(); }
+  std::size_t frameBufferBytes() const { return frameBuffer_.size(); }
+  int screenWidth() const { return screen_.width; }
+  int screenHeight() const { return screen_.height; }
+  int linePitch() const { return linePitch_; }
+  // Where the game's 320x240 picture starts in the frame buffer (for captures and windows).
+  void setPictureOffset(std::uint32_t offset) { pictureOffset_ = offset; }
+  std::uint32_t pictureOffset() const { return pictureOffset_; }
+  // The display code tells the host when it has written the frame buffer.
+  void markScreenChanged() { screenChanged_ = true; }
+  // The 320x240 picture now on the screen, as RGB565 pixels.
+  virtual std::vector<std::uint16_t> capturePicture();
+
+  // --- console ---
+  virtual void writeOut(std::string_view text);
+  virtual void writeErr(std::string_view text);
+  // The next key typed on the console, without echo; -1 at the end of input.
+  virtual int readConsoleKey();
+
+  // --- game folder ---
+  const std::filesystem::path& gameRoot() const { return options_.gameRoot; }
+  std::optional<std::filesystem::path> resolve(std::string_view gamePath,
+                                               bool forWriting = false) const;
+
+  const HostOptions& options() const { return options_; }
+
+ protected:
+  // Hooks of the two hosts.
+  virtual bool openDevice(int /*width*/, int /*height*/) { return true; }
+  virtual void closeDevice() {}
+  // Called with the clock already moved: wait (really) until that time has come.
+  virtual void paceTo(std::int64_t /*micros*/) {}
+  // Collects the device's own input and window events; delivers keys with deliverKey.
+  virtual void pumpEvents() {}
+  // Shows the frame buffer; `retrace` is true at a retrace wait.
+  virtual void showScreen(bool /*retrace*/) {}
+  virtual void clockPassed() {}
+
+  // Sends a key's make or break bytes to the game, as the keyboard controller would.
+  void deliverKey(int key, bool down);
+  void releaseAllKeys();
+  bool keyHeld(int key) const { return key >= 0 && key < 256 && held_[key]; }
+
+ private:
+  void advanceTo(std::int64_t micros, bool retrace);
+  void deliverDue();
+  void writeCapture(const std::string& file);
+
+  HostOptions options_;
+  std::int64_t clockMicros_ = 0;
+  std::int64_t retraceCount_ = 0;
+  KeyByteSink* keySink_ = nullptr;
+  std::vector<ReplayEvent> pending_;
+  std::size_t nextPending_ = 0;
+  std::array<bool, 256> held_{};
+
+  bool screenOpen_ = false;
+  ScreenSize screen_{0, 0};
+  int linePitch_ = 0;
+  std::uint32_t pictureOffset_ = 0;
+  std::vector<std::uint8_t> frameBuffer_;
+  bool screenChanged_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 8-bit RGBA pixels, row by row.
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Writes 8-bit RGB pixels (width * height * 3 bytes) as a PNG file.
+bool writePngRgb(const std::string& path, int width, int height,
+                 const std::vector<std::uint8_t>& rgb);
+
+// Reads any PNG into 8-bit RGBA. On failure returns false and says why in `error`.
+bool readPng(const std::string& path, PngImage& image, std::string& error);

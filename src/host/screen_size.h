@@ -1,0 +1,6 @@
+#pragma once
+
+struct ScreenSize {
+  int width;
+  int height;
+};

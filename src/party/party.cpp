@@ -1,0 +1,9 @@
+#include "party/party.h"
+
+#include "frame/game.h"
+
+Party::Party(Game& game) : game_(game) {}
+
+void Party::loadPlayers() {}
+
+void Party::loadFaces() {}

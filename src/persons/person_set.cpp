@@ -1,0 +1,7 @@
+#include "persons/person_set.h"
+
+#include "frame/game.h"
+
+PersonSet::PersonSet(Game& game) : game_(game) {}
+
+void PersonSet::loadPersonSprites() {}

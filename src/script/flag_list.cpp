@@ -1,0 +1,5 @@
+#include "script/flag_list.h"
+
+#include "frame/game.h"
+
+FlagList::FlagList(Game& game) : game_(game) {}

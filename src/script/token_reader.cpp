@@ -1,0 +1,87 @@
+#include "script/token_reader.h"
+
+#include <cstring>
+#include <limits>
+
+#include "host/game_file.h"
+
+Token readToken(GameFile& file) {
+  Token token;
+  int c;
+  for (;;) {
+    c = file.get();
+    if (c < 0) return token;
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    if (c == '#') {
+      do {
+        c = file.get();
+      } while (c >= 0 && c != '\n');
+      if (c < 0) return token;
+      continue;
+    }
+    break;
+  }
+  auto append = [&token](int ch) {
+    if (token.length < Token::kMaxLength) token.text[token.length++] = static_cast<char>(ch);
+  };
+  if (c == '[' || c == '"') {
+    for (;;) {
+      c = file.get();
+      if (c < 0 || c == ']' || c == '"') break;
+      append(c);
+    }
+  } else {
+    append(c);
+    for (;;) {
+      c = file.get();
+      if (c < 0 || c == ' ' || c == '\n' || c == '\t') break;
+      append(c);
+    }
+  }
+  token.text[token.length] = '\0';
+  return token;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::int64_t tokenNumber(std::string_view token) {
+  std::size_t i = 0;
+  while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
+  std::int64_t value = 0;
+  bool saturated = false;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+    int digit = token[i] - '0';
+    if (value > (kLimit - digit) / 10) {
+      saturated = true;
+    } else if (!saturated) {
+      value = value * 10 + digit;
+    }
+  }
+  if (saturated) return negative ? std::numeric_limits<std::int64_t>::min() : kLimit;
+  return negative ? -value : value;
+}
+
+void copyField(char* field, std::size_t size, std::string_view text) {
+  if (size == 0) return;
+  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, size - n);
+}
+
+std::string_view fieldText(const char* field, std::size_t size) {
+  const void* zero = std::memchr(field, 0, size);
+  std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
+  return {field, n};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class GameFile;
+
+// One token of a Brightquill text file: at most 255 characters, kept in place so that
+// reading a script allocates nothing. The empty token stands for the end of the file
+// (and for an empty quoted token, which cannot be told from it).
+struct Token {
+  static constexpr int kMaxLength = 255;
+
+  char text[kMaxLength + 1] = {};
+  int length = 0;
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
+  const char* c_str() const { return text; }
+  bool empty() const { return length == 0; }
+};
+
+// Reads the next token from a file opened in text mode. A longer token is cut to 255
+// characters; the rest of it is read and dropped.
+Token readToken(GameFile& file);
+
+// Same length and the same characters once a..z are made upper case.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+// The standard decimal conversion: leading blanks, a sign, digits up to the first other
+// character; no digits give 0. Saturates at the limits of 64 bits.
+std::int64_t tokenNumber(std::string_view token);
+
+// Copies `text` into a fixed field of `size` bytes, cut to size - 1 and zero-terminated.
+void copyField(char* field, std::size_t size, std::string_view text);
+
+// The text of a fixed field up to its first zero byte, never past the field's end.
+std::string_view fieldText(const char* field, std::size_t size);

@@ -1,0 +1,13 @@
+#include "text/text_pen.h"
+
+#include "frame/game.h"
+
+TextPen::TextPen(Game& game) : game_(game) {}
+
+void TextPen::setColor(Color16 /*color*/) {}
+
+void TextPen::setSpacing(std::uint8_t /*spacing*/) {}
+
+void TextPen::setPresentEachGlyph(std::uint8_t /*on*/) {}
+
+void TextPen::setTarget(Color16* /*target*/, int /*pitch*/) {}

@@ -1,0 +1,5 @@
+#include "world/world_map.h"
+
+#include "frame/game.h"
+
+WorldMap::WorldMap(Game& game) : game_(game) {}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/color16.h"
+
+// A 16x16 sprite with value 0 transparent, packed into runs of visible pixels laid out
+// for the 352-pixel map canvas: word 0 the run count, then per run a skip, a length and
+// the run's pixels.
+struct PackedSprite {
+  std::int16_t byteLength = 0;
+  std::vector<std::int16_t> words;  // allocated once, at start-up
+};
+
+// The number of words packSprite writes for these 256 pixels.
+int packedSize(const Color16* pixels);
+// Writes the packed words (room for packedSize) and returns the run count.
+int packSprite(const Color16* pixels, std::int16_t* words);
+// Packs a sprite into its entry (allocating the words once).
+void packInto(const Color16* pixels, PackedSprite& sprite);
+
+// Draws into a target 352 pixels wide at pixel index y * 352 + x.
+void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y);
+// Draws into the 320-pixel back buffer, turning each 352-pixel row step into a 320 one.
+void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y);

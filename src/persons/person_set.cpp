@@ -5,3 +5,9 @@
 PersonSet::PersonSet(Game& game) : game_(game) {}
 
 void PersonSet::loadPersonSprites() {}
+
+void PersonSet::drawPersons() {}
+
+void PersonSet::drawLeader() {}
+
+void PersonSet::updatePersons() {}

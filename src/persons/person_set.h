@@ -15,6 +15,11 @@ class PersonSet {
   explicit PersonSet(Game& game);
 
   void loadPersonSprites();
+  // Map view hooks: the persons of the composed cells into the map canvas, the leader
+  // into the back buffer, and one composed frame of walking and animation.
+  void drawPersons();
+  void drawLeader();
+  void updatePersons();
 
   PackedSprite personSprites[kSprites];
   std::uint8_t personFacing[kPersons] = {};

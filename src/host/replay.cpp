@@ -73,7 +73,7 @@ int replayKeyNumber(std::string_view name) {
 
 std::string replayKeyName(int key) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.key == key && named.name.size() > 1) return std::string(named.name);
+    if (named.key == key) return std::string(named.name);
   }
   for (int i = 0; i < 26; ++i) {
     if (kLetterKeys[i] == key) return std::string(1, static_cast<char>('a' + i));

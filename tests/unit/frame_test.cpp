@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "frame/command_line.h"
+#include "host/game_paths.h"
+#include "support/test_game.h"
+
+TEST(CommandLine, ReadsEveryOption) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parseCommandLine({"--game", "g", "--mode", "2", "--headless", "--input", "r.txt",
+                                "--record", "o.txt", "--seed", "7", "--max-time", "9000",
+                                "--scale", "3"},
+                               line, error))
+      << error;
+  EXPECT_EQ(line.host.gameRoot, "g");
+  EXPECT_EQ(line.game.mode, 2);
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.inputFile, std::filesystem::path("r.txt"));
+  EXPECT_EQ(line.host.recordFile, std::filesystem::path("o.txt"));
+  EXPECT_EQ(line.game.seed, 7u);
+  EXPECT_EQ(line.host.maxTimeMs, 9000);
+  EXPECT_EQ(line.host.scale, 3);
+}
+
+TEST(CommandLine, RefusesWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--mode", "3"}, "--mode takes 1 or 2, not '3'"},
+      {{"--mode"}, "--mode needs a value"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+      {{"--max-time", "soon"}, "--max-time takes milliseconds, not 'soon'"},
+      {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
+      {{"--fast"}, "unknown option '--fast'"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    EXPECT_FALSE(parseCommandLine(c.args, line, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(GamePaths, MatchesEachComponentWithoutRegardToCase) {
+  TempGameFolder folder;
+  folder.write("scripts/Town/P07.BQS", "x");
+  folder.write("data/title.raw", "x");
+  auto found = resolveGamePath(folder.root(), ".\\scripts\\town\\p07.bqs");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, folder.root() / "scripts" / "Town" / "P07.BQS");
+  EXPECT_TRUE(resolveGamePath(folder.root(), "DATA/Title.RAW"));
+  EXPECT_FALSE(resolveGamePath(folder.root(), ".\\scripts\\town\\p08.bqs"));
+  EXPECT_FALSE(resolveGamePath(folder.root(), ".\\scripts\\town\\p07.bqs\\x"));
+  auto fresh = resolveGamePath(folder.root(), "sshot.raw", true);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(*fresh, folder.root() / "sshot.raw");
+}
+
+TEST(GamePaths, NeverLeavesTheGameFolder) {
+  TempGameFolder outside;
+  outside.write("secret.map", "x");
+  TempGameFolder folder;
+  std::filesystem::create_directory_symlink(outside.root(), folder.root() / "maps" / "link");
+  const std::string absolute = (outside.root() / "secret.map").string();
+  for (const std::string& path :
+       {std::string(".\\maps\\..\\..\\secret.map"), std::string("..\\secret.map"), absolute,
+        std::string("C:\\secret.map"), std::string("\\secret.map"),
+        std::string(".\\maps\\link\\secret.map"), std::string("maps/../maps/../../x"),
+        std::string("")}) {
+    EXPECT_FALSE(resolveGamePath(folder.root(), path)) << path;
+    EXPECT_FALSE(resolveGamePath(folder.root(), path, true)) << path;
+  }
+}
+
+TEST(Game, ConstructsItsObjectsBeforeTheBuffersExist) {
+  TempGameFolder folder;
+  TestGame test(folder.root());
+  Game& game = *test.game;
+  EXPECT_EQ(game.pixels.backBuffer, nullptr);
+  EXPECT_EQ(game.worldMap.viewX + 10, 15);
+  EXPECT_EQ(game.worldMap.viewY + 8, 15);
+  EXPECT_EQ(game.personSet.leaderFacing, 2);
+  game.allocateBuffers();
+  ASSERT_NE(game.pixels.backBuffer, nullptr);
+  for (int i = 0; i < 153600; ++i) ASSERT_EQ(game.pixels.backBuffer[i], 0);
+}
+
+TEST(Random, GivesTheSameSequenceForTheSameSeedOnEveryPlatform) {
+  RandomGenerator random;
+  random.seed(1);
+  // The classic portable generator: these are its first values for seed 1.
+  EXPECT_EQ(random.next(), 16838);
+  EXPECT_EQ(random.next(), 5758);
+  EXPECT_EQ(random.next(), 10113);
+  for (int i = 0; i < 1000; ++i) {
+    int v = random.next();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, RandomGenerator::kMax);
+  }
+}

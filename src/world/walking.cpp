@@ -21,3 +21,11 @@ void Walking::stepPartyUp() {}
 void Walking::stepPartyDown() {}
 
 void Walking::talkToFacing() {}
+
+bool Walking::canPersonMoveRight(int /*x*/, int /*y*/) { return false; }
+
+bool Walking::canPersonMoveLeft(int /*x*/, int /*y*/) { return false; }
+
+bool Walking::canPersonMoveUp(int /*x*/, int /*y*/) { return false; }
+
+bool Walking::canPersonMoveDown(int /*x*/, int /*y*/) { return false; }

@@ -17,6 +17,11 @@ class Walking {
   void stepPartyUp();
   void stepPartyDown();
   void talkToFacing();
+  // The walk tests of a person standing on (x, y); they turn nobody.
+  bool canPersonMoveRight(int x, int y);
+  bool canPersonMoveLeft(int x, int y);
+  bool canPersonMoveUp(int x, int y);
+  bool canPersonMoveDown(int x, int y);
 
  private:
   Game& game_;

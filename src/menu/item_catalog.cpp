@@ -1,7 +1,84 @@
 #include "menu/item_catalog.h"
 
+#include <string>
+
 #include "frame/game.h"
+#include "host/game_file.h"
+#include "host/program_exit.h"
+#include "script/token_reader.h"
 
-ItemCatalog::ItemCatalog(Game& game) : game_(game) {}
+namespace {
 
-void ItemCatalog::load() {}
+constexpr char kItemsFile[] = ".\\scripts\\items.bqs";
+
+}  // namespace
+
+bool itemNameEquals(const char* field, std::string_view name) {
+  constexpr std::size_t kLongest = ItemCatalog::kNameSize - 1;
+  if (name.size() > kLongest) name = name.substr(0, kLongest);
+  return equalsNoCase(fieldText(field, ItemCatalog::kNameSize), name);
+}
+
+ItemCatalog::ItemCatalog(Game& game) : game_(game) { add("Nothing"); }
+
+void ItemCatalog::load() {
+  GameFile file;
+  if (!file.open(game_.host, kItemsFile, GameFile::Mode::Text)) {
+    game_.host.writeOut("Error couldn't load items!\n");
+    // The game cannot run without its items; a failure must not end with status 0.
+    throw ProgramExit{1};
+  }
+  Token token = readToken(file);
+  if (!equalsNoCase(token.view(), "!Brightquill")) {
+    game_.host.writeErr(std::string("Not a Brightquill file: ") + kItemsFile +
+                        " (no items loaded)\n");
+    return;
+  }
+  for (;;) {
+    token = readToken(file);
+    // An empty token is the end of the file: the names read so far are kept.
+    if (token.empty()) break;
+    if (equalsNoCase(token.view(), "END!")) return;
+    if (!equalsNoCase(token.view(), "Item")) continue;
+    token = readToken(file);
+    if (token.empty()) break;
+    add(token.view());
+    do {
+      token = readToken(file);
+    } while (!token.empty() && !equalsNoCase(token.view(), "end"));
+    if (token.empty()) break;
+  }
+  game_.host.writeErr(std::string(kItemsFile) +
+                      " ends without \"end\" or \"END!\"; the items read so far are kept\n");
+}
+
+void ItemCatalog::add(std::string_view name) {
+  if (name.size() > kNameSize - 1 && !reportedLongName_) {
+    reportedLongName_ = true;
+    game_.host.writeErr("Item name longer than 29 characters, cut to 29: " + std::string(name) +
+                        "\n");
+  }
+  for (int i = 0; i < count; ++i) {
+    if (itemNameEquals(names[i], name)) return;
+    if (names[i][0] == '\0') {
+      copyField(names[i], kNameSize, name);
+      return;
+    }
+  }
+  if (count >= kMaxNames) {
+    if (!reportedFull_) {
+      reportedFull_ = true;
+      game_.host.writeErr("More than 500 item names; ignored from: " + std::string(name) + "\n");
+    }
+    return;
+  }
+  copyField(names[count], kNameSize, name);
+  ++count;
+}
+
+bool ItemCatalog::contains(std::string_view name) const {
+  for (int i = 0; i < count; ++i) {
+    if (itemNameEquals(names[i], name)) return true;
+  }
+  return false;
+}

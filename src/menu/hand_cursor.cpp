@@ -1,5 +1,132 @@
 #include "menu/hand_cursor.h"
 
+#include "display/raw_image.h"
 #include "frame/game.h"
 
-HandCursor::HandCursor(Game& game) : game_(game) {}
+namespace {
+
+constexpr int kBackWidth = 320;
+constexpr int kBackHeight = 240;
+
+bool downHeld(const Game& game) { return game.keyMap.downDown(); }
+bool upHeld(const Game& game) { return game.keyMap.upDown(); }
+bool rightHeld(const Game& game) { return game.keyMap.rightDown(); }
+bool leftHeld(const Game& game) { return game.keyMap.leftDown(); }
+
+std::int16_t to16(int value) { return static_cast<std::int16_t>(value); }
+
+// Calls visit(backIndex, handIndex) for the pixels of the 16x16 square at (left, top)
+// that lie inside the back buffer.
+template <class Visit>
+void forSquare(int left, int top, Visit visit) {
+  for (int row = 0; row < HandCursor::kSize; ++row) {
+    int line = top + row;
+    if (line < 0 || line >= kBackHeight) continue;
+    for (int column = 0; column < HandCursor::kSize; ++column) {
+      int at = left + column;
+      if (at < 0 || at >= kBackWidth) continue;
+      visit(line * kBackWidth + at, row * HandCursor::kSize + column);
+    }
+  }
+}
+
+}  // namespace
+
+HandCursor::HandCursor(Game& game) : game_(game) {
+  loadRawImage(game_.host, ".\\data\\hand.raw", handImage.data(), handImage.size());
+}
+
+void HandCursor::saveBackground() {
+  const Color16* back = game_.pixels.backBuffer;
+  if (back == nullptr) return;
+  forSquare(x, y, [&](int at, int own) { savedBackground[own] = back[at]; });
+}
+
+void HandCursor::restoreBackground() {
+  Color16* back = game_.pixels.backBuffer;
+  if (back == nullptr) return;
+  forSquare(x, y, [&](int at, int own) { back[at] = savedBackground[own]; });
+}
+
+void HandCursor::draw() {
+  saveBackground();
+  Color16* back = game_.pixels.backBuffer;
+  if (back == nullptr) return;
+  forSquare(x, y, [&](int at, int own) {
+    if (handImage[own] != 0) back[at] = handImage[own];
+  });
+}
+
+void HandCursor::clearChoiceFlags() { choiceFlags.fill(0); }
+
+void HandCursor::eraseAndWaitRelease(bool (*keyDown)(const Game&)) {
+  restoreBackground();
+  while (keyDown(game_)) game_.host.idle();
+}
+
+HandEvent HandCursor::pollWrapping(bool (*nextDown)(const Game&),
+                                   bool (*previousDown)(const Game&), std::int16_t& position) {
+  clearChoiceFlags();
+  if (game_.keyMap.actionPressed()) return HandEvent::Confirm;
+  if (game_.keyMap.enterDown()) return HandEvent::Back;
+  const int last = count - 1;
+  if (nextDown(game_)) {
+    eraseAndWaitRelease(nextDown);
+    index = to16(index + 1);
+    if (index == count) {
+      index = 0;
+      position = to16(position - last * step);
+    } else {
+      position = to16(position + step);
+    }
+    draw();
+    return HandEvent::Moved;
+  }
+  if (previousDown(game_)) {
+    eraseAndWaitRelease(previousDown);
+    index = to16(index - 1);
+    if (index == -1) {
+      index = to16(last);
+      position = to16(position + last * step);
+    } else {
+      position = to16(position - step);
+    }
+    draw();
+    return HandEvent::Moved;
+  }
+  return HandEvent::None;
+}
+
+HandEvent HandCursor::pollVertical() { return pollWrapping(downHeld, upHeld, y); }
+
+HandEvent HandCursor::pollHorizontal() { return pollWrapping(rightHeld, leftHeld, x); }
+
+HandEvent HandCursor::pollList() {
+  clearChoiceFlags();
+  if (game_.keyMap.actionPressed()) return HandEvent::Confirm;
+  if (game_.keyMap.enterDown()) return HandEvent::Back;
+  if (downHeld(game_) && index < kListEntries - 1) {
+    eraseAndWaitRelease(downHeld);
+    index = to16(index + 1);
+    if (y < listBottom - 5) {
+      y = to16(y + step);
+    } else if (scroll < 255) {
+      ++scroll;
+    }
+    draw();
+    return HandEvent::Moved;
+  }
+  if (upHeld(game_) && index > 0) {
+    eraseAndWaitRelease(upHeld);
+    index = to16(index - 1);
+    if (y == listTop) {
+      // Fields that break index = scroll + (y - listTop) / step must not wrap scroll.
+      if (scroll > 0) --scroll;
+    } else {
+      y = to16(y - step);
+    }
+    draw();
+    return HandEvent::Moved;
+  }
+  return HandEvent::None;
+}

@@ -1,13 +1,70 @@
 #include "world/tile_bank.h"
 
+#include "display/raw_image.h"
 #include "frame/game.h"
 
 TileBank::TileBank(Game& game) : game_(game) {}
 
-void TileBank::loadBackgroundTiles() {}
+void TileBank::cutTile(const Color16* image, int n, Color16* tile) {
+  const Color16* from = image + (16 * (n / 20)) * 320 + 16 * (n % 20);
+  for (int k = 0; k < 16; ++k, from += 320, tile += 16) copyTileLine(tile, from);
+}
 
-void TileBank::loadObjectTiles() {}
+void TileBank::loadBackgroundTiles() {
+  Color16* scratch = game_.pixels.loadScratch;
+  if (scratch == nullptr) return;
+  loadRawImage(game_.host, ".\\data\\tiles.raw", scratch, 307200);
+  for (int n = 0; n < kBackgroundTiles; ++n) cutTile(scratch, n, backgroundTiles[n]);
+}
 
-void TileBank::loadForegroundTiles() {}
+void TileBank::loadAnimatedTiles() {
+  Color16* scratch = game_.pixels.loadScratch;
+  if (scratch == nullptr) return;
+  loadRawImage(game_.host, ".\\data\\atiles.raw", scratch, 76800);
+  for (int n = 0; n < kSetTiles; ++n) cutTile(scratch, n, animatedTiles[n]);
+}
 
-void TileBank::loadAnimatedTiles() {}
+void TileBank::loadPackedSet(const char* gamePath, PackedSprite (&set)[kSetTiles]) {
+  Color16* scratch = game_.pixels.loadScratch;
+  if (scratch == nullptr) return;
+  loadRawImage(game_.host, gamePath, scratch, 76800);
+  Color16 raw[kTilePixels];
+  for (int n = 0; n < kSetTiles; ++n) {
+    cutTile(scratch, n, raw);
+    packInto(raw, set[n]);
+  }
+}
+
+void TileBank::loadObjectTiles() { loadPackedSet(".\\data\\otiles.raw", objectTiles); }
+
+void TileBank::loadForegroundTiles() { loadPackedSet(".\\data\\ftiles.raw", foregroundTiles); }
+
+void TileBank::drawBackgroundTile(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kBackgroundTiles) return;
+  copyOpaqueTile(backgroundTiles[tile], game_.pixels.mapCanvas, 352, x, y);
+}
+
+void TileBank::drawAnimatedTile(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  copyOpaqueTile(animatedTiles[tile], game_.pixels.mapCanvas, 352, x, y);
+}
+
+void TileBank::drawObjectTile(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  drawPacked(objectTiles[tile], game_.pixels.mapCanvas, x, y);
+}
+
+void TileBank::drawForegroundTile(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  drawPacked(foregroundTiles[tile], game_.pixels.mapCanvas, x, y);
+}
+
+void TileBank::drawForegroundOverlay(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  drawPackedOnBackBuffer(foregroundTiles[tile], game_.pixels.backBuffer, x, y);
+}
+
+void TileBank::drawBackdropTile(int x, int y, int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  copyOpaqueTile(animatedTiles[tile], game_.pixels.backdropCanvas, 384, x, y);
+}

@@ -1,18 +1,71 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "display/color16.h"
+#include "world/packed_sprite.h"
 
 class Game;
 
 // The four tile sets, the walking tables and single-tile drawing.
+//
+// Tile numbers come from map files and scripts, so every drawing operation ignores a
+// number outside its set (it draws nothing) and every blocking query answers false for
+// one outside its table; within range the drawing is plain copying.
 class TileBank {
  public:
+  static constexpr int kBackgroundTiles = 1200;
+  static constexpr int kSetTiles = 300;  // animated, object and foreground sets
+  static constexpr int kTilePixels = 256;
+
   explicit TileBank(Game& game);
+
   void loadBackgroundTiles();
   void loadObjectTiles();
   void loadForegroundTiles();
   void loadAnimatedTiles();
 
+  // Into the 352-pixel map canvas, top-left pixel at (x, y).
+  void drawBackgroundTile(int x, int y, int tile);
+  void drawAnimatedTile(int x, int y, int tile);
+  void drawObjectTile(int x, int y, int tile);
+  void drawForegroundTile(int x, int y, int tile);
+  // Into the 320-pixel back buffer.
+  void drawForegroundOverlay(int x, int y, int tile);
+  // An animated tile into the 384-pixel backdrop canvas.
+  void drawBackdropTile(int x, int y, int tile);
+
+  bool blocksBackground(int tile) const { return blocks(backgroundBlocks, tile); }
+  bool blocksAnimated(int tile) const { return blocks(animatedBlocks, tile); }
+  bool blocksObject(int tile) const { return blocks(objectBlocks, tile); }
+
+  // Cuts tile n of a 320-pixel-wide image (20 tiles to a row) into 256 pixels.
+  static void cutTile(const Color16* image, int n, Color16* tile);
+  // Copies a 16x16 opaque tile into a target of the given width.
+  static void copyOpaqueTile(const Color16* tile, Color16* target, int width, int x, int y) {
+    Color16* row = target + y * width + x;
+    for (int k = 0; k < 16; ++k, row += width, tile += 16) copyTileLine(row, tile);
+  }
+
+  Color16 backgroundTiles[kBackgroundTiles][kTilePixels] = {};
+  Color16 animatedTiles[kSetTiles][kTilePixels] = {};
+  PackedSprite objectTiles[kSetTiles];
+  PackedSprite foregroundTiles[kSetTiles];
+  // Filled by each map file; entry t nonzero: tile t of that layer blocks walking.
+  // Background tiles 300 and above have no entry and never block.
+  std::uint8_t backgroundBlocks[kSetTiles] = {};
+  std::uint8_t animatedBlocks[kSetTiles] = {};
+  std::uint8_t objectBlocks[kSetTiles] = {};
+
  private:
+  static bool blocks(const std::uint8_t (&table)[kSetTiles], int tile) {
+    return static_cast<unsigned>(tile) < kSetTiles && table[tile] != 0;
+  }
+  static void copyTileLine(Color16* to, const Color16* from) {
+    std::memcpy(to, from, 16 * sizeof(Color16));
+  }
+  void loadPackedSet(const char* gamePath, PackedSprite (&set)[kSetTiles]);
+
   Game& game_;
 };

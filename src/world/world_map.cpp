@@ -1,7 +1,91 @@
 #include "world/world_map.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "frame/game.h"
+#include "host/game_file.h"
+#include "host/program_exit.h"
+#include "world/map_checks.h"
+
+namespace {
+
+template <typename T, std::size_t N>
+std::span<std::uint8_t> bytesOf(T (&array)[N]) {
+  return {reinterpret_cast<std::uint8_t*>(array), sizeof array};
+}
+template <typename T>
+std::span<std::uint8_t> bytesOfValue(T& value) {
+  return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
+}
+
+// The start script keeps at most this many characters of the name before its '.'.
+constexpr std::size_t kStartNameChars = 9;
+
+}  // namespace
 
 WorldMap::WorldMap(Game& game) : game_(game) {}
 
-void WorldMap::loadMap(std::string_view /*path*/) {}
+mapfile::FieldTargets WorldMap::fieldTargets() {
+  TileBank& tiles = game_.tileBank;
+  PersonSet& persons = game_.personSet;
+  MapGlobals& globals = game_.mapGlobals;
+  return {bytesOf(headerTextA),           bytesOf(headerTextB),
+          bytesOf(backgroundLayer),       bytesOf(objectLayer),
+          bytesOf(animatedLayer),         bytesOf(foregroundLayer),
+          bytesOf(occupancyLayer),        bytesOf(cellEvents),
+          bytesOf(tiles.backgroundBlocks), bytesOf(tiles.animatedBlocks),
+          bytesOf(tiles.objectBlocks),    bytesOf(persons.personX),
+          bytesOf(persons.personY),       bytesOf(persons.personLook),
+          bytesOf(persons.personFacing),  bytesOf(persons.personWanderChance),
+          bytesOf(persons.personAnimates), bytesOf(globals.mapScriptName),
+          bytesOf(persons.personLabels),  bytesOfValue(globals.backdropWrapX),
+          bytesOfValue(globals.backdropWrapY), bytesOfValue(globals.backdropStepX),
+          bytesOfValue(globals.backdropStepY), bytesOfValue(globals.backdropEnabled),
+          bytesOfValue(globals.backdropTile)};
+}
+
+void WorldMap::loadMap(std::string_view path) {
+  GameFile file;
+  if (!file.open(game_.host, path, GameFile::Mode::Raw)) {
+    game_.host.writeOut("File missing: " + std::string(path) + "\n");
+    // A missing map is a fatal error of the game: it must not look like a normal end.
+    throw ProgramExit{1};
+  }
+  const std::size_t pathChars = path.size() < sizeof mapPath ? path.size() : sizeof mapPath - 1;
+  std::memcpy(mapPath, path.data(), pathChars);
+  mapPath[pathChars] = '\0';
+
+  std::vector<std::uint8_t> bytes(mapfile::kFileSize);
+  const std::size_t got = file.read(bytes.data(), bytes.size());
+  file.close();
+  // A short file leaves the fields it does not reach as the previous map had them.
+  mapfile::decodeFields(bytes.data(), got, fieldTargets());
+
+  const std::string faults = repairLoadedMap(game_, path);
+  if (!faults.empty()) game_.host.writeErr(faults);
+
+  game_.textPen.setPresentEachGlyph(1);
+
+  MapGlobals& globals = game_.mapGlobals;
+  const char* name = globals.mapScriptName;  // zero-terminated after the repair
+  const char* dot = std::strchr(name, '.');
+  const std::size_t stem = dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+
+  const std::size_t startChars = stem < kStartNameChars ? stem : kStartNameChars;
+  std::memcpy(startScriptName, name, startChars);
+  std::memcpy(startScriptName + startChars, ".bqs", 5);
+
+  std::memcpy(globals.scriptFolder, name, stem);
+  globals.scriptFolder[stem] = '\0';
+
+  char scriptPath[sizeof globals.scriptFolder + sizeof startScriptName + 16];
+  std::snprintf(scriptPath, sizeof scriptPath, ".\\scripts\\%s\\%s", globals.scriptFolder,
+                startScriptName);
+  if (game_.scriptRunner.runScript(scriptPath) == ScriptStatus::Failed) {
+    char message[] = "Script failed!";
+    game_.textWindow.showMessage(message);
+  }
+}

@@ -15,12 +15,40 @@ enum Facing : std::uint8_t { FacingUp = 0, FacingDown = 2, FacingLeft = 4, Facin
 // Every per-cell array is stored column by column, cell (x, y) at x * 256 + y.
 class WorldMap {
  public:
+  // The view's top-left cell stays within these so that all 22x17 composed cells lie on
+  // the map.
+  static constexpr int kMaxViewX = 234;
+  static constexpr int kMaxViewY = 239;
+  static constexpr std::uint8_t kPartyMark = 254;
+
   explicit WorldMap(Game& game);
 
   // Reads the map file at the game path (".\maps\town.map") and runs its start script.
+  // A missing file ends the program with status 1.
   void loadMap(std::string_view path);
 
   static constexpr int cellIndex(int x, int y) { return x * 256 + y; }
+  static constexpr bool onMap(int x, int y) {
+    return static_cast<unsigned>(x) < 256 && static_cast<unsigned>(y) < 256;
+  }
+
+  struct ViewPosition {
+    std::int32_t x, y;
+  };
+  ViewPosition viewPosition() const { return {viewX, viewY}; }
+
+  // Cell readers; a cell off the map reads as empty (0) and is never written.
+  std::int16_t backgroundAt(int x, int y) const { return layerAt(backgroundLayer, x, y); }
+  std::int16_t animatedAt(int x, int y) const { return layerAt(animatedLayer, x, y); }
+  std::int16_t objectAt(int x, int y) const { return layerAt(objectLayer, x, y); }
+  std::int16_t foregroundAt(int x, int y) const { return layerAt(foregroundLayer, x, y); }
+  std::uint8_t occupantAt(int x, int y) const {
+    return onMap(x, y) ? occupancyLayer[cellIndex(x, y)] : 0;
+  }
+  void setOccupant(int x, int y, std::uint8_t value) {
+    if (onMap(x, y)) occupancyLayer[cellIndex(x, y)] = value;
+  }
+  void setAutoScripts(std::uint8_t on) { autoScriptsEnabled = on; }
 
   std::int16_t stepOffsetX = 0;
   std::int16_t stepOffsetY = 0;
@@ -37,6 +65,16 @@ class WorldMap {
   std::uint8_t autoScriptsEnabled = 1;
   std::uint8_t presentAfterDraw = 1;
 
+  // The map loaded last: its game path (for messages to the game maker) and the file
+  // name of its start script ("harbor.bqs").
+  char mapPath[300] = {};
+  char startScriptName[16] = {};
+
  private:
+  static std::int16_t layerAt(const std::int16_t (&layer)[mapfile::kCells], int x, int y) {
+    return onMap(x, y) ? layer[cellIndex(x, y)] : 0;
+  }
+  mapfile::FieldTargets fieldTargets();
+
   Game& game_;
 };

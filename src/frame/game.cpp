@@ -9,7 +9,7 @@ namespace {
 
 // The title message: three lines, split by the line break mark.
 constexpr char kTitleMessage[] =
-    "The Lantern of Brightquill`(c) 2026 The Brightquill Makers`A game by the Brightquill team";
+    "The Lantern of Brightquill`Copyright 2026 Brightquill Makers`A game by the Brightquill team";
 
 constexpr char kFarewell[] =
     "The Lantern of Brightquill\n"

@@ -4,7 +4,8 @@
 
 namespace {
 
-// A tiny game: a striped title picture, an items file, nothing else.
+// A tiny game: a striped title picture, an items file, a players file, nothing else.
+// The title message is typed by about 2700 ms and dismissed with the space bar.
 class FrameScenario : public testing::Test {
  protected:
   void SetUp() override {
@@ -19,6 +20,7 @@ class FrameScenario : public testing::Test {
     }
     game.write("data/title.raw", title);
     game.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nEND!\n");
+    game.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin end\nEND!\n");
     work = std::filesystem::path(BRIGHTQUILL_WORK) /
            testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(work);
@@ -52,7 +54,7 @@ TEST_F(FrameScenario, ShowsTheTitlePictureOverBlack) {
 }
 
 TEST_F(FrameScenario, EscapeFadesOutAndSaysFarewell) {
-  ProgramRun run = play("1500 tap space\n3000 press escape\n");
+  ProgramRun run = play("3000 tap space\n4500 press escape\n");
   EXPECT_EQ(run.status, 0) << run.err;
   ASSERT_GE(run.out.size(), sizeof kFarewellEnd - 1);
   EXPECT_EQ(run.out.substr(run.out.size() - (sizeof kFarewellEnd - 1)), kFarewellEnd)
@@ -92,7 +94,7 @@ TEST_F(FrameScenario, AsksForTheDisplayModeOnTheConsole) {
 
 TEST_F(FrameScenario, TheSameReplayGivesTheSamePictures) {
   const std::string replay =
-      "300 capture a.raw\n1500 tap space\n2500 capture b.raw\n2600 press escape\n";
+      "300 capture a.raw\n3000 tap space\n4000 capture b.raw\n4100 press escape\n";
   ProgramRun first = play(replay);
   std::string a1 = readWholeFile(work / "a.raw"), b1 = readWholeFile(work / "b.raw");
   ProgramRun second = play(replay);

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frame/game.h"
 #include "host/headless/headless_host.h"
+#include "host/replay.h"
 
 // A fresh, empty game folder under the system's temporary directory, removed afterwards.
 class TempGameFolder {
@@ -61,6 +63,26 @@ struct TestGame {
     game->allocateBuffers();
     game->vbeScreen.chooseDisplayMode(1);
     game->keyboard.installKeyboard();
+  }
+
+  // Installs the keyboard and queues replay lines ("1000 tap space\n..."), delivered at
+  // retrace waits and idle calls as in play. A message waits for the action key, so a
+  // test that makes the game show messages queues a tap for each.
+  void queueKeys(std::string_view replayText) {
+    Replay replay;
+    ReplayError error;
+    if (!parseReplay(replayText, replay, error)) {
+      throw std::runtime_error("bad replay line " + std::to_string(error.line) + ": " +
+                               error.message);
+    }
+    game->keyboard.installKeyboard();
+    host->queueReplay(replay);
+  }
+  // One tap of the space bar every `periodMs` from `periodMs` on, `count` times.
+  void tapSpaceEvery(int periodMs, int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += std::to_string(i * periodMs) + " tap space\n";
+    queueKeys(text);
   }
 
   std::unique_ptr<HeadlessHost> host;

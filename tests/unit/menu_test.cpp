@@ -134,6 +134,7 @@ TEST(Inventory, TwoHundredEntriesAtMost) {
   TempGameFolder folder;
   TestGame test(folder.root());
   Inventory& inv = test.game->inventory;
+  test.tapSpaceEvery(1000, 2);  // answers the message that the inventory is full
   for (int i = 3; i < 205; ++i) inv.add("Stone " + std::to_string(i));
   EXPECT_EQ(inv.count, 200);
   EXPECT_TRUE(inv.contains("Stone 199"));

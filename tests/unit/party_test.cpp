@@ -52,6 +52,7 @@ struct PartyFixture {
     folder.write("scripts/players.bqs", players);
     test = std::make_unique<TestGame>(folder.root());
     test->game->allocateBuffers();
+    test->tapSpaceEvery(1000, 8);  // answers the messages about the file
     testing::internal::CaptureStderr();
     test->game->party.loadPlayers();
     err = testing::internal::GetCapturedStderr();
@@ -120,6 +121,7 @@ TEST(PlayersFile, MissingOrCorruptFileGivesNoTemplates) {
     TempGameFolder folder;
     if (text != nullptr) folder.write("scripts/players.bqs", text);
     TestGame test(folder.root());
+    test.tapSpaceEvery(1000, 2);  // answers the message about the file
     test.game->party.loadPlayers();
     EXPECT_EQ(test.game->partyGlobals.templateCount, 0) << (text ? text : "no file");
   }

@@ -74,6 +74,8 @@ struct WorldGame {
     game = std::make_unique<Game>(*host, options);
     game->allocateBuffers();
     game->vbeScreen.chooseDisplayMode(1);
+    game->keyboard.installKeyboard();
+    answerMessages();
     if (withTiles) {
       TileBank& tiles = game->tileBank;
       tiles.loadBackgroundTiles();
@@ -81,6 +83,18 @@ struct WorldGame {
       tiles.loadForegroundTiles();
       tiles.loadAnimatedTiles();
     }
+  }
+
+  // A player who taps the space bar every 100 ms for the first ten minutes of the game
+  // clock, so that a message (such as "Script failed!") does not wait for ever.
+  void answerMessages() {
+    constexpr int kSpace = 57;
+    Replay replay;
+    for (std::int64_t t = 100; t < 600000; t += 100) {
+      replay.events.push_back({t, ReplayEvent::Kind::Press, kSpace, {}});
+      replay.events.push_back({t + 50, ReplayEvent::Kind::Release, kSpace, {}});
+    }
+    host->queueReplay(replay);
   }
 
   // The back buffer as it is about to be presented (read inside onRetrace).

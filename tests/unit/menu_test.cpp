@@ -133,9 +133,11 @@ TEST(Inventory, StartsWithThreeItemsAndGivesEveryItemItsOwnEntry) {
 TEST(Inventory, TwoHundredEntriesAtMost) {
   TempGameFolder folder;
   TestGame test(folder.root());
+  test.openScreen();
+  test.tapSpaceEvery(10000, 3);
   Inventory& inv = test.game->inventory;
-  test.tapSpaceEvery(1000, 2);  // answers the message that the inventory is full
   for (int i = 3; i < 205; ++i) inv.add("Stone " + std::to_string(i));
+  EXPECT_EQ(test.host->gameClockMs() / 10000, 1) << "one message for the lost items";
   EXPECT_EQ(inv.count, 200);
   EXPECT_TRUE(inv.contains("Stone 199"));
   EXPECT_FALSE(inv.contains("Stone 200"));

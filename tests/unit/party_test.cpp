@@ -51,11 +51,13 @@ struct PartyFixture {
     writeGaugePictures(folder);
     folder.write("scripts/players.bqs", players);
     test = std::make_unique<TestGame>(folder.root());
-    test->game->allocateBuffers();
-    test->tapSpaceEvery(1000, 8);  // answers the messages about the file
+    test->openScreen();
+    // Each message waits for one of these taps, so the clock tells how many were shown.
+    test->tapSpaceEvery(10000, 30);
     testing::internal::CaptureStderr();
     test->game->party.loadPlayers();
     err = testing::internal::GetCapturedStderr();
+    messages = static_cast<int>(test->host->gameClockMs() / 10000);
   }
   Game& game() { return *test->game; }
   PartyGlobals& globals() { return test->game->partyGlobals; }
@@ -63,6 +65,7 @@ struct PartyFixture {
   TempGameFolder folder;
   std::unique_ptr<TestGame> test;
   std::string err;
+  int messages = 0;  // shown in the text window while the file was read
 };
 
 constexpr char kPlayers[] =
@@ -96,6 +99,7 @@ TEST(PlayersFile, ReadsEveryKeyInAnyCaseAndOrder) {
   EXPECT_EQ(arin->expProgress, 40);  // fixed, not the experience read
   EXPECT_EQ(arin->gfx, 2);
   EXPECT_EQ(f.err, "");
+  EXPECT_EQ(f.messages, 2);  // for Bel's unknown key and its value
 }
 
 TEST(PlayersFile, UnknownKeyAndItsValueAreSkippedAndTheRecordIsReadOn) {
@@ -104,6 +108,8 @@ TEST(PlayersFile, UnknownKeyAndItsValueAreSkippedAndTheRecordIsReadOn) {
   ASSERT_NE(bel, nullptr);
   EXPECT_EQ(bel->hp, 20);
   EXPECT_EQ(bel->expProgress, 0);  // no Experience key
+  // "Speed" and then "5", taken as the next key, are each reported once.
+  EXPECT_EQ(f.messages, 2);
 }
 
 TEST(PlayersFile, NameGivenTwiceKeepsTheLastAndNumbersKeepTheirLowBits) {
@@ -121,9 +127,15 @@ TEST(PlayersFile, MissingOrCorruptFileGivesNoTemplates) {
     TempGameFolder folder;
     if (text != nullptr) folder.write("scripts/players.bqs", text);
     TestGame test(folder.root());
-    test.tapSpaceEvery(1000, 2);  // answers the message about the file
+    test.openScreen();
+    test.tapSpaceEvery(10000, 3);
     test.game->party.loadPlayers();
     EXPECT_EQ(test.game->partyGlobals.templateCount, 0) << (text ? text : "no file");
+    EXPECT_EQ(test.host->gameClockMs() / 10000, 1) << "one message";
+    // Later joins find no template and add empty members.
+    test.game->party.addPlayer("Arin");
+    EXPECT_EQ(test.game->partyGlobals.partyCount, 1);
+    EXPECT_STREQ(test.game->partyGlobals.partyMembers[0].name, "");
   }
 }
 
@@ -131,16 +143,18 @@ TEST(PlayersFile, EndOfFileStopsReadingAndKeepsOnlyClosedRecords) {
   struct Case {
     const char* text;
     int templates;
+    int messages;
   };
   const Case cases[] = {
-      {"!Brightquill Player Name A end Player Name B end", 2},
-      {"!Brightquill Player Name A end Player Name B", 1},
-      {"!Brightquill Player Name", 0},
-      {"!Brightquill Player Name A end Player Name B END!", 1},  // END! is no key
+      {"!Brightquill Player Name A end Player Name B end", 2, 0},
+      {"!Brightquill Player Name A end Player Name B", 1, 0},
+      {"!Brightquill Player Name", 0, 0},
+      {"!Brightquill Player Name A end Player Name B END!", 1, 1},  // END! is no key
   };
   for (const Case& c : cases) {
     PartyFixture f(c.text);
     EXPECT_EQ(f.globals().templateCount, c.templates) << c.text;
+    EXPECT_EQ(f.messages, c.messages) << c.text;
     EXPECT_NE(f.err.find("ends without \"end\" or \"END!\""), std::string::npos) << c.text;
     EXPECT_EQ(f.globals().playerTemplates[c.templates].name[0], '\0') << c.text;
   }
@@ -197,13 +211,15 @@ TEST(AddPlayer, JoinsByNameInAnyCaseAndAnUnknownNameAddsAnEmptyMember) {
   EXPECT_STREQ(g.partyMembers[2].name, "Arin");  // the same character twice
 }
 
-TEST(AddPlayer, FifthMemberDoesNotJoin) {
+TEST(AddPlayer, FifthMemberDoesNotJoinAndThePlayerIsToldOnce) {
   PartyFixture f(kPlayers);
+  const std::int64_t before = f.test->host->gameClockMs() / 10000;
   const char* names[] = {"Arin", "Bel", "Cora", "Bel", "Cora", "Arin"};
   for (const char* name : names) f.game().party.addPlayer(name);
   PartyGlobals& g = f.globals();
   EXPECT_EQ(g.partyCount, 4);
   EXPECT_STREQ(g.partyMembers[3].name, "Bel");
+  EXPECT_EQ(f.test->host->gameClockMs() / 10000 - before, 1);
 }
 
 TEST(Gauges, FillWidthFollowsCurrentOverMaximumWithinSixtyPixels) {

@@ -1,9 +1,62 @@
 #include "display/screen_effects.h"
 
+#include <cstring>
+
 #include "frame/game.h"
 
 ScreenEffects::ScreenEffects(Game& game) : game_(game) {}
 
-void ScreenEffects::fadeOut() {}
+void ScreenEffects::fadeOut() {
+  Color16* pixels = game_.pixels.backBuffer;
+  if (pixels == nullptr) return;
+  for (int step = 0; step < 16; ++step) {
+    for (int i = 0; i < kPixels; ++i) {
+      const int red = colorRed(pixels[i]) - 2;
+      const int green = colorGreen(pixels[i]) - 4;
+      const int blue = colorBlue(pixels[i]) - 2;
+      pixels[i] = packColor(red > 0 ? red : 0, green > 0 ? green : 0, blue > 0 ? blue : 0);
+    }
+    game_.display.presentFrame();
+  }
+}
 
-void ScreenEffects::scatterIn() {}
+int ScreenEffects::scatterIn() {
+  Color16* pixels = game_.pixels.backBuffer;
+  if (pixels == nullptr) return 0;
+  RandomGenerator& random = game_.random;
+  ScatterCell* cell = scatterCells_;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x, ++cell) {
+      cell->colour = pixels[y * 320 + x];
+      cell->homeX = x;
+      cell->homeY = y;
+      // The column's draw comes first.
+      const int dx = random.next() % 30 - 15;
+      const int dy = random.next() % 30 - 15;
+      cell->x = x + dx;
+      cell->y = y + dy;
+    }
+  }
+  std::memset(pixels, 0, kPixels * sizeof(Color16));
+
+  int passes = 0;
+  bool settled = false;
+  while (!settled) {
+    settled = true;
+    for (ScatterCell& c : scatterCells_) {
+      if (c.x != c.homeX) {
+        c.x += c.x < c.homeX ? 1 : -1;
+        settled = false;
+      }
+      if (c.y != c.homeY) {
+        c.y += c.y < c.homeY ? 1 : -1;
+        settled = false;
+      }
+      if (static_cast<unsigned>(c.x) < 320 && static_cast<unsigned>(c.y) < 240)
+        pixels[c.y * 320 + c.x] = c.colour;
+    }
+    game_.display.presentFrame();
+    ++passes;
+  }
+  return passes;
+}

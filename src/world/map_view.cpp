@@ -1,7 +1,135 @@
 #include "world/map_view.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "frame/game.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 352;
+constexpr int kCanvasHeight = 272;
+constexpr int kBackdropWidth = 384;
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+constexpr int kViewColumns = 22;
+constexpr int kViewRows = 17;
+// How far a window may move from its resting place at (16, 16) and stay inside its canvas.
+constexpr int kReach = 16;
+
+int clampReach(int value) { return std::clamp(value, -kReach, kReach); }
+
+// The view as composed: the walking code keeps it within 0..234 and 0..239, and any
+// other writer is held there too so that every composed cell lies on the map.
+int clampedViewX(const WorldMap& map) { return std::clamp(map.viewX, 0, WorldMap::kMaxViewX); }
+int clampedViewY(const WorldMap& map) { return std::clamp(map.viewY, 0, WorldMap::kMaxViewY); }
+
+}  // namespace
 
 MapView::MapView(Game& game) : game_(game) {}
 
-void MapView::redrawMap() { game_.display.presentFrame(); }
+void MapView::composeView() {
+  WorldMap& map = game_.worldMap;
+  if (map.autoScriptsEnabled) game_.eventTriggers.runAutomaticScripts();
+  game_.personSet.updatePersons();
+
+  const bool backdropOn = game_.mapGlobals.backdropEnabled != 0;
+  if (backdropOn) composeBackdrop();
+
+  // Read the view after the scripts: they may have moved it.
+  const int viewX = clampedViewX(map);
+  const int viewY = clampedViewY(map);
+  composeTiles(viewX, viewY, backdropOn);
+  game_.personSet.drawPersons();
+  composeForeground(viewX, viewY);
+}
+
+void MapView::composeBackdrop() {
+  MapGlobals& g = game_.mapGlobals;
+  TileBank& tiles = game_.tileBank;
+  const int tile = static_cast<std::int16_t>(g.backdropTile + game_.display.animationFrame);
+  for (int r = 0; r < 19; ++r)
+    for (int c = 0; c < 24; ++c) tiles.drawBackdropTile(16 * c, 16 * r, tile);
+
+  const Color16* from = game_.pixels.backdropCanvas + (kReach + clampReach(g.backdropOffsetY)) *
+                                                          kBackdropWidth +
+                        (kReach + clampReach(g.backdropOffsetX));
+  Color16* to = game_.pixels.mapCanvas;
+  for (int row = 0; row < kCanvasHeight; ++row, from += kBackdropWidth, to += kCanvasWidth)
+    std::memcpy(to, from, kCanvasWidth * sizeof(Color16));
+
+  if (g.backdropTimer == 0) {
+    g.backdropOffsetX = static_cast<std::int16_t>(g.backdropOffsetX + g.backdropStepX);
+    g.backdropOffsetY = static_cast<std::int16_t>(g.backdropOffsetY + g.backdropStepY);
+    if (g.backdropOffsetX == g.backdropWrapX) g.backdropOffsetX = 0;
+    if (g.backdropOffsetY == g.backdropWrapY) g.backdropOffsetY = 0;
+  }
+  if (++g.backdropTimer >= 5) g.backdropTimer = 0;
+}
+
+void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
+  const WorldMap& map = game_.worldMap;
+  TileBank& tiles = game_.tileBank;
+  const int frame = game_.display.animationFrame;
+  for (int i = 0; i < kViewRows; ++i) {
+    for (int j = 0; j < kViewColumns; ++j) {
+      const int cell = WorldMap::cellIndex(viewX + j, viewY + i);
+      const int x = 16 * j;
+      const int y = 16 * i;
+      const int background = map.backgroundLayer[cell];
+      if (!(backdropOn && background == 0)) tiles.drawBackgroundTile(x, y, background);
+      const int animated = map.animatedLayer[cell];
+      if (animated != 0) tiles.drawAnimatedTile(x, y, animated + frame);
+      const int object = map.objectLayer[cell];
+      if (object != 0) tiles.drawObjectTile(x, y, object);
+    }
+  }
+}
+
+void MapView::composeForeground(int viewX, int viewY) {
+  const WorldMap& map = game_.worldMap;
+  TileBank& tiles = game_.tileBank;
+  for (int i = 0; i < kViewRows; ++i) {
+    for (int j = 0; j < kViewColumns; ++j) {
+      const int foreground = map.foregroundLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
+      if (foreground != 0) tiles.drawForegroundTile(16 * j, 16 * i, foreground);
+    }
+  }
+}
+
+void MapView::showView(int dx, int dy) {
+  const Color16* from =
+      game_.pixels.mapCanvas + (kReach + clampReach(dy)) * kCanvasWidth + kReach + clampReach(dx);
+  Color16* to = game_.pixels.backBuffer;
+  for (int k = 0; k < kScreenHeight; ++k, from += kCanvasWidth, to += kScreenWidth)
+    std::memcpy(to, from, kScreenWidth * sizeof(Color16));
+}
+
+void MapView::finishFrame() {
+  game_.personSet.drawLeader();
+
+  const WorldMap& map = game_.worldMap;
+  const int viewX = clampedViewX(map);
+  const int viewY = clampedViewY(map);
+  const int ox = clampReach(map.stepOffsetX);
+  const int oy = clampReach(map.stepOffsetY);
+  struct Neighbour {
+    int column, row, x, y;
+  };
+  // Above, left of, on, right of and below the party's cell, in this order.
+  static constexpr Neighbour kAround[] = {
+      {10, 7, 144, 96}, {9, 8, 128, 112}, {10, 8, 144, 112}, {11, 8, 160, 112}, {10, 9, 144, 128}};
+  TileBank& tiles = game_.tileBank;
+  for (const Neighbour& n : kAround) {
+    const int foreground = map.foregroundLayer[WorldMap::cellIndex(viewX + n.column, viewY + n.row)];
+    if (foreground != 0) tiles.drawForegroundOverlay(n.x + ox, n.y + oy, foreground);
+  }
+
+  if (map.presentAfterDraw) game_.display.presentFrame();
+}
+
+void MapView::redrawMap() {
+  composeView();
+  showView(0, 0);
+  finishFrame();
+}

@@ -4,12 +4,25 @@
 
 class Game;
 
-// Composes the map around the party and shows it.
+// Composes the map around the party into the map canvas and shows it.
 class MapView {
  public:
   explicit MapView(Game& game);
+
+  // The persons' automatic scripts, their walking, the backdrop, the tile layers, the
+  // persons and the foreground, into the 352x272 map canvas.
+  void composeView();
+  // The 320x240 window at canvas pixel (16 + dx, 16 + dy) into the whole back buffer.
+  void showView(int dx, int dy);
+  // The leader and the foreground around the party, then presents when presentAfterDraw.
+  void finishFrame();
+  // composeView, showView(0, 0), finishFrame.
   void redrawMap();
 
  private:
+  void composeBackdrop();
+  void composeTiles(int viewX, int viewY, bool backdropOn);
+  void composeForeground(int viewX, int viewY);
+
   Game& game_;
 };

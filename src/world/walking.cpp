@@ -1,31 +1,193 @@
 #include "world/walking.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "frame/game.h"
+
+namespace {
+
+constexpr Walking::Direction kRight{FacingRight, 1, 0, FacingLeft};
+constexpr Walking::Direction kLeft{FacingLeft, -1, 0, FacingRight};
+constexpr Walking::Direction kUp{FacingUp, 0, -1, FacingDown};
+constexpr Walking::Direction kDown{FacingDown, 0, 1, FacingUp};
+
+const Walking::Direction* directionOf(std::uint8_t facing) {
+  switch (facing) {
+    case FacingRight: return &kRight;
+    case FacingLeft: return &kLeft;
+    case FacingUp: return &kUp;
+    case FacingDown: return &kDown;
+    default: return nullptr;
+  }
+}
+
+// The talk script of person n: "p", the first digit of n / 10, the digit of n mod 10.
+void personScriptName(std::uint8_t n, char (&name)[8]) {
+  char tens[4];
+  std::snprintf(tens, sizeof tens, "%d", n / 10);
+  std::snprintf(name, sizeof name, "p%c%d.bqs", tens[0], n % 10);
+}
+
+}  // namespace
 
 Walking::Walking(Game& game) : game_(game) {}
 
-bool Walking::canPartyMoveRight() { return false; }
+bool Walking::blocked(int x, int y) const {
+  const WorldMap& map = game_.worldMap;
+  const TileBank& tiles = game_.tileBank;
+  const int cell = WorldMap::cellIndex(x, y);
+  return tiles.blocksBackground(map.backgroundLayer[cell]) ||
+         tiles.blocksObject(map.objectLayer[cell]) ||
+         tiles.blocksAnimated(map.animatedLayer[cell]) || map.occupancyLayer[cell] != 0;
+}
 
-bool Walking::canPartyMoveLeft() { return false; }
+bool Walking::canPartyMove(const Direction& d) {
+  game_.personSet.leaderFacing = d.facing;
+  const WorldMap& map = game_.worldMap;
+  const int viewX = map.viewX + d.dx;
+  const int viewY = map.viewY + d.dy;
+  if (viewX < 0 || viewX > WorldMap::kMaxViewX || viewY < 0 || viewY > WorldMap::kMaxViewY)
+    return false;
+  return !blocked(viewX + 10, viewY + 8);
+}
 
-bool Walking::canPartyMoveUp() { return false; }
+bool Walking::canPartyMoveRight() { return canPartyMove(kRight); }
+bool Walking::canPartyMoveLeft() { return canPartyMove(kLeft); }
+bool Walking::canPartyMoveUp() { return canPartyMove(kUp); }
+bool Walking::canPartyMoveDown() { return canPartyMove(kDown); }
 
-bool Walking::canPartyMoveDown() { return false; }
+bool Walking::canPersonMove(const Direction& d, int x, int y) {
+  // A person's walk never leaves the map (nor starts off it).
+  if (!WorldMap::onMap(x, y) || !WorldMap::onMap(x + d.dx, y + d.dy)) return false;
+  return !blocked(x + d.dx, y + d.dy);
+}
 
-void Walking::stepPartyRight() {}
+bool Walking::canPersonMoveRight(int x, int y) { return canPersonMove(kRight, x, y); }
+bool Walking::canPersonMoveLeft(int x, int y) { return canPersonMove(kLeft, x, y); }
+bool Walking::canPersonMoveUp(int x, int y) { return canPersonMove(kUp, x, y); }
+bool Walking::canPersonMoveDown(int x, int y) { return canPersonMove(kDown, x, y); }
 
-void Walking::stepPartyLeft() {}
+void Walking::stepParty(const Direction& d) {
+  WorldMap& map = game_.worldMap;
+  MapView& view = game_.mapView;
+  const int newViewX = map.viewX + d.dx;
+  const int newViewY = map.viewY + d.dy;
+  if (newViewX < 0 || newViewX > WorldMap::kMaxViewX || newViewY < 0 ||
+      newViewY > WorldMap::kMaxViewY || map.viewX < 0 || map.viewX > WorldMap::kMaxViewX ||
+      map.viewY < 0 || map.viewY > WorldMap::kMaxViewY) {
+    if (!reportedScrollPastEdge_) {
+      reportedScrollPastEdge_ = true;
+      game_.host.writeErr("Map " + std::string(map.mapPath) + ": a scroll would move the view past the map's edge (view " +
+                          std::to_string(map.viewX) + ", " + std::to_string(map.viewY) +
+                          "); the party stays where it is\n");
+    }
+    return;
+  }
+  const int partyX = map.viewX + 10;
+  const int partyY = map.viewY + 8;
+  const int targetX = partyX + d.dx;
+  const int targetY = partyY + d.dy;
 
-void Walking::stepPartyUp() {}
+  map.stepOffsetX = 0;
+  map.stepOffsetY = 0;
+  map.occupancyLayer[WorldMap::cellIndex(targetX, targetY)] = WorldMap::kPartyMark;
+  PersonSet& persons = game_.personSet;
+  for (int i = 1; i <= 15; i += 2) {
+    map.stepOffsetX = static_cast<std::int16_t>(-d.dx * i);
+    map.stepOffsetY = static_cast<std::int16_t>(-d.dy * i);
+    if (i >= 4) persons.leaderFrame = 1;
+    if (i >= 13) persons.leaderFrame = 0;
+    view.composeView();
+    view.showView(d.dx * i, d.dy * i);
+    view.finishFrame();
+  }
+  map.occupancyLayer[WorldMap::cellIndex(partyX, partyY)] = 0;
+  map.viewX = newViewX;
+  map.viewY = newViewY;
+  map.occupancyLayer[WorldMap::cellIndex(targetX, targetY)] = WorldMap::kPartyMark;
+  map.stepOffsetX = 0;
+  map.stepOffsetY = 0;
+  view.composeView();
+}
 
-void Walking::stepPartyDown() {}
+void Walking::stepPartyRight() { stepParty(kRight); }
+void Walking::stepPartyLeft() { stepParty(kLeft); }
+void Walking::stepPartyUp() { stepParty(kUp); }
+void Walking::stepPartyDown() { stepParty(kDown); }
 
-void Walking::talkToFacing() {}
+void Walking::warp(int x, int y, std::string_view mapName, std::uint8_t facing) {
+  WorldMap& map = game_.worldMap;
+  MapGlobals& globals = game_.mapGlobals;
+  reportedScrollPastEdge_ = false;
 
-bool Walking::canPersonMoveRight(int /*x*/, int /*y*/) { return false; }
+  const std::string path = ".\\maps\\" + std::string(mapName);
+  if (directionOf(facing) == nullptr) {
+    game_.host.writeErr("Warp to " + path + ": facing " + std::to_string(facing) +
+                        " is not 0, 2, 4 or 6; the party faces down\n");
+    facing = FacingDown;
+  }
+  game_.personSet.leaderFacing = facing;
 
-bool Walking::canPersonMoveLeft(int /*x*/, int /*y*/) { return false; }
+  game_.screenEffects.fadeOut();
+  // The party stands on (x, y) only where the whole view stays on the map; elsewhere the
+  // view is held at the edge and the party stands as near as it can.
+  const int viewX = std::clamp(x - 10, 0, WorldMap::kMaxViewX);
+  const int viewY = std::clamp(y - 8, 0, WorldMap::kMaxViewY);
+  if (viewX != x - 10 || viewY != y - 8) {
+    game_.host.writeErr("Warp to " + path + ": cell (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ") is too near the map's edge for the view; the " +
+                        "party stands on (" + std::to_string(viewX + 10) + ", " +
+                        std::to_string(viewY + 8) + ")\n");
+  }
+  map.viewX = viewX;
+  map.viewY = viewY;
+  globals.backdropOffsetX = 0;
+  globals.backdropOffsetY = 0;
+  map.loadMap(path);
 
-bool Walking::canPersonMoveUp(int /*x*/, int /*y*/) { return false; }
+  MapView& view = game_.mapView;
+  view.composeView();
+  view.showView(0, 0);
+  map.presentAfterDraw = 0;
+  view.finishFrame();
+  game_.screenEffects.scatterIn();
+  map.presentAfterDraw = 1;
+}
 
-bool Walking::canPersonMoveDown(int /*x*/, int /*y*/) { return false; }
+void Walking::waitForMoves() {
+  for (int i = 0; i < 16; ++i) game_.mapView.redrawMap();
+}
+
+void Walking::talkTo(int fromX, int fromY) {
+  PersonSet& persons = game_.personSet;
+  const Direction* d = directionOf(persons.leaderFacing);
+  if (d == nullptr) return;
+  const int x = fromX + d->dx;
+  const int y = fromY + d->dy;
+  if (!WorldMap::onMap(x, y)) return;
+  const std::uint8_t p = game_.worldMap.occupancyLayer[WorldMap::cellIndex(x, y)];
+  // Nobody, or the party's own mark: there is no person to talk to.
+  if (p == 0 || p >= PersonSet::kPersons) return;
+
+  persons.currentPerson = p;
+  persons.talkPerson = p;
+  const std::uint8_t facing = persons.personFacing[p];
+  persons.personFacing[p] = d->opposite;
+  game_.mapView.redrawMap();
+
+  char name[8];
+  personScriptName(p, name);
+  char path[sizeof game_.mapGlobals.scriptFolder + sizeof name + 16];
+  std::snprintf(path, sizeof path, ".\\scripts\\%s\\%s", game_.mapGlobals.scriptFolder, name);
+  game_.scriptRunner.runScript(path);
+  persons.personFacing[p] = facing;
+}
+
+void Walking::talkToFacing() {
+  const WorldMap& map = game_.worldMap;
+  talkTo(map.viewX + 10, map.viewY + 8);
+}
+
+void Walking::talkAcrossCounter(int x, int y) { talkTo(x, y); }

@@ -1,28 +1,58 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class Game;
 
-// Walking, scrolling, warps and the talk action.
+// Walking, scrolling, warps and the talk action. The party stands on the view's cell
+// (viewX + 10, viewY + 8); walking moves the view.
 class Walking {
  public:
   explicit Walking(Game& game);
+
+  // Turn the leader to the direction, then test the party's next cell.
   bool canPartyMoveRight();
   bool canPartyMoveLeft();
   bool canPartyMoveUp();
   bool canPartyMoveDown();
-  void stepPartyRight();
-  void stepPartyLeft();
-  void stepPartyUp();
-  void stepPartyDown();
-  void talkToFacing();
-  // The walk tests of a person standing on (x, y); they turn nobody.
+
+  // Test the next cell of a person standing on (x, y); nobody turns.
   bool canPersonMoveRight(int x, int y);
   bool canPersonMoveLeft(int x, int y);
   bool canPersonMoveUp(int x, int y);
   bool canPersonMoveDown(int x, int y);
 
+  // One cell in eight presented frames, without a test. A step that would take the view
+  // past its bounds (only a script's scroll can ask for one) is refused.
+  void stepPartyRight();
+  void stepPartyLeft();
+  void stepPartyUp();
+  void stepPartyDown();
+
+  // Loads ".\maps\<mapName>" with the party on (x, y) facing that way, fading out the old
+  // view and scattering in the new one.
+  void warp(int x, int y, std::string_view mapName, std::uint8_t facing);
+  // Sixteen redraws, so that every walk started before is finished.
+  void waitForMoves();
+  // The person in front of the party turns to it and its talk script runs.
+  void talkToFacing();
+  // The same for the person one cell beyond (x, y) in the leader's facing.
+  void talkAcrossCounter(int x, int y);
+
+  struct Direction {
+    std::uint8_t facing;
+    int dx, dy;
+    std::uint8_t opposite;
+  };
+
  private:
+  bool canPartyMove(const Direction& direction);
+  bool canPersonMove(const Direction& direction, int x, int y);
+  bool blocked(int x, int y) const;
+  void stepParty(const Direction& direction);
+  void talkTo(int x, int y);
+
   Game& game_;
+  bool reportedScrollPastEdge_ = false;
 };

@@ -425,3 +425,555 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   w.game->worldMap.loadMap(".\\maps\\bad.map");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), err);
 }
+
+// --- The map view ----------------------------------------------------------------------
+
+namespace {
+
+// A background where every cell shows which column and row (mod 20) it is.
+int cellTile(int x, int y) { return x % 20 + 20 * (y % 20); }
+
+void fillCellTiles(WorldMap& map) {
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y) map.backgroundLayer[WorldMap::cellIndex(x, y)] =
+        static_cast<std::int16_t>(cellTile(x, y));
+}
+
+}  // namespace
+
+TEST(MapView, ComposesTheCellsAroundTheViewInLayers) {
+  WorldGame w;
+  Game& g = *w.game;
+  WorldMap& map = g.worldMap;
+  fillCellTiles(map);
+  map.viewX = 100;
+  map.viewY = 200;
+  const int animatedCell = WorldMap::cellIndex(100 + 3, 200 + 4);  // canvas tile (3, 4)
+  map.animatedLayer[animatedCell] = 5;
+  map.objectLayer[WorldMap::cellIndex(100 + 21, 200 + 16)] = 9;  // the last composed cell
+  map.foregroundLayer[WorldMap::cellIndex(100, 200)] = 11;
+  map.objectLayer[WorldMap::cellIndex(100, 200)] = 12;
+
+  // An animated cell shows its base number plus the animation frame.
+  for (int frame = 0; frame < 4; ++frame) {
+    g.display.animationFrame = frame;
+    g.mapView.composeView();
+    EXPECT_EQ(w.canvasPixel(48 + 7, 64 + 2), animatedColour(5 + frame, 7)) << "frame " << frame;
+  }
+  EXPECT_EQ(w.canvasPixel(0, 16), backgroundColour(cellTile(100, 201)));
+  EXPECT_EQ(w.canvasPixel(351, 271), objectColour(9));  // the object's diagonal
+  EXPECT_EQ(w.canvasPixel(350, 271), backgroundColour(cellTile(121, 216)));
+  // Foreground over object over background, on the same cell.
+  EXPECT_EQ(w.canvasPixel(0, 15), foregroundColour(11));
+  EXPECT_EQ(w.canvasPixel(5, 5), objectColour(12));
+  EXPECT_EQ(w.canvasPixel(15, 15), objectColour(12));
+  EXPECT_EQ(w.canvasPixel(6, 5), backgroundColour(cellTile(100, 200)));
+}
+
+TEST(MapView, BackgroundTileZeroShowsTheBackdropOnlyWhenItIsOn) {
+  WorldGame w;
+  Game& g = *w.game;
+  g.mapGlobals.backdropTile = 40;
+  g.worldMap.backgroundLayer[WorldMap::cellIndex(g.worldMap.viewX + 2, g.worldMap.viewY + 2)] = 0;
+  g.worldMap.backgroundLayer[WorldMap::cellIndex(g.worldMap.viewX + 3, g.worldMap.viewY + 2)] = 8;
+  for (int enabled : {0, 1}) {
+    g.mapGlobals.backdropEnabled = static_cast<std::int16_t>(enabled);
+    g.mapView.composeView();
+    EXPECT_EQ(w.canvasPixel(32 + 4, 32), enabled ? animatedColour(40, 4) : backgroundColour(0));
+    EXPECT_EQ(w.canvasPixel(48 + 4, 32), backgroundColour(8));
+  }
+}
+
+// The drawn backdrop offset, read from the canvas: canvas pixel (0, 0) is backdrop pixel
+// (16 + offset, 16 + offsetY), and the backdrop tile's columns say where that is.
+int drawnBackdropColumn(const WorldGame& w, int tile) {
+  return w.canvasPixel(0, 0) - animatedColour(tile, 0);
+}
+
+TEST(MapView, BackdropOffsetsStepEveryFifthComposedFrameAndWrap) {
+  struct Case {
+    std::int16_t step, wrap;
+    std::vector<int> offsets;  // the offset each value runs through, after the first frame
+  };
+  std::vector<int> up, down;
+  for (int k = 1; k <= 15; ++k) up.push_back(k);
+  for (int k = 1; k <= 15; ++k) down.push_back(-k);
+  up.push_back(0);
+  down.push_back(0);
+  const Case cases[] = {{1, 16, up}, {-1, -16, down}, {0, 16, {0, 0, 0}}, {0, 0, {0, 0}}};
+  for (const Case& c : cases) {
+    WorldGame w;
+    Game& g = *w.game;
+    g.mapGlobals.backdropEnabled = 1;
+    g.mapGlobals.backdropTile = 3;
+    g.mapGlobals.backdropStepX = c.step;
+    g.mapGlobals.backdropWrapX = c.wrap;
+    g.mapView.composeView();
+    EXPECT_EQ(drawnBackdropColumn(w, 3), 0) << "first frame, step " << c.step;
+    for (std::size_t v = 0; v < c.offsets.size(); ++v) {
+      for (int f = 0; f < 5; ++f) {
+        g.mapView.composeView();
+        const int expected = (c.offsets[v] + 16) % 16;
+        ASSERT_EQ(drawnBackdropColumn(w, 3), expected)
+            << "step " << c.step << " value " << v << " frame " << f;
+      }
+    }
+  }
+}
+
+TEST(MapView, ShowViewCopiesTheWindowAtTheScroll) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  for (int y = 0; y < 272; ++y)
+    for (int x = 0; x < 352; ++x) g.pixels.mapCanvas[y * 352 + x] = static_cast<Color16>(x + 1000 * (y % 60));
+  struct Case {
+    int dx, dy, column, row;
+  };
+  const Case cases[] = {{0, 0, 16, 16}, {15, 0, 31, 16}, {-15, 0, 1, 16}, {0, 15, 16, 31}, {0, -15, 16, 1}};
+  for (const Case& c : cases) {
+    g.mapView.showView(c.dx, c.dy);
+    EXPECT_EQ(w.backPixel(0, 0), c.column + 1000 * (c.row % 60)) << c.dx << "," << c.dy;
+    EXPECT_EQ(w.backPixel(319, 239), c.column + 319 + 1000 * ((c.row + 239) % 60));
+  }
+}
+
+TEST(MapView, FinishFrameLaysTheFiveForegroundTilesAroundThePartyWithTheStepOffset) {
+  WorldGame w;
+  Game& g = *w.game;
+  WorldMap& map = g.worldMap;
+  const int vx = map.viewX, vy = map.viewY;
+  struct Around {
+    int column, row, x, y;
+  };
+  const Around around[] = {{10, 7, 144, 96}, {9, 8, 128, 112}, {10, 8, 144, 112},
+                           {11, 8, 160, 112}, {10, 9, 144, 128}};
+  for (std::size_t i = 0; i < 5; ++i)
+    map.foregroundLayer[WorldMap::cellIndex(vx + around[i].column, vy + around[i].row)] =
+        static_cast<std::int16_t>(50 + i);
+  map.foregroundLayer[WorldMap::cellIndex(vx + 9, vy + 7)] = 60;  // diagonal: not repeated
+  map.stepOffsetX = -5;
+  map.stepOffsetY = 0;
+  map.presentAfterDraw = 0;
+  std::fill(g.pixels.backBuffer, g.pixels.backBuffer + 76800, Color16{0});
+  g.mapView.finishFrame();
+  EXPECT_EQ(w.host->retraces, 0) << "presentAfterDraw 0 does not present";
+  for (std::size_t i = 0; i < 5; ++i) {
+    // The tile's anti-diagonal: column 15 - row.
+    EXPECT_EQ(w.backPixel(around[i].x - 5 + 15, around[i].y), foregroundColour(50 + static_cast<int>(i)));
+    EXPECT_EQ(w.backPixel(around[i].x - 5, around[i].y + 15), foregroundColour(50 + static_cast<int>(i)));
+  }
+  EXPECT_EQ(w.backPixel(128 - 5 + 15, 96), 0);
+
+  map.presentAfterDraw = 1;
+  g.mapView.finishFrame();
+  EXPECT_EQ(w.host->retraces, 1);
+}
+
+// --- Walking ---------------------------------------------------------------------------
+
+namespace {
+
+enum Dir { Right, Left, Up, Down };
+
+bool canPartyMove(Walking& walking, Dir d) {
+  switch (d) {
+    case Right: return walking.canPartyMoveRight();
+    case Left: return walking.canPartyMoveLeft();
+    case Up: return walking.canPartyMoveUp();
+    case Down: return walking.canPartyMoveDown();
+  }
+  return false;
+}
+
+bool canPersonMove(Walking& walking, Dir d, int x, int y) {
+  switch (d) {
+    case Right: return walking.canPersonMoveRight(x, y);
+    case Left: return walking.canPersonMoveLeft(x, y);
+    case Up: return walking.canPersonMoveUp(x, y);
+    case Down: return walking.canPersonMoveDown(x, y);
+  }
+  return false;
+}
+
+void stepParty(Walking& walking, Dir d) {
+  switch (d) {
+    case Right: walking.stepPartyRight(); break;
+    case Left: walking.stepPartyLeft(); break;
+    case Up: walking.stepPartyUp(); break;
+    case Down: walking.stepPartyDown(); break;
+  }
+}
+
+constexpr std::uint8_t kFacingOf[] = {FacingRight, FacingLeft, FacingUp, FacingDown};
+constexpr int kDx[] = {1, -1, 0, 0};
+constexpr int kDy[] = {0, 0, -1, 1};
+
+}  // namespace
+
+TEST(Walking, ThePartyStopsAtTheViewsEdgesButTurns) {
+  struct Case {
+    int viewX, viewY;
+    Dir d;
+    bool moves;
+  };
+  const Case cases[] = {
+      {233, 50, Right, true}, {234, 50, Right, false}, {50, 238, Down, true},
+      {50, 239, Down, false}, {0, 50, Left, false},    {1, 50, Left, true},
+      {50, 0, Up, false},     {50, 1, Up, true},       {234, 239, Left, true},
+  };
+  WorldGame w(false);
+  Game& g = *w.game;
+  for (const Case& c : cases) {
+    g.worldMap.viewX = c.viewX;
+    g.worldMap.viewY = c.viewY;
+    g.personSet.leaderFacing = 99;
+    EXPECT_EQ(canPartyMove(g.walking, c.d), c.moves) << c.viewX << "," << c.viewY << " dir " << c.d;
+    EXPECT_EQ(g.personSet.leaderFacing, kFacingOf[c.d]);
+  }
+}
+
+TEST(Walking, TheWalkTestLooksUpEveryLayerAndTheOccupant) {
+  struct Case {
+    const char* what;
+    void (*setUp)(Game&, int cell);
+    bool moves;
+  };
+  const Case cases[] = {
+      {"all free", [](Game&, int) {}, true},
+      {"object tile 0 blocking", [](Game& g, int) { g.tileBank.objectBlocks[0] = 1; }, false},
+      {"animated tile 0 blocking", [](Game& g, int) { g.tileBank.animatedBlocks[0] = 1; }, false},
+      {"background tile 0 blocking", [](Game& g, int) { g.tileBank.backgroundBlocks[0] = 1; }, false},
+      {"blocking background tile", [](Game& g, int cell) {
+         g.worldMap.backgroundLayer[cell] = 17;
+         g.tileBank.backgroundBlocks[17] = 1;
+       }, false},
+      {"background tile 300 and up never block", [](Game& g, int cell) {
+         g.worldMap.backgroundLayer[cell] = 300;
+         g.tileBank.backgroundBlocks[0] = 0;
+       }, true},
+      {"blocking object", [](Game& g, int cell) {
+         g.worldMap.objectLayer[cell] = 299;
+         g.tileBank.objectBlocks[299] = 1;
+       }, false},
+      {"blocking animated base", [](Game& g, int cell) {
+         g.worldMap.animatedLayer[cell] = 40;
+         g.tileBank.animatedBlocks[40] = 1;
+       }, false},
+      {"a person", [](Game& g, int cell) { g.worldMap.occupancyLayer[cell] = 7; }, false},
+      {"the party's mark", [](Game& g, int cell) { g.worldMap.occupancyLayer[cell] = 254; }, false},
+  };
+  for (const Case& c : cases) {
+    WorldGame w(false);
+    Game& g = *w.game;
+    g.worldMap.viewX = 50;
+    g.worldMap.viewY = 60;
+    c.setUp(g, WorldMap::cellIndex(61, 68));  // right of the party's cell (60, 68)
+    EXPECT_EQ(g.walking.canPartyMoveRight(), c.moves) << c.what;
+    EXPECT_EQ(canPersonMove(g.walking, Right, 60, 68), c.moves) << c.what;
+  }
+}
+
+TEST(Walking, APersonsWalkNeverLeavesTheMap) {
+  struct Case {
+    int x, y;
+    Dir d;
+    bool moves;
+  };
+  const Case cases[] = {
+      {255, 9, Right, false}, {254, 9, Right, true}, {0, 9, Left, false}, {1, 9, Left, true},
+      {9, 0, Up, false},      {9, 1, Up, true},      {9, 255, Down, false}, {9, 254, Down, true},
+      {-1, 9, Right, false},  {9, 300, Up, false},
+  };
+  WorldGame w(false);
+  const std::uint8_t facing = w.game->personSet.leaderFacing;
+  for (const Case& c : cases)
+    EXPECT_EQ(canPersonMove(w.game->walking, c.d, c.x, c.y), c.moves) << c.x << "," << c.y;
+  EXPECT_EQ(w.game->personSet.leaderFacing, facing) << "a person's test turns nobody";
+}
+
+// The scroll shown by the presented picture: which cell and which of its columns (or
+// rows) lies at the screen's left (or top) edge.
+int shownScroll(const WorldGame& w, bool horizontal, int viewX, int viewY) {
+  const Color16 first = w.backPixel(0, 0);
+  int boundary = 1;
+  while (boundary < 16 &&
+         (horizontal ? w.backPixel(boundary, 0) : w.backPixel(0, boundary)) == first)
+    ++boundary;
+  const int column = first - 1;  // background tile number
+  const int cellOffset = horizontal ? (column % 20 - viewX % 20 + 20) % 20
+                                    : (column / 20 - viewY % 20 + 20) % 20;
+  return 16 * cellOffset + (16 - boundary) % 16 - 16;
+}
+
+TEST(Walking, AStepScrollsInEightFramesAndMovesTheMarks) {
+  for (Dir d : {Right, Left, Up, Down}) {
+    WorldGame w;
+    Game& g = *w.game;
+    WorldMap& map = g.worldMap;
+    fillCellTiles(map);
+    map.viewX = 100;
+    map.viewY = 100;
+    const int partyCell = WorldMap::cellIndex(110, 108);
+    const int targetCell = WorldMap::cellIndex(110 + kDx[d], 108 + kDy[d]);
+    map.occupancyLayer[partyCell] = 254;
+    g.personSet.leaderFrame = 0;
+    struct Frame {
+      int scroll, offsetX, offsetY, leaderFrame, target, party;
+    };
+    std::vector<Frame> frames;
+    const bool horizontal = kDx[d] != 0;
+    w.host->onRetrace = [&] {
+      frames.push_back({shownScroll(w, horizontal, 100, 100), map.stepOffsetX, map.stepOffsetY,
+                        g.personSet.leaderFrame, map.occupancyLayer[targetCell],
+                        map.occupancyLayer[partyCell]});
+    };
+    stepParty(g.walking, d);
+    w.host->onRetrace = nullptr;
+
+    ASSERT_EQ(frames.size(), 8u) << "direction " << d;
+    const int sign = horizontal ? kDx[d] : kDy[d];
+    for (int k = 0; k < 8; ++k) {
+      const int i = 2 * k + 1;
+      EXPECT_EQ(frames[k].scroll, sign * i) << "direction " << d << " frame " << k;
+      EXPECT_EQ(frames[k].offsetX, -kDx[d] * i);
+      EXPECT_EQ(frames[k].offsetY, -kDy[d] * i);
+      EXPECT_EQ(frames[k].leaderFrame, (k >= 2 && k <= 5) ? 1 : 0) << "frame " << k;
+      EXPECT_EQ(frames[k].target, 254);
+      EXPECT_EQ(frames[k].party, 254);
+    }
+    EXPECT_EQ(map.viewX, 100 + kDx[d]);
+    EXPECT_EQ(map.viewY, 100 + kDy[d]);
+    EXPECT_EQ(map.stepOffsetX, 0);
+    EXPECT_EQ(map.stepOffsetY, 0);
+    EXPECT_EQ(map.occupancyLayer[partyCell], 0);
+    EXPECT_EQ(map.occupancyLayer[targetCell], 254);
+    // The frame composed last already shows the party at rest on the new cell.
+    EXPECT_EQ(w.canvasPixel(16 * 10, 16 * 8), backgroundColour(cellTile(110 + kDx[d], 108 + kDy[d])));
+  }
+}
+
+TEST(Walking, AScrollPastTheMapsEdgeIsRefusedAndReportedOnce) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  g.worldMap.viewX = 234;
+  g.worldMap.viewY = 0;
+  testing::internal::CaptureStderr();
+  g.walking.stepPartyRight();
+  g.walking.stepPartyUp();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.worldMap.viewX, 234);
+  EXPECT_EQ(g.worldMap.viewY, 0);
+  EXPECT_EQ(w.host->retraces, 0);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  g.walking.stepPartyLeft();
+  EXPECT_EQ(g.worldMap.viewX, 233);
+}
+
+TEST(Walking, TalkingTurnsThePersonDuringItsScriptAndBackAfterwards) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  WorldMap& map = g.worldMap;
+  PersonSet& persons = g.personSet;
+  map.viewX = 20;
+  map.viewY = 30;
+  struct Case {
+    std::uint8_t leaderFacing;
+    int dx, dy;
+    std::uint8_t turned;
+  };
+  const Case cases[] = {{FacingRight, 1, 0, FacingLeft}, {FacingLeft, -1, 0, FacingRight},
+                        {FacingUp, 0, -1, FacingDown}, {FacingDown, 0, 1, FacingUp}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(map.occupancyLayer), std::end(map.occupancyLayer), 0);
+    map.setOccupant(30 + c.dx, 38 + c.dy, 7);
+    persons.personFacing[7] = 10;
+    persons.leaderFacing = c.leaderFacing;
+    persons.currentPerson = persons.talkPerson = 0;
+    std::vector<int> seen;
+    w.host->onRetrace = [&] { seen.push_back(persons.personFacing[7]); };
+    g.walking.talkToFacing();
+    w.host->onRetrace = nullptr;
+    EXPECT_EQ(seen, std::vector<int>{c.turned}) << "one redraw shows the turned person";
+    EXPECT_EQ(persons.personFacing[7], 10);
+    EXPECT_EQ(persons.currentPerson, 7);
+    EXPECT_EQ(persons.talkPerson, 7);
+  }
+}
+
+TEST(Walking, TalkingToNobodyOrThePartysMarkDoesNothing) {
+  for (std::uint8_t occupant : {0, 254}) {
+    WorldGame w(false);
+    Game& g = *w.game;
+    g.personSet.leaderFacing = FacingRight;
+    g.worldMap.setOccupant(g.worldMap.viewX + 11, g.worldMap.viewY + 8, occupant);
+    g.walking.talkToFacing();
+    EXPECT_EQ(w.host->retraces, 0);
+    EXPECT_EQ(g.personSet.talkPerson, 0);
+  }
+}
+
+TEST(Walking, ACounterTalksToThePersonBeyondIt) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  g.personSet.leaderFacing = FacingUp;
+  const int x = g.worldMap.viewX + 10, y = g.worldMap.viewY + 7;  // the counter cell
+  g.worldMap.setOccupant(x, y, 3);
+  g.worldMap.setOccupant(x, y - 1, 9);
+  g.walking.talkAcrossCounter(x, y);
+  EXPECT_EQ(g.personSet.talkPerson, 9);
+  EXPECT_EQ(g.personSet.personFacing[9], 0) << "turned back after the talk";
+}
+
+TEST(Walking, WaitForMovesIsSixteenRedraws) {
+  WorldGame w(false);
+  w.game->walking.waitForMoves();
+  EXPECT_EQ(w.host->retraces, 16);
+}
+
+// --- Screen effects --------------------------------------------------------------------
+
+TEST(ScreenEffects, FadeOutDarkensWhiteInSixteenSteps) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  std::fill(g.pixels.backBuffer, g.pixels.backBuffer + 76800, Color16{0xFFFF});
+  g.pixels.backBuffer[1] = packColor(1, 3, 1);
+  std::vector<Color16> shown;
+  Color16 nearlyBlack = 0xFFFF;
+  w.host->onRetrace = [&] {
+    if (shown.empty()) nearlyBlack = w.backPixel(1, 0);
+    shown.push_back(w.backPixel(0, 0));
+  };
+  g.screenEffects.fadeOut();
+  ASSERT_EQ(shown.size(), 16u);
+  EXPECT_EQ(colorRed(shown[0]), 29);
+  EXPECT_EQ(colorGreen(shown[0]), 59);
+  EXPECT_EQ(colorBlue(shown[0]), 29);
+  EXPECT_EQ(colorRed(shown[14]), 1);
+  EXPECT_EQ(colorGreen(shown[14]), 3);
+  EXPECT_EQ(nearlyBlack, 0);
+  EXPECT_TRUE(std::all_of(g.pixels.backBuffer, g.pixels.backBuffer + 76800,
+                          [](Color16 p) { return p == 0; }));
+}
+
+TEST(ScreenEffects, ScatterInBringsThePictureBackInOneMoreThanTheLargestOffsetPasses) {
+  for (std::uint32_t seed : {1u, 2u, 99u}) {
+    WorldGame w(false);
+    Game& g = *w.game;
+    std::vector<Color16> picture(76800);
+    for (int i = 0; i < 76800; ++i) picture[i] = static_cast<Color16>(i * 7 + 3);
+    std::copy(picture.begin(), picture.end(), g.pixels.backBuffer);
+
+    // The same draws the effect makes, column first.
+    RandomGenerator draws;
+    draws.seed(seed);
+    int largest = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        (void)x;
+        const int dx = draws.next() % 30 - 15;
+        const int dy = draws.next() % 30 - 15;
+        largest = std::max({largest, std::abs(dx), std::abs(dy)});
+      }
+    }
+    g.random.seed(seed);
+    const int passes = g.screenEffects.scatterIn();
+    EXPECT_EQ(passes, largest + 1) << "seed " << seed;
+    EXPECT_EQ(w.host->retraces, largest + 1);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), g.pixels.backBuffer)) << "seed " << seed;
+  }
+}
+
+// --- Warps -----------------------------------------------------------------------------
+
+TEST(Warp, FadesLoadsTheMapAroundTheTargetAndScattersItIn) {
+  WorldGame w;
+  Game& g = *w.game;
+  auto file = blankMap("harbor.map");
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y)
+      file->backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(cellTile(x, y));
+  w.writeMap("harbor.map", *file);
+  std::fill(g.pixels.backBuffer, g.pixels.backBuffer + 76800, Color16{0xFFFF});
+  g.mapGlobals.backdropOffsetX = 5;
+  g.mapGlobals.backdropOffsetY = -3;
+  g.mapGlobals.backdropTimer = 3;
+
+  std::vector<Color16> shown;
+  bool loaded = false;
+  w.host->onRetrace = [&] {
+    loaded = loaded || g.mapGlobals.scriptFolder[0] != 0;
+    shown.push_back(loaded ? Color16{1} : w.backPixel(0, 0));
+  };
+  g.walking.warp(30, 40, "harbor.map", FacingLeft);
+  w.host->onRetrace = nullptr;
+
+  EXPECT_EQ(g.worldMap.viewX, 20);
+  EXPECT_EQ(g.worldMap.viewY, 32);
+  EXPECT_EQ(g.personSet.leaderFacing, FacingLeft);
+  EXPECT_EQ(g.worldMap.presentAfterDraw, 1);
+  EXPECT_EQ(g.mapGlobals.backdropOffsetX, 0);
+  EXPECT_EQ(g.mapGlobals.backdropOffsetY, 0);
+  EXPECT_EQ(g.mapGlobals.backdropTimer, 3);
+  EXPECT_STREQ(g.mapGlobals.scriptFolder, "harbor");
+  // Sixteen darkening frames of the old picture come first.
+  ASSERT_GE(shown.size(), 17u);
+  EXPECT_EQ(colorGreen(shown[0]), 59);
+  EXPECT_EQ(shown[15], 0);
+  // Then the new view is on the screen, the party on (30, 40).
+  const std::vector<std::uint16_t> screen = w.host->capturePicture();
+  EXPECT_EQ(screen[0], backgroundColour(cellTile(21, 33)));
+  EXPECT_EQ(screen[239 * 320 + 319], backgroundColour(cellTile(40, 47)));
+  EXPECT_EQ(screen[120 * 320 + 150], backgroundColour(cellTile(30, 40)));
+}
+
+TEST(Warp, ATargetTooNearTheEdgeHoldsTheViewOnTheMap) {
+  struct Case {
+    int x, y, viewX, viewY;
+  };
+  const Case cases[] = {{3, 250, 0, 239}, {255, 0, 234, 0}, {10, 8, 0, 0}, {244, 247, 234, 239}};
+  for (const Case& c : cases) {
+    WorldGame w(false);
+    w.writeMap("edge.map", *blankMap("edge.map"));
+    testing::internal::CaptureStderr();
+    w.game->walking.warp(c.x, c.y, "edge.map", FacingDown);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.game->worldMap.viewX, c.viewX);
+    EXPECT_EQ(w.game->worldMap.viewY, c.viewY);
+    const bool moved = c.viewX != c.x - 10 || c.viewY != c.y - 8;
+    EXPECT_EQ(err.find("too near the map's edge") != std::string::npos, moved) << err;
+  }
+}
+
+TEST(Warp, ToAMissingMapFadesOutThenEndsWithAFailureStatus) {
+  WorldGame w(false);
+  testing::internal::CaptureStdout();
+  int status = -1;
+  try {
+    w.game->walking.warp(30, 40, "lost.map", FacingUp);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "File missing: .\\maps\\lost.map\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(w.host->retraces, 16);
+}
+
+TEST(MapView, AViewOrTilesWrittenOutOfRangeByOthersStayInsideTheArrays) {
+  WorldGame w;
+  Game& g = *w.game;
+  g.worldMap.viewX = 300;
+  g.worldMap.viewY = -40;
+  g.worldMap.backgroundLayer[WorldMap::cellIndex(234, 0)] = 4000;
+  g.worldMap.animatedLayer[WorldMap::cellIndex(235, 0)] = 299;  // frames past 299: nothing
+  g.mapGlobals.backdropEnabled = 1;
+  g.mapGlobals.backdropOffsetX = 90;
+  g.mapGlobals.backdropTile = -7;
+  g.worldMap.backgroundLayer[WorldMap::cellIndex(236, 0)] = 9;
+  g.display.animationFrame = 3;
+  g.mapView.redrawMap();
+  // The view is composed as if it stood at the nearest allowed place, (234, 0); the
+  // cells with numbers beyond their sets and the backdrop tile past the set draw nothing.
+  EXPECT_EQ(w.canvasPixel(32, 0), backgroundColour(9));
+  EXPECT_EQ(w.canvasPixel(0, 0), 0);
+  EXPECT_EQ(w.canvasPixel(16, 0), 0);
+}

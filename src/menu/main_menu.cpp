@@ -1,9 +1,192 @@
 #include "menu/main_menu.h"
 
+#include <cstdio>
+
+#include "display/raw_image.h"
 #include "frame/game.h"
+#include "script/token_reader.h"
 
-MainMenu::MainMenu(Game& game) : game_(game) {}
+namespace {
 
-void MainMenu::setTarget(Color16* /*target*/, int /*pitch*/) {}
+constexpr const char* kLabels[] = {"Item",   "Magic", "Equip", "Relic", "Status",
+                                   "Config", "Save",  "Load",  "Exit"};
+constexpr int kItemCommand = 0;
+constexpr int kExitCommand = 8;
 
-void MainMenu::run() {}
+}  // namespace
+
+void formatPlayTime(std::uint32_t hundredths, char* text, int size) {
+  std::uint32_t seconds = hundredths / 100;
+  unsigned hours = (seconds / 3600) % 256;
+  unsigned minutes = (seconds / 60) % 60;
+  std::snprintf(text, static_cast<std::size_t>(size), "%u:%02u:%02u", hours, minutes,
+                static_cast<unsigned>(seconds % 60));
+}
+
+MainMenu::MainMenu(Game& game) : game_(game) {
+  loadRawImage(game_.host, ".\\data\\menu.raw", panel.panelImage, MenuPanel::kPixels);
+  panel.target = game_.pixels.backBuffer;
+}
+
+void MainMenu::setTarget(Color16* target, int pitch) {
+  panel.target = target;
+  panel.targetPitch = static_cast<std::int16_t>(pitch);
+}
+
+void MainMenu::playOpening() { panel.playOpening(game_.display); }
+
+void MainMenu::playClosing() { panel.playClosing(game_.display); }
+
+void MainMenu::openPanel() {
+  saveScreen();
+  panel.blend();
+  TextPen& pen = game_.textPen;
+  pen.setPresentEachGlyph(0);
+  pen.setSpacing(3);
+  for (int i = 0; i < 9; ++i) pen.drawText(266, 13 + 15 * i, kLabels[i]);
+  pen.setSpacing(2);
+  pen.setColor(kYellow);
+  pen.drawText(261, 158, "Version:");
+  pen.setColor(kWhite);
+  pen.drawTextRight(314, 169, "0.01a");
+}
+
+void MainMenu::saveClockBox() {
+  const Color16* target = panel.target;
+  if (target == nullptr) return;
+  for (int row = 0; row < kClockBoxHeight; ++row) {
+    for (int column = 0; column < kClockBoxWidth; ++column) {
+      clockBoxSave[row * kClockBoxWidth + column] =
+          target[(kClockBoxY + row) * 320 + kClockBoxX + column];
+    }
+  }
+}
+
+void MainMenu::restoreClockBox() {
+  Color16* target = panel.target;
+  if (target == nullptr) return;
+  for (int row = 0; row < kClockBoxHeight; ++row) {
+    for (int column = 0; column < kClockBoxWidth; ++column) {
+      target[(kClockBoxY + row) * 320 + kClockBoxX + column] =
+          clockBoxSave[row * kClockBoxWidth + column];
+    }
+  }
+}
+
+void MainMenu::drawTimeAndGold() {
+  TextPen& pen = game_.textPen;
+  const PartyGlobals& globals = game_.partyGlobals;
+  pen.setPresentEachGlyph(0);
+  restoreClockBox();
+  pen.setColor(kCyan);
+  pen.drawText(253, 191, "Time:");
+  char text[16];
+  formatPlayTime(game_.host.programClock() - static_cast<std::uint32_t>(globals.playClockStart),
+                 text, sizeof text);
+  pen.setColor(kWhite);
+  pen.drawTextRight(314, 202, text);
+  pen.setColor(kCyan);
+  pen.drawText(253, 215, "Gold:");
+  std::snprintf(text, sizeof text, "%i", static_cast<int>(globals.gold));
+  pen.setColor(kWhite);
+  pen.drawTextRight(314, 226, text);
+  pen.setPresentEachGlyph(1);
+}
+
+void MainMenu::drawStatus() {
+  TextPen& pen = game_.textPen;
+  const PartyGlobals& globals = game_.partyGlobals;
+  pen.setPresentEachGlyph(0);
+  pen.setSpacing(2);
+  int members = globals.partyCount < PartyGlobals::kMaxMembers ? globals.partyCount
+                                                                 : PartyGlobals::kMaxMembers;
+  for (int i = 0; i < members; ++i) {
+    const PlayerRecord& r = globals.partyMembers[i];
+    const auto member = static_cast<std::uint8_t>(i);
+    int fy = 10 + 54 * i;
+    game_.party.drawFace(16, static_cast<std::int16_t>(fy), r.faceGfx);
+    const int tx = 84;
+    int ty = fy + 2;
+    // The record's fields are read only up to their own size.
+    char text[64];
+    std::string_view name = fieldText(r.name, sizeof r.name);
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(name.size()), name.data());
+    pen.setColor(kWhite);
+    pen.drawText(tx, ty, text);
+    ty += 12;
+    std::string_view className = fieldText(r.className, sizeof r.className);
+    std::snprintf(text, sizeof text, "%.*s LV %i", static_cast<int>(className.size()),
+                  className.data(), r.level);
+    pen.setColor(kYellow);
+    pen.drawText(tx, ty, text);
+    ty += 12;
+
+    pen.setColor(kCyan);
+    pen.drawText(84, ty, "HP");
+    game_.party.drawHpGauge(111, ty + 9, member);
+    pen.setColor(kWhite);
+    std::snprintf(text, sizeof text, "%i/", r.hp);
+    pen.drawTextRight(140, ty, text);
+    std::snprintf(text, sizeof text, "%i", r.hpMax);
+    pen.drawTextRight(172, ty, text);
+    pen.setColor(kLightRed);
+    pen.drawText(180, ty - 11, "Next LV:");
+    pen.setColor(kWhite);
+    game_.party.drawExpGauge(180, ty, member);
+    ty += 12;
+
+    pen.setColor(kCyan);
+    pen.drawText(84, ty, "MP");
+    game_.party.drawMpGauge(111, ty + 9, member);
+    pen.setColor(kWhite);
+    std::snprintf(text, sizeof text, "%i/", r.mp);
+    pen.drawTextRight(140, ty, text);
+    std::snprintf(text, sizeof text, "%i", r.mpMax);
+    pen.drawTextRight(172, ty, text);
+  }
+  pen.setPresentEachGlyph(1);
+}
+
+void MainMenu::run() {
+  HandCursor& hand = game_.handCursor;
+  for (;;) {
+    openPanel();
+    saveClockBox();
+    drawTimeAndGold();
+    drawStatus();
+    playOpening();
+    hand.count = 9;
+    hand.step = 15;
+    hand.x = 250;
+    hand.y = 13;
+    hand.index = 0;
+    hand.draw();
+    bool reopen = false;
+    while (!reopen) {
+      drawTimeAndGold();
+      HandEvent event = hand.pollVertical();
+      if (event == HandEvent::Confirm) {
+        if (hand.index == kItemCommand) {
+          restoreScreen();
+          playClosing();
+          game_.itemMenu.run();
+          reopen = true;
+          continue;
+        }
+        if (hand.index == kExitCommand) {
+          event = HandEvent::Back;
+        } else {
+          char message[] = "Not implemented";
+          game_.textWindow.showMessage(message);
+        }
+      }
+      if (event == HandEvent::Back) {
+        restoreScreen();
+        playClosing();
+        return;
+      }
+      if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();
+      game_.display.presentFrame();
+    }
+  }
+}

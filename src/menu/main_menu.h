@@ -1,17 +1,48 @@
 #pragma once
 
 #include <cstdint>
+
 #include "display/color16.h"
+#include "menu/menu_panel.h"
 
 class Game;
 
-// The main menu with the party's status.
+// The main menu: nine commands down the right, the party's status on the left, the play
+// time and the gold in the bottom-right corner, over the frozen map.
 class MainMenu {
  public:
+  static constexpr int kClockBoxX = 248;
+  static constexpr int kClockBoxY = 184;
+  static constexpr int kClockBoxWidth = 72;
+  static constexpr int kClockBoxHeight = 56;
+
+  static constexpr Color16 kYellow = packColor(31, 61, 5);
+  static constexpr Color16 kCyan = packColor(0, 62, 31);
+  static constexpr Color16 kLightRed = packColor(31, 16, 16);
+  static constexpr Color16 kWhite = packColor(31, 63, 31);
+
   explicit MainMenu(Game& game);
   void setTarget(Color16* target, int pitch);
+  // Shows the menu; returns when the player has left it.
   void run();
+
+  void saveScreen() { panel.saveScreen(); }
+  void restoreScreen() { panel.restoreScreen(); }
+  void openPanel();
+  void playOpening();
+  void playClosing();
+  void saveClockBox();
+  void restoreClockBox();
+  void drawTimeAndGold();
+  void drawStatus();
+
+  Color16 clockBoxSave[kClockBoxWidth * kClockBoxHeight] = {};
+  MenuPanel panel;
 
  private:
   Game& game_;
 };
+
+// The play time as the clock shows it: hours (0..255), minutes and seconds, as 0:05:07.
+// `text` needs room for 10 bytes.
+void formatPlayTime(std::uint32_t hundredths, char* text, int size);

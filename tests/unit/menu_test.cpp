@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/raw_image.h"
 #include "host/program_exit.h"
 #include "support/test_game.h"
 
@@ -141,4 +142,313 @@ TEST(Inventory, TwoHundredEntriesAtMost) {
   EXPECT_EQ(inv.count, 200);
   EXPECT_TRUE(inv.contains("Stone 199"));
   EXPECT_FALSE(inv.contains("Stone 200"));
+}
+
+namespace {
+
+std::string solidRaw(int pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::string bytes;
+  for (int i = 0; i < pixels; ++i) {
+    bytes.push_back(static_cast<char>(r));
+    bytes.push_back(static_cast<char>(g));
+    bytes.push_back(static_cast<char>(b));
+  }
+  return bytes;
+}
+
+using Picture = std::vector<Color16>;
+
+constexpr Color16 kWhite = 0xFFFF;
+constexpr Color16 kMap = packColor(8, 16, 8);
+constexpr Color16 kMenuOverMap = packColor(20, 40, 20);  // (3 x 24 + 8) / 4, ...
+constexpr Color16 kItemOverMap = packColor(2, 4, 20);     // item.raw (0, 0, 24)
+constexpr Color16 kHand = packColor(31, 0, 0);
+constexpr Color16 kFace = packColor(31, 63, 0);
+constexpr Color16 kHpFull = packColor(0, 63, 0);
+constexpr Color16 kBarEmpty = packColor(4, 8, 4);
+constexpr Color16 kExpFull = packColor(0, 0, 31);
+
+Color16 at(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y) * 320 + x]; }
+
+bool handAt(const Picture& p, int x, int y) {
+  for (int row = 0; row < 16; ++row) {
+    for (int column = 0; column < 16; ++column) {
+      if (at(p, x + column, y + row) != kHand) return false;
+    }
+  }
+  return true;
+}
+
+int countInRow(const Picture& p, int x, int y, int width, Color16 color) {
+  int n = 0;
+  for (int i = 0; i < width; ++i) n += at(p, x + i, y) == color;
+  return n;
+}
+
+// Draws texts the way the menus do, on black, to tell which text a picture shows.
+class TextReference {
+ public:
+  TextReference() : test_(folder_.root()) { test_.game->allocateBuffers(); }
+  // Whether the pixels of `color` in `p`, in the 12 rows from y and the columns
+  // x..x+width-1, are exactly the ink of `text` drawn at (x, y) with spacing 2.
+  bool shows(const Picture& p, int x, int y, int width, const char* text,
+             Color16 color = kWhite) {
+    return compare(p, x, y, width, text, color, false);
+  }
+  // The same for text that ends at `right`, looked at in the columns right-width..right-1.
+  bool showsRight(const Picture& p, int right, int y, int width, const char* text,
+                  Color16 color = kWhite) {
+    return compare(p, right, y, width, text, color, true);
+  }
+
+ private:
+  bool compare(const Picture& p, int x, int y, int width, const char* text, Color16 color,
+               bool rightAligned) {
+    Game& game = *test_.game;
+    std::fill_n(game.pixels.backBuffer, 76800, Color16{0});
+    game.textPen.setTarget(game.pixels.backBuffer, 320);
+    game.textPen.setColor(kWhite);
+    game.textPen.setSpacing(2);
+    game.textPen.setPresentEachGlyph(0);
+    if (rightAligned) {
+      game.textPen.drawTextRight(x, y, text);
+      x -= width;
+    } else {
+      game.textPen.drawText(x, y, text);
+    }
+    for (int row = y; row < y + 12; ++row) {
+      for (int column = x; column < x + width && column < 320; ++column) {
+        bool ink = game.pixels.backBuffer[row * 320 + column] == kWhite;
+        if (ink != (at(p, column, row) == color)) return false;
+      }
+    }
+    return true;
+  }
+
+  TempGameFolder folder_;
+  TestGame test_;
+};
+
+constexpr char kMenuPlayers[] =
+    "!Brightquill\n"
+    "Player Name Arin Class Warden Level 3 HP 35 MP 12 Experience 0 NextLevel 80 end\n"
+    "Player Name Bel Class Tinker Level 1 HP 20 MP 0 end\n"
+    "END!\n";
+
+constexpr char kMenuItems[] =
+    "!Brightquill\n"
+    "Item [Herbal Potion] Value 5 end\n"
+    "Item [Healing Potion] Description [Restores all] end\n"
+    "Item [Chocolate Candybar] Description Sweet end\n"
+    "Item Lamp end\n"
+    "END!\n";
+
+// A game as start-up leaves it, with the map view a plain colour, and the menus' pictures
+// plain colours too.
+struct MenuFixture {
+  explicit MenuFixture(const std::vector<const char*>& members = {"Arin", "Bel", "Nobody",
+                                                                   "arin"}) {
+    folder.write("data/menu.raw", solidRaw(76800, 192, 192, 192));
+    folder.write("data/item.raw", solidRaw(76800, 0, 0, 192));
+    folder.write("data/hand.raw", solidRaw(256, 248, 0, 0));
+    folder.write("data/face0.raw", solidRaw(2304, 248, 252, 0));
+    folder.write("data/textwin.raw", solidRaw(288 * 72, 248, 0, 248));
+    folder.write("data/emptym.raw", solidRaw(120, 32, 32, 32));
+    folder.write("data/hpfullm.raw", solidRaw(120, 0, 252, 0));
+    folder.write("data/mpfullm.raw", solidRaw(120, 0, 252, 0));
+    folder.write("data/expempty.raw", solidRaw(504, 32, 32, 32));
+    folder.write("data/expfullm.raw", solidRaw(504, 0, 0, 248));
+    folder.write("scripts/items.bqs", kMenuItems);
+    folder.write("scripts/players.bqs", kMenuPlayers);
+    test = std::make_unique<TestGame>(folder.root());
+    test->openScreen();
+    Game& g = *test->game;
+    g.itemCatalog.load();
+    g.textPen.setColor(kWhite);
+    g.textPen.setTarget(g.pixels.backBuffer, 320);
+    g.textWindow.setTarget(g.pixels.backBuffer, 320);
+    g.mainMenu.setTarget(g.pixels.backBuffer, 320);
+    g.itemMenu.setTarget(g.pixels.backBuffer, 320);
+    g.textPen.setPresentEachGlyph(1);
+    g.party.loadPlayers();
+    g.party.loadFaces();
+    for (const char* name : members) g.party.addPlayer(name);
+    std::fill_n(g.pixels.backBuffer, 76800, kMap);
+    g.display.presentFrame();
+  }
+  Game& game() { return *test->game; }
+  std::string path(const std::string& name) const { return (folder.root() / name).string(); }
+  // Runs the main menu with these replay lines; "capture NAME" lines name files here.
+  void runMenu(const std::string& keys) {
+    std::string text;
+    std::size_t start = 0;
+    while (start < keys.size()) {
+      std::size_t end = keys.find('\n', start);
+      if (end == std::string::npos) end = keys.size();
+      std::string line = keys.substr(start, end - start);
+      std::size_t capture = line.find("capture ");
+      if (capture != std::string::npos) line = line.substr(0, capture + 8) + path(line.substr(capture + 8));
+      text += line + "\n";
+      start = end + 1;
+    }
+    test->queueKeys(text);
+    game().mainMenu.run();
+  }
+  Picture picture(const std::string& name) const {
+    std::ifstream in(folder.root() / name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Picture p(76800);
+    decodeRawImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), p.data(),
+                   p.size());
+    return p;
+  }
+  Picture screen() const { return test->host->capturePicture(); }
+
+  TempGameFolder folder;
+  std::unique_ptr<TestGame> test;
+};
+
+}  // namespace
+
+TEST(MainMenu, PlayTimeReadsHoursMinutesAndSeconds) {
+  struct Case {
+    std::uint32_t hundredths;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0:00:00"},           {30700, "0:05:07"},         {359999, "0:59:59"},
+      {360000, "1:00:00"},      {3618000, "10:03:00"},      {92159999, "255:59:59"},
+      {92160000, "0:00:00"},  // hours are counted modulo 256
+      {4294967295u, "154:27:52"},
+  };
+  for (const Case& c : cases) {
+    char text[16];
+    formatPlayTime(c.hundredths, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.hundredths;
+  }
+}
+
+TEST(MainMenu, HandWrapsBetweenItemAndExitAndLeavingRestoresTheMap) {
+  MenuFixture f;
+  f.runMenu(
+      "1000 tap up\n1500 capture exit.raw\n"
+      "2000 tap down\n2500 capture item.raw\n"
+      "3000 tap enter\n");
+  Picture onExit = f.picture("exit.raw");
+  EXPECT_TRUE(handAt(onExit, 250, 133));
+  EXPECT_FALSE(handAt(onExit, 250, 13));
+  EXPECT_EQ(at(onExit, 200, 5), kMenuOverMap);  // the blend, where nothing is drawn
+  Picture onItem = f.picture("item.raw");
+  EXPECT_TRUE(handAt(onItem, 250, 13));
+  EXPECT_FALSE(handAt(onItem, 250, 133));
+  for (Color16 pixel : f.screen()) ASSERT_EQ(pixel, kMap);
+}
+
+TEST(MainMenu, EnterFromAnyCommandAndSpaceOnExitClose) {
+  const char* cases[] = {
+      "1000 tap enter\n",
+      "1000 tap down\n1500 tap down\n2000 tap down\n2500 press enter\n3500 release enter\n",
+      "1000 tap up\n1500 tap space\n",
+      "1000 press up\n1200 press enter\n1300 release up\n",
+  };
+  for (const char* keys : cases) {
+    MenuFixture f;
+    f.runMenu(keys);  // returns only when the menu was left
+    Picture screen = f.screen();
+    EXPECT_EQ(at(screen, 258, 21), kMap) << keys;
+    EXPECT_EQ(at(screen, 160, 120), kMap) << keys;
+  }
+}
+
+TEST(MainMenu, OtherCommandsAnswerNotImplementedAndTheHandStaysOnThem) {
+  MenuFixture f;
+  f.runMenu(
+      "1000 tap down\n1200 tap down\n1400 tap down\n"  // Relic
+      "1600 tap space\n4000 capture message.raw\n"
+      "5000 tap space\n6000 capture after.raw\n"
+      "6500 tap down\n7000 capture next.raw\n7500 tap enter\n");
+  Picture message = f.picture("message.raw");
+  EXPECT_NE(at(message, 20, 12), at(f.picture("after.raw"), 20, 12));  // the window is up
+  Picture after = f.picture("after.raw");
+  EXPECT_TRUE(handAt(after, 250, 58));
+  EXPECT_EQ(at(after, 200, 5), kMenuOverMap);
+  EXPECT_TRUE(handAt(f.picture("next.raw"), 250, 73));  // on to "Status"
+}
+
+TEST(MainMenu, StatusShowsEachMemberWithFaceGaugesAndTexts) {
+  MenuFixture f;
+  TextReference text;
+  f.runMenu("1500 capture menu.raw\n2000 tap enter\n");
+  Picture p = f.picture("menu.raw");
+  for (int i = 0; i < 4; ++i) {
+    int fy = 10 + 54 * i;
+    EXPECT_EQ(countInRow(p, 16, fy, 48, kFace), 48) << i;
+    EXPECT_EQ(countInRow(p, 16, fy + 47, 48, kFace), 48) << i;
+    EXPECT_EQ(at(p, 16, fy + 48), kMenuOverMap) << i;
+  }
+  // Arin (twice): full HP and MP, experience 40 of 80 on 30 pixels from column 1.
+  for (int i : {0, 3}) {
+    int ty = 10 + 54 * i + 26;
+    EXPECT_TRUE(text.shows(p, 84, ty - 24, 90, "Arin")) << i;
+    EXPECT_TRUE(text.shows(p, 84, ty - 12, 90, "Warden LV 3", MainMenu::kYellow)) << i;
+    EXPECT_TRUE(text.shows(p, 84, ty, 20, "HP", MainMenu::kCyan)) << i;
+    EXPECT_TRUE(text.showsRight(p, 140, ty, 26, "35/")) << i;
+    EXPECT_TRUE(text.showsRight(p, 172, ty, 30, "35")) << i;
+    EXPECT_TRUE(text.shows(p, 180, ty - 11, 64, "Next LV:", MainMenu::kLightRed)) << i;
+    EXPECT_TRUE(text.showsRight(p, 140, ty + 12, 26, "12/")) << i;
+    EXPECT_EQ(countInRow(p, 111, ty + 9, 60, kHpFull), 60) << i;
+    EXPECT_EQ(countInRow(p, 111, ty + 21, 60, kHpFull), 60) << i;
+    EXPECT_EQ(countInRow(p, 181, ty, 30, kExpFull), 30) << i;
+    EXPECT_EQ(countInRow(p, 211, ty, 32, kBarEmpty), 32) << i;
+  }
+  // Bel has no MP and no experience; the unknown name is an empty member.
+  EXPECT_EQ(countInRow(p, 111, 64 + 26 + 21, 60, kBarEmpty), 60);
+  EXPECT_EQ(countInRow(p, 181, 64 + 26, 62, kBarEmpty), 62);
+  EXPECT_TRUE(text.shows(p, 84, 118 + 2, 90, ""));
+  EXPECT_TRUE(text.shows(p, 84, 118 + 14, 90, " LV 0", MainMenu::kYellow));
+  EXPECT_TRUE(text.showsRight(p, 140, 118 + 26, 26, "0/"));
+  EXPECT_EQ(countInRow(p, 111, 118 + 26 + 9, 60, kBarEmpty), 60);
+  EXPECT_TRUE(text.shows(p, 253, 191, 60, "Time:", MainMenu::kCyan));
+  EXPECT_TRUE(text.showsRight(p, 314, 202, 66, "0:00:01"));
+  EXPECT_TRUE(text.shows(p, 253, 215, 60, "Gold:", MainMenu::kCyan));
+  EXPECT_TRUE(text.showsRight(p, 314, 226, 66, "230"));
+}
+
+TEST(MainMenu, EmptyPartyShowsOnlyThePanelOnTheLeft) {
+  MenuFixture f(std::vector<const char*>{});
+  f.runMenu("1000 capture menu.raw\n1500 tap enter\n");
+  Picture p = f.picture("menu.raw");
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 244; ++x) ASSERT_EQ(at(p, x, y), kMenuOverMap) << x << "," << y;
+  }
+}
+
+TEST(MainMenu, TimeIsRedrawnEveryFrameInItsBoxOnly) {
+  MenuFixture f;
+  f.runMenu("1200 capture one.raw\n2200 capture two.raw\n2400 tap enter\n");
+  Picture one = f.picture("one.raw");
+  Picture two = f.picture("two.raw");
+  int differ = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (at(one, x, y) == at(two, x, y)) continue;
+      ++differ;
+      EXPECT_TRUE(x >= 248 && y >= 202 && y < 214) << x << "," << y;
+    }
+  }
+  EXPECT_GT(differ, 0);
+  EXPECT_NE(countInRow(one, 248, 226 + 3, 72, kWhite), 0);  // gold 230
+}
+
+TEST(MainMenu, HoldingSWritesTheMenuWithItsHandAsScreenshot) {
+  MenuFixture f;
+  f.runMenu("1000 press s\n1100 release s\n1500 tap enter\n");
+  std::ifstream in(f.folder.root() / "sshot.raw", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 230400u);
+  Picture shot(76800);
+  decodeRawImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), shot.data(),
+                 shot.size());
+  EXPECT_TRUE(handAt(shot, 250, 13));
+  EXPECT_EQ(at(shot, 200, 5), kMenuOverMap);
 }

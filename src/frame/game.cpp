@@ -95,7 +95,8 @@ void Game::startUp() {
   textWindow.showMessage(title);
 
   scriptRunner.runScript(".\\scripts\\start.bqs");
-  // Start-up step 13 (the leader's look from the first member) goes here with persons.
+  // The leader is drawn with the first member's row of the person sheet.
+  personSet.leaderLook = partyGlobals.partyMembers[0].gfx;
   textPen.setPresentEachGlyph(1);
 }
 

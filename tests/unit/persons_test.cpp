@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/test_game.h"
+
+namespace {
+
+struct PersonsTest : testing::Test {
+  PersonsTest() : test(folder.root()), game(*test.game), persons(game.personSet) {
+    test.openScreen();
+  }
+
+  void place(int p, int x, int y) {
+    persons.personX[p] = x;
+    persons.personY[p] = y;
+    game.worldMap.occupancyLayer[WorldMap::cellIndex(x, y)] = static_cast<std::uint8_t>(p);
+  }
+  std::uint8_t occupant(int x, int y) const {
+    return game.worldMap.occupancyLayer[WorldMap::cellIndex(x, y)];
+  }
+
+  TempGameFolder folder;
+  TestGame test;
+  Game& game;
+  PersonSet& persons;
+};
+
+// The person tables and the occupancy layer, to show that an operation changed nothing.
+struct Snapshot {
+  explicit Snapshot(const Game& game)
+      : occupancy(game.worldMap.occupancyLayer,
+                  game.worldMap.occupancyLayer + sizeof game.worldMap.occupancyLayer) {
+    const PersonSet& s = game.personSet;
+    auto add = [this](const void* data, std::size_t size) {
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      tables.insert(tables.end(), bytes, bytes + size);
+    };
+    add(s.personFacing, sizeof s.personFacing);
+    add(s.personFrame, sizeof s.personFrame);
+    add(s.personOffsetX, sizeof s.personOffsetX);
+    add(s.personOffsetY, sizeof s.personOffsetY);
+    add(s.personX, sizeof s.personX);
+    add(s.personY, sizeof s.personY);
+    add(s.personFrameTimer, sizeof s.personFrameTimer);
+    tables.push_back(s.currentPerson);
+    tables.push_back(s.talkPerson);
+  }
+  bool operator==(const Snapshot&) const = default;
+
+  std::vector<std::uint8_t> occupancy;
+  std::vector<std::uint8_t> tables;
+};
+
+}  // namespace
+
+TEST_F(PersonsTest, StartsWithEverythingZeroAndTheLeaderFacingDown) {
+  EXPECT_EQ(persons.leaderFacing, 2);
+  EXPECT_EQ(persons.leaderLook, 0);
+  EXPECT_EQ(persons.leaderFrame, 0);
+  EXPECT_EQ(persons.currentPerson, 0);
+  EXPECT_EQ(persons.talkPerson, 0);
+  for (int p = 0; p < PersonSet::kPersons; ++p) {
+    EXPECT_EQ(persons.personFacing[p], 0);
+    EXPECT_EQ(persons.personOffsetX[p], 0);
+    EXPECT_EQ(persons.personFrame[p], 0);
+  }
+}
+
+TEST_F(PersonsTest, MovePersonTakesTheNewCellAtOnceAndWalksThereInSixteenFrames) {
+  struct Case {
+    const char* name;
+    void (PersonSet::*move)(int);
+    int facing, dx, dy;
+  };
+  const Case cases[] = {
+      {"right", &PersonSet::movePersonRight, 6, 1, 0},
+      {"left", &PersonSet::movePersonLeft, 4, -1, 0},
+      {"up", &PersonSet::movePersonUp, 0, 0, -1},
+      {"down", &PersonSet::movePersonDown, 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int p = 7;
+    persons.personFacing[p] = 8;
+    persons.personFrame[p] = 0;
+    persons.personFrameTimer[p] = 0;
+    place(p, 31, 40);
+    (persons.*c.move)(p);
+    // On the new cell at once, drawn at the old one through the offset.
+    EXPECT_EQ(persons.personX[p], 31 + c.dx);
+    EXPECT_EQ(persons.personY[p], 40 + c.dy);
+    EXPECT_EQ(occupant(31, 40), 0);
+    EXPECT_EQ(occupant(31 + c.dx, 40 + c.dy), p);
+    EXPECT_EQ(persons.personFacing[p], c.facing);
+    EXPECT_EQ(persons.personOffsetX[p], -16 * c.dx);
+    EXPECT_EQ(persons.personOffsetY[p], -16 * c.dy);
+
+    int changes = 0;
+    for (int frame = 1; frame <= 16; ++frame) {
+      const std::uint8_t before = persons.personFrame[p];
+      persons.updatePersons();
+      if (persons.personFrame[p] != before) {
+        ++changes;
+        EXPECT_TRUE(frame == 8 || frame == 16) << "frame changed at update " << frame;
+      }
+      const int left = 16 - frame;
+      EXPECT_EQ(persons.personOffsetX[p], -left * c.dx) << "after update " << frame;
+      EXPECT_EQ(persons.personOffsetY[p], -left * c.dy) << "after update " << frame;
+    }
+    EXPECT_EQ(changes, 2);
+    // Standing again: frame 0 from the next update on.
+    persons.personFrame[p] = 1;
+    persons.updatePersons();
+    EXPECT_EQ(persons.personFrame[p], 0);
+    game.worldMap.occupancyLayer[WorldMap::cellIndex(31 + c.dx, 40 + c.dy)] = 0;
+  }
+}
+
+TEST_F(PersonsTest, MovePersonOverwritesATakenCellAndRestartsAWalkUnderWay) {
+  place(3, 10, 10);
+  place(4, 11, 10);
+  persons.movePersonRight(3);
+  EXPECT_EQ(occupant(11, 10), 3);  // 4's mark is gone: nothing is tested
+  for (int i = 0; i < 5; ++i) persons.updatePersons();
+  EXPECT_EQ(persons.personOffsetX[3], -11);
+  persons.movePersonRight(3);
+  EXPECT_EQ(persons.personX[3], 12);
+  EXPECT_EQ(persons.personOffsetX[3], -16);
+  EXPECT_EQ(occupant(11, 10), 0);
+  EXPECT_EQ(occupant(12, 10), 3);
+}
+
+TEST_F(PersonsTest, MovePersonOffTheMapIsIgnored) {
+  struct Case {
+    const char* name;
+    void (PersonSet::*move)(int);
+    int x, y;
+  };
+  const Case cases[] = {
+      {"left from column 0", &PersonSet::movePersonLeft, 0, 50},
+      {"right from column 255", &PersonSet::movePersonRight, 255, 50},
+      {"up from row 0", &PersonSet::movePersonUp, 50, 0},
+      {"down from row 255", &PersonSet::movePersonDown, 50, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(9, c.x, c.y);
+    persons.personFacing[9] = 2;
+    const Snapshot before(game);
+    (persons.*c.move)(9);
+    EXPECT_TRUE(Snapshot(game) == before);
+    game.worldMap.occupancyLayer[WorldMap::cellIndex(c.x, c.y)] = 0;
+  }
+  // A person whose cell from the map file is off the map stays where it is.
+  persons.personX[9] = 300;
+  persons.personY[9] = -4;
+  const Snapshot before(game);
+  persons.movePersonLeft(9);
+  persons.movePersonDown(9);
+  EXPECT_TRUE(Snapshot(game) == before);
+}
+
+TEST_F(PersonsTest, NumberZeroMeansThePersonLastTalkedTo) {
+  place(5, 20, 20);
+  place(12, 30, 30);
+  persons.setTalker(12);
+  EXPECT_EQ(persons.currentPerson, 12);
+  EXPECT_EQ(persons.talkPerson, 12);
+  persons.movePersonLeft(0);
+  EXPECT_EQ(persons.personX[12], 29);
+  EXPECT_EQ(occupant(29, 30), 12);
+  EXPECT_EQ(occupant(20, 20), 5);
+  persons.lookPersonUp(0);
+  EXPECT_EQ(persons.personFacing[12], 0);
+  EXPECT_EQ(persons.personFacing[5], 0);
+  persons.lookPersonRight(0);
+  EXPECT_EQ(persons.personFacing[12], 6);
+}
+
+TEST_F(PersonsTest, NumbersThatNameNobodyAreIgnored) {
+  // Nobody talked to yet: 0 names nobody either.
+  place(1, 0, 0);
+  place(99, 255, 255);
+  const int numbers[] = {0, -1, 100, 254, 255, 1000, -100000};
+  for (int n : numbers) {
+    SCOPED_TRACE(n);
+    const Snapshot before(game);
+    persons.movePersonLeft(n);
+    persons.movePersonRight(n);
+    persons.movePersonUp(n);
+    persons.movePersonDown(n);
+    persons.lookPersonLeft(n);
+    persons.lookPersonRight(n);
+    persons.lookPersonUp(n);
+    persons.lookPersonDown(n);
+    persons.moveRandomly(n);
+    persons.setPersonFacing(n, 6);
+    persons.setTalker(n);
+    EXPECT_EQ(persons.getPersonFacing(n), 0);
+    EXPECT_TRUE(Snapshot(game) == before);
+  }
+  // The laugh and the "no" of nobody take no time either.
+  const std::int64_t clock = test.host->clockMicros();
+  persons.laugh(0);
+  persons.sayNo(100);
+  EXPECT_EQ(test.host->clockMicros(), clock);
+}
+
+TEST_F(PersonsTest, LookPersonTurnsOnlyAndBetweenTheFourCodes) {
+  struct Case {
+    void (PersonSet::*look)(int);
+    int facing;
+  };
+  const Case cases[] = {{&PersonSet::lookPersonLeft, 4},
+                        {&PersonSet::lookPersonRight, 6},
+                        {&PersonSet::lookPersonUp, 0},
+                        {&PersonSet::lookPersonDown, 2}};
+  place(40, 100, 100);
+  for (const Case& c : cases) {
+    (persons.*c.look)(40);
+    EXPECT_EQ(persons.personFacing[40], c.facing);
+    EXPECT_EQ(persons.getPersonFacing(40), c.facing);
+    EXPECT_EQ(persons.personX[40], 100);
+    EXPECT_EQ(persons.personOffsetX[40], 0);
+    EXPECT_EQ(persons.personOffsetY[40], 0);
+    EXPECT_EQ(occupant(100, 100), 40);
+  }
+}
+
+TEST_F(PersonsTest, StandingPersonShowsFrameZeroUnlessItAnimates) {
+  // Not animating: frame 0 whatever it was; the timer keeps its count.
+  persons.personFrame[2] = 1;
+  persons.personFrameTimer[2] = 5;
+  persons.updatePersons();
+  EXPECT_EQ(persons.personFrame[2], 0);
+  EXPECT_EQ(persons.personFrameTimer[2], 5);
+  for (int i = 0; i < 40; ++i) {
+    persons.updatePersons();
+    ASSERT_EQ(persons.personFrame[2], 0);
+  }
+  // So the first change of a walk that starts now comes three updates in.
+  place(2, 60, 60);
+  persons.movePersonDown(2);
+  persons.updatePersons();
+  persons.updatePersons();
+  EXPECT_EQ(persons.personFrame[2], 0);
+  persons.updatePersons();
+  EXPECT_EQ(persons.personFrame[2], 1);
+
+  // Animating: steps in place, its frame changing every 8 updates.
+  persons.personAnimates[6] = 1;
+  std::vector<int> changedAt;
+  for (int i = 1; i <= 32; ++i) {
+    const std::uint8_t before = persons.personFrame[6];
+    persons.updatePersons();
+    if (persons.personFrame[6] != before) changedAt.push_back(i);
+  }
+  EXPECT_EQ(changedAt, (std::vector<int>{8, 16, 24, 32}));
+  EXPECT_EQ(persons.personOffsetX[6], 0);
+}
+
+TEST_F(PersonsTest, MoveRandomlyFollowsTheWanderChanceAgainstTheFirstDraw) {
+  // The person is walled in by others, so a passed test only turns it.
+  place(50, 80, 80);
+  place(51, 81, 80);
+  place(52, 79, 80);
+  place(53, 80, 79);
+  place(54, 80, 81);
+  struct Case {
+    int chance;
+  };
+  const Case cases[] = {{0}, {1}, {100}, {254}, {255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chance);
+    persons.personWanderChance[50] = static_cast<std::uint8_t>(c.chance);
+    game.random.seed(77);
+    RandomGenerator twin;
+    twin.seed(77);
+    int turns = 0;
+    for (int call = 0; call < 600; ++call) {
+      persons.personFacing[50] = 9;  // not a direction: shows whether it turned
+      persons.moveRandomly(50);
+      const int first = twin.next() % 255;
+      if (c.chance > first) {
+        const int facing = (twin.next() % 4) * 2;
+        ASSERT_EQ(persons.personFacing[50], facing) << "call " << call;
+        ++turns;
+      } else {
+        ASSERT_EQ(persons.personFacing[50], 9) << "call " << call;
+      }
+      ASSERT_EQ(occupant(80, 80), 50);
+      ASSERT_EQ(persons.personX[50], 80);
+      ASSERT_EQ(persons.personY[50], 80);
+      ASSERT_EQ(persons.personOffsetX[50], 0);
+      ASSERT_EQ(persons.personOffsetY[50], 0);
+    }
+    // Both generators drew the same numbers, so no draw was made or skipped wrongly.
+    EXPECT_EQ(game.random.next(), twin.next());
+    if (c.chance == 0) {
+      EXPECT_EQ(turns, 0);
+    }
+    if (c.chance == 255) {
+      EXPECT_EQ(turns, 600);
+    }
+  }
+}
+
+TEST_F(PersonsTest, MoveRandomlyDoesNotTurnAPersonStillWalking) {
+  persons.personWanderChance[8] = 255;
+  place(8, 40, 40);
+  persons.personFacing[8] = 6;
+  persons.personOffsetY[8] = 3;
+  game.random.seed(5);
+  persons.moveRandomly(8);
+  EXPECT_EQ(persons.personFacing[8], 6);
+  EXPECT_EQ(persons.personOffsetY[8], 3);
+  // Only the chance was drawn.
+  RandomGenerator twin;
+  twin.seed(5);
+  twin.next();
+  EXPECT_EQ(game.random.next(), twin.next());
+}
+
+TEST_F(PersonsTest, LaughAndSayNoTakeTwelvePicturesOfSevenRetracesAndRestore) {
+  struct Case {
+    const char* name;
+    void (PersonSet::*pose)(int);
+  };
+  const Case cases[] = {{"laugh", &PersonSet::laugh}, {"sayNo", &PersonSet::sayNo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(11, 15, 13);
+    persons.personFacing[11] = 4;
+    const std::int64_t start = test.host->clockMicros();
+    (persons.*c.pose)(11);
+    // 84 retraces of 1/60 s.
+    EXPECT_EQ(test.host->clockMicros() - start, 1400000);
+    EXPECT_EQ(persons.personFacing[11], 4);
+    EXPECT_EQ(persons.personFrame[11], 0);
+    EXPECT_EQ(game.worldMap.autoScriptsEnabled, 1);
+    EXPECT_EQ(occupant(15, 13), 11);
+  }
+}
+
+TEST_F(PersonsTest, ShowLookIsOneRedrawAndLeavesTheAutomaticScriptsOn) {
+  const std::int64_t start = test.host->clockMicros();
+  persons.showLook();
+  EXPECT_EQ(test.host->clockMicros() - start, 16667);
+  EXPECT_EQ(game.worldMap.autoScriptsEnabled, 1);
+}
+
+TEST_F(PersonsTest, AccessorsReadAndWriteTheSharedFields) {
+  persons.setLeaderFacing(6);
+  persons.setLeaderFrame(1);
+  EXPECT_EQ(persons.getLeaderFacing(), 6);
+  EXPECT_EQ(persons.leaderFrame, 1);
+  persons.setPersonFacing(99, 10);
+  EXPECT_EQ(persons.getPersonFacing(99), 10);
+  persons.setTalker(42);
+  EXPECT_EQ(persons.getCurrentPerson(), 42);
+  EXPECT_EQ(persons.talkPerson, 42);
+}

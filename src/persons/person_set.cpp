@@ -1,5 +1,6 @@
 #include "persons/person_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,13 +13,12 @@ constexpr int kCanvasWidth = 352;
 constexpr int kCanvasHeight = 272;
 constexpr int kViewColumns = 22;
 constexpr int kViewRows = 17;
-constexpr std::uint8_t kPartyMark = 254;
 constexpr int kWalkOffset = 16;
 constexpr int kFramesPerStep = 8;  // updates between two changes of the walking frame
 constexpr int kPosePictures = 10;
 constexpr int kPoseWait = 6;
 
-bool onMap(int x, int y) { return x >= 0 && x < 256 && y >= 0 && y < 256; }
+bool onMap(int x, int y) { return WorldMap::onMap(x, y); }
 
 }  // namespace
 
@@ -52,13 +52,13 @@ void PersonSet::drawPersons() {
   Color16* canvas = game_.pixels.mapCanvas;
   if (canvas == nullptr) return;
   const WorldMap& map = game_.worldMap;
+  // The same cells as the tiles under them: the map view holds the view on the map.
+  const int viewX = std::clamp(map.viewX, 0, WorldMap::kMaxViewX);
+  const int viewY = std::clamp(map.viewY, 0, WorldMap::kMaxViewY);
   for (int i = 0; i < kViewRows; ++i) {
     for (int j = 0; j < kViewColumns; ++j) {
-      const int cellX = map.viewX + j;
-      const int cellY = map.viewY + i;
-      if (!onMap(cellX, cellY)) continue;
-      const int p = map.occupancyLayer[WorldMap::cellIndex(cellX, cellY)];
-      if (p == 0 || p == kPartyMark) continue;
+      const int p = map.occupancyLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
+      if (p == 0 || p == WorldMap::kPartyMark) continue;
       if (!validPerson(p)) {
         reportBadOccupant(p);
         continue;
@@ -163,9 +163,9 @@ void PersonSet::lookPersonUp(int person) { lookPerson(person, FacingUp); }
 void PersonSet::lookPersonDown(int person) { lookPerson(person, FacingDown); }
 
 void PersonSet::showLook() {
-  game_.worldMap.autoScriptsEnabled = 0;
+  game_.worldMap.setAutoScripts(0);
   game_.mapView.redrawMap();
-  game_.worldMap.autoScriptsEnabled = 1;
+  game_.worldMap.setAutoScripts(1);
 }
 
 void PersonSet::moveRandomly(int person) {
@@ -208,7 +208,7 @@ void PersonSet::playPose(int person, std::uint8_t pose) {
   const std::uint8_t facingBefore = personFacing[p];
   personFacing[p] = pose;
   personFrame[p] = 0;
-  map.autoScriptsEnabled = 0;
+  map.setAutoScripts(0);
   for (int i = 0; i < kPosePictures; ++i) {
     view.redrawMap();
     display.waitFrames(kPoseWait);
@@ -218,7 +218,7 @@ void PersonSet::playPose(int person, std::uint8_t pose) {
   personFrame[p] = 0;
   view.redrawMap();
   display.waitFrames(kPoseWait);
-  map.autoScriptsEnabled = 1;
+  map.setAutoScripts(1);
   personFacing[p] = facingBefore;
   view.redrawMap();
   display.waitFrames(kPoseWait);

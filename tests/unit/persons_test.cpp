@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "display/raw_image.h"
 #include "support/test_game.h"
 
 namespace {
@@ -361,4 +365,204 @@ TEST_F(PersonsTest, AccessorsReadAndWriteTheSharedFields) {
   persons.setTalker(42);
   EXPECT_EQ(persons.getCurrentPerson(), 42);
   EXPECT_EQ(persons.talkPerson, 42);
+}
+
+// --- Drawing, with a sheet whose pixels say which sprite and row they belong to ---
+
+namespace {
+
+constexpr Color16 kFill = 0x1234;
+
+// Sprite n, row r: red n mod 32, green 1 + n div 32, blue 1 + r. The sprites of odd
+// looks have transparent rows 0, 1, 7 and 8, a transparent last pixel in row 10 and only
+// columns 3..5 in row 12; the others are fully opaque.
+std::vector<Color16> makeSheet() {
+  std::vector<Color16> sheet(76800, 0);
+  for (int n = 0; n < 300; ++n) {
+    const bool holes = (n / 20) % 2 == 1;
+    for (int r = 0; r < 16; ++r) {
+      for (int c = 0; c < 16; ++c) {
+        bool opaque = true;
+        if (holes) {
+          if (r <= 1 || r == 7 || r == 8) opaque = false;
+          if (r == 10 && c == 15) opaque = false;
+          if (r == 12 && (c < 3 || c > 5)) opaque = false;
+        }
+        const int x = 16 * (n % 20) + c;
+        const int y = 16 * (n / 20) + r;
+        sheet[static_cast<std::size_t>(y * 320 + x)] =
+            opaque ? packColor(n % 32, 1 + n / 32, 1 + r) : 0;
+      }
+    }
+  }
+  return sheet;
+}
+
+int spriteOf(Color16 pixel) { return (colorGreen(pixel) - 1) * 32 + colorRed(pixel); }
+
+struct DrawingTest : PersonsTest {
+  DrawingTest() : sheet(makeSheet()) {
+    folder.write("data/gfx.raw", encodeRawImage(sheet.data(), sheet.size()));
+    persons.loadPersonSprites();
+    game.worldMap.viewX = 100;
+    game.worldMap.viewY = 50;
+  }
+  Color16 sheetPixel(int n, int r, int c) const {
+    return sheet[static_cast<std::size_t>((16 * (n / 20) + r) * 320 + 16 * (n % 20) + c)];
+  }
+  void fillCanvas() {
+    std::fill(game.pixels.mapCanvas, game.pixels.mapCanvas + 352 * 272, kFill);
+  }
+  Color16 canvas(int x, int y) const { return game.pixels.mapCanvas[y * 352 + x]; }
+  // Where the canvas differs from the fill: the drawn box, or an empty one.
+  struct Box {
+    int left = 352, top = 272, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+  };
+  Box drawnBox() const {
+    Box box;
+    for (int y = 0; y < 272; ++y) {
+      for (int x = 0; x < 352; ++x) {
+        if (canvas(x, y) == kFill) continue;
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+    }
+    return box;
+  }
+
+  std::vector<Color16> sheet;
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, PersonIsDrawnAtItsCellPlusItsWalkingOffset) {
+  const int p = 21;
+  persons.personLook[p] = 2;
+  place(p, 104, 55);  // composed column 4, row 5
+  persons.movePersonRight(p);
+  for (int i = 0; i < 5; ++i) persons.updatePersons();
+  fillCanvas();
+  persons.drawPersons();
+  // Cell (105, 55) is canvas pixel (80, 80); 11 pixels of the walk remain.
+  const Box box = drawnBox();
+  EXPECT_EQ(box.left, 69);
+  EXPECT_EQ(box.top, 80);
+  EXPECT_EQ(box.right, 84);
+  EXPECT_EQ(box.bottom, 95);
+  EXPECT_EQ(spriteOf(canvas(69, 80)), 2 * 20 + 6);
+  EXPECT_EQ(canvas(69, 95), sheetPixel(46, 15, 0));
+}
+
+TEST_F(DrawingTest, PersonWalkingInIsDrawnOnlyOnceWhollyInsideTheCanvas) {
+  struct Case {
+    const char* name;
+    void (PersonSet::*move)(int);
+    int fromJ, fromI;  // composed cell before the walk, outside the 22x17
+  };
+  const Case cases[] = {
+      {"from the right", &PersonSet::movePersonLeft, 22, 5},
+      {"from the left", &PersonSet::movePersonRight, -1, 5},
+      {"from above", &PersonSet::movePersonDown, 4, -1},
+      {"from below", &PersonSet::movePersonUp, 4, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int p = 33;
+    place(p, 100 + c.fromJ, 50 + c.fromI);
+    (persons.*c.move)(p);
+    const int j = persons.personX[p] - 100;
+    const int i = persons.personY[p] - 50;
+    for (int frame = 1; frame <= 16; ++frame) {
+      persons.updatePersons();
+      fillCanvas();
+      persons.drawPersons();
+      const Box box = drawnBox();
+      if (frame < 16) {
+        EXPECT_TRUE(box.empty()) << "drawn partly outside after " << frame << " frames";
+      } else {
+        EXPECT_EQ(box.left, 16 * j);
+        EXPECT_EQ(box.top, 16 * i);
+        EXPECT_EQ(box.right, 16 * j + 15);
+        EXPECT_EQ(box.bottom, 16 * i + 15);
+      }
+    }
+    game.worldMap.occupancyLayer[WorldMap::cellIndex(persons.personX[p], persons.personY[p])] = 0;
+  }
+}
+
+TEST_F(DrawingTest, PersonsAtTheCanvasCornersAreDrawnWhole) {
+  place(1, 100, 50);  // composed (0, 0)
+  place(2, 121, 66);  // composed (21, 16)
+  game.worldMap.occupancyLayer[WorldMap::cellIndex(110, 58)] = 254;  // the party
+  fillCanvas();
+  persons.drawPersons();
+  EXPECT_EQ(spriteOf(canvas(0, 0)), 0);
+  EXPECT_EQ(canvas(0, 0), sheetPixel(0, 0, 0));
+  EXPECT_EQ(canvas(351, 271), sheetPixel(0, 15, 15));
+  EXPECT_EQ(canvas(16, 16), kFill);
+  EXPECT_EQ(canvas(160, 128), kFill);  // nothing for the party's mark
+}
+
+TEST_F(DrawingTest, BadNumbersAndSpritesBeyondTheSheetDrawNothingAndAreNamedOnce) {
+  game.worldMap.occupancyLayer[WorldMap::cellIndex(101, 51)] = 150;
+  game.worldMap.occupancyLayer[WorldMap::cellIndex(102, 51)] = 255;
+  game.worldMap.occupancyLayer[WorldMap::cellIndex(103, 51)] = 100;
+  place(4, 104, 51);
+  persons.personLook[4] = 15;  // row 15 is past the 15 rows of the sheet
+  place(5, 105, 51);
+  persons.personLook[5] = 14;
+  persons.personFacing[5] = 200;  // a facing from the file that is no code
+  place(6, 106, 51);
+  persons.personLook[6] = 14;
+  persons.personFacing[6] = 10;
+  persons.personFrame[6] = 1;  // 291: the last row still draws
+  testing::internal::CaptureStderr();
+  fillCanvas();
+  persons.drawPersons();
+  persons.drawPersons();
+  const std::string err = testing::internal::GetCapturedStderr();
+  const Box box = drawnBox();
+  EXPECT_EQ(box.left, 96);
+  EXPECT_EQ(box.right, 111);
+  EXPECT_EQ(spriteOf(canvas(96, 16)), 291);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_NE(err.find("150"), std::string::npos) << err;
+  EXPECT_NE(err.find("Person 4"), std::string::npos) << err;
+}
+
+TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
+  struct Case {
+    int look, facing, frame;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {3, 2, 0, true},     // sprite 62: transparent rows at the top and in the middle
+      {3, 6, 1, true},     // sprite 67
+      {14, 4, 1, true},    // sprite 285, opaque
+      {0, 0, 0, true},     // sprite 0
+      {15, 0, 0, false},   // past the sheet
+      {255, 6, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look * 20 + c.facing + c.frame);
+    Color16* back = game.pixels.backBuffer;
+    std::fill(back, back + 320 * 240, kFill);
+    persons.leaderLook = static_cast<std::uint8_t>(c.look);
+    persons.setLeaderFacing(static_cast<std::uint8_t>(c.facing));
+    persons.setLeaderFrame(static_cast<std::uint8_t>(c.frame));
+    persons.drawLeader();
+    const int n = c.look * 20 + c.facing + c.frame;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        Color16 want = kFill;
+        const bool inside = x >= 144 && x < 160 && y >= 112 && y < 128;
+        if (c.drawn && inside && sheetPixel(n, y - 112, x - 144) != 0)
+          want = sheetPixel(n, y - 112, x - 144);
+        ASSERT_EQ(back[y * 320 + x], want) << "at (" << x << ", " << y << ")";
+      }
+    }
+  }
 }

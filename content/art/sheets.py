@@ -2,6 +2,7 @@
 
 This table is the one source for the pictures and for TILES.md (see draw.py)."""
 from pixel import Canvas
+import buildings as b
 import props as p
 import terrain as t
 
@@ -20,13 +21,6 @@ class Sheet:
         self.tiles[n] = (name, blocks, remark)
         self.canvas.paste(tile, T * (n % 20), T * (n // 20), transparent=False)
 
-    def put_tall(self, numbers, name, big, blocks):
-        """Cuts a picture of several tiles (left to right, top to bottom) into numbers."""
-        cols = big.w // T
-        for k, n in enumerate(numbers):
-            part = big.crop(T * (k % cols), T * (k // cols), T, T)
-            self.put(n, "%s %d" % (name, k + 1) if len(numbers) > 1 else name, part, blocks[k])
-
 
 WANG = "corner bits: 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right"
 
@@ -43,14 +37,14 @@ def background():
     s.put(7, "sand", t.sand())
     s.put(8, "dirt", t.dirt())
     s.put(9, "cobbles", t.cobble())
-    s.put(10, "stone floor (indoors)", p.stone_floor())
-    s.put(11, "wooden floor", p.floor(0))
-    s.put(12, "wooden floor, knots", p.floor(1))
-    s.put(13, "doormat (put the way out here)", p.doormat())
+    s.put(10, "stone floor (indoors)", b.stone_floor())
+    s.put(11, "wooden floor", b.floor(0))
+    s.put(12, "wooden floor, knots", b.floor(1))
+    s.put(13, "doormat (put the way out here)", b.doormat())
     for n, part, nm in ((14, "c", "middle"), (15, "n", "top edge"), (16, "s", "bottom edge"),
                         (17, "w", "left edge"), (18, "e", "right edge")):
-        s.put(n, "red rug, " + nm, p.rug(part))
-    s.put(19, "room wall top (dark)", p.wall_top(), True)
+        s.put(n, "red rug, " + nm, b.rug(part))
+    s.put(19, "room wall top (dark)", b.wall_top(), True)
     for m in range(16):
         tile, _ = t.blend(t.grass(0), t.dirt(), m, rim_b="brown")
         s.put(20 + m, "path over grass, dirt corners %d" % m, tile, remark=WANG)
@@ -63,25 +57,28 @@ def background():
             ("lower", "window", "m"))):
         s.put(60 + n, "house wall, %s row, %s, %s" % (row, what, {"l": "left end", "m": "middle",
                                                                  "r": "right end"}[end]),
-              p.house_wall(row, what, end), True)
-    s.put(70, "house door (walk in: put the warp here)", p.house_wall("lower", "door", "m"))
-    s.put(71, "house door, open", p.house_wall("lower", "lit", "m"))
+              b.house_wall(row, what, end), True)
+    s.put(70, "house door (walk in: put the warp here)", b.house_wall("lower", "door", "m"))
+    s.put(71, "house door, open", b.house_wall("lower", "lit", "m"))
     for n, end in ((72, "l"), (73, "m"), (74, "r")):
-        w = p.house_wall("upper", "plain", end)
+        w = b.house_wall("upper", "plain", end)
         w.rect(0, 0, 16, 4, "tan")
         w.hline(0, 15, 3, "brown")
         s.put(n, "house wall under the eaves, " + {"l": "left end", "m": "middle",
                                                     "r": "right end"}[end], w, True)
     for n, what in ((80, "plain"), (81, "window"), (82, "shelf"), (83, "picture")):
-        s.put(n, "room wall, " + what, p.inner_wall(what), True)
-    s.put(84, "room wall, hearth (cold)", p.fireplace(), True)
-    s.put(100, "pier planks", p.planks("h"))
-    s.put(101, "pier planks, west edge", p.planks("h", "w"))
-    s.put(102, "pier planks, east edge", p.planks("h", "e"))
-    s.put(103, "pier planks, south edge", p.planks("h", "s"))
-    s.put(104, "pier planks, south-west corner", p.planks("h", "sw"))
-    s.put(105, "pier planks, south-east corner", p.planks("h", "se"))
-    s.put(106, "pier planks running north-south", p.planks("v"))
+        s.put(n, "room wall, " + what, b.inner_wall(what), True)
+    s.put(84, "room wall, hearth (cold)", b.fireplace(), True)
+    s.put(100, "pier planks", b.planks("h"))
+    s.put(101, "pier planks, west edge", b.planks("h", "w"))
+    s.put(102, "pier planks, east edge", b.planks("h", "e"))
+    s.put(103, "pier planks, south edge", b.planks("h", "s"))
+    s.put(104, "pier planks, south-west corner", b.planks("h", "sw"))
+    s.put(105, "pier planks, south-east corner", b.planks("h", "se"))
+    s.put(106, "pier planks running north-south", b.planks("v"))
+    for m in range(16):
+        tile, _ = t.blend(t.grass(0), t.sand(), m, rim_a="dgreen")
+        s.put(120 + m, "sand over grass, sand corners %d" % m, tile, remark=WANG)
     return s
 
 
@@ -107,30 +104,29 @@ def objects():
     s.put(19, "big tree, trunk left (top: foreground 3)", big.crop(0, T, T, T), True)
     s.put(20, "big tree, trunk right (top: foreground 4)", big.crop(T, T, T, T), True)
     s.put(21, "lamp post (head: foreground 5)", p.lamp_post().crop(0, T, T, T), True)
-    s.put_tall((22, 23, 42 + 20, 43 + 20), "well", p.well(), (True,) * 4) if False else None
     w = p.well()
     s.put(22, "well, top left", w.crop(0, 0, T, T), True)
     s.put(23, "well, top right", w.crop(T, 0, T, T), True)
     s.put(24, "well, bottom left", w.crop(0, T, T, T), True)
     s.put(25, "well, bottom right", w.crop(T, T, T, T), True)
-    s.put(40, "counter, left end", p.counter("l"), True,
+    s.put(40, "counter, left end", b.counter("l"), True,
           "talk across it: give the counter cell an action event")
-    s.put(41, "counter, middle, with a bell", p.counter("m"), True)
-    s.put(42, "counter, right end", p.counter("r"), True)
-    s.put(43, "table", p.table(), True)
-    s.put(44, "chair", p.chair(), False)
-    s.put(45, "bed, head", p.bed("top"), True)
-    s.put(46, "bed, foot", p.bed("bottom"), True)
-    s.put(47, "potted plant", p.plant(), True)
-    s.put(48, "the lantern, on its table", p.lantern_on_table(), True)
-    s.put(60, "mooring post in the water", p.pier_post(), True)
-    s.put(61, "pier legs (under the south edge)", p.pier_legs(), True)
-    s.put(62, "coil of rope", p.rope_coil(), True)
-    b = p.boat()
-    s.put(63, "rowing boat, left half", b.crop(0, 0, T, T), True)
-    s.put(64, "rowing boat, right half", b.crop(T, 0, T, T), True)
-    s.put(65, "quay edge (over the sea backdrop)", p.quay_edge("m"), True)
-    s.put(66, "rock in the sea", p.sea_rock(), True)
+    s.put(41, "counter, middle, with a bell", b.counter("m"), True)
+    s.put(42, "counter, right end", b.counter("r"), True)
+    s.put(43, "table", b.table(), True)
+    s.put(44, "chair", b.chair(), False)
+    s.put(45, "bed, head", b.bed("top"), True)
+    s.put(46, "bed, foot", b.bed("bottom"), True)
+    s.put(47, "potted plant", b.plant(), True)
+    s.put(48, "the lantern, on its table", b.lantern_on_table(), True)
+    s.put(60, "mooring post in the water", b.pier_post(), True)
+    s.put(61, "pier legs (under the south edge)", b.pier_legs(), True)
+    s.put(62, "coil of rope", b.rope_coil(), True)
+    boat = b.boat()
+    s.put(63, "rowing boat, left half", boat.crop(0, 0, T, T), True)
+    s.put(64, "rowing boat, right half", boat.crop(T, 0, T, T), True)
+    s.put(65, "quay edge (over the sea backdrop)", b.quay_edge(), True)
+    s.put(66, "rock in the sea", b.sea_rock(), True)
     return s
 
 
@@ -148,8 +144,8 @@ def foreground():
                                         ("eave", "l"), ("eave", "m"), ("eave", "r"))):
             s.put(base + k, "%s roof, %s, %s" % (color, {"top": "ridge row", "eave": "eave row"}[row],
                                                  {"l": "left end", "m": "middle",
-                                                  "r": "right end"}[end]), p.roof(color, row, end))
-        s.put(base + 6, "%s roof, ridge row, chimney" % color, p.roof(color, "top", "m", True))
+                                                  "r": "right end"}[end]), b.roof(color, row, end))
+        s.put(base + 6, "%s roof, ridge row, chimney" % color, b.roof(color, "top", "m", True))
     return s
 
 
@@ -185,7 +181,7 @@ def sky(frame):
 
 
 def hearth(frame):
-    c = p.fireplace()
+    c = b.fireplace()
     flames = ((5, 3, 0), (7, 5, 1), (9, 4, 2), (6, 2, 3))
     for n, (x, h, ph) in enumerate(flames):
         hh = h + ((frame + ph) % 4 == 0) - ((frame + ph) % 4 == 2)

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-bool writePngRgb(const std::string& path, int width, int height,
-                 const std::vector<std::uint8_t>& rgb) {
+namespace {
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
+              int channels) {
   if (width <= 0 || height <= 0 ||
-      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                          static_cast<std::size_t>(channels)) {
     return false;
   }
   png_image image;
@@ -16,10 +19,23 @@ bool writePngRgb(const std::string& path, int width, int height,
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr);
+  image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  int ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels,
+                                   nullptr);
   png_image_free(&image);
   return ok != 0;
+}
+
+}  // namespace
+
+bool writePngRgb(const std::string& path, int width, int height,
+                 const std::vector<std::uint8_t>& rgb) {
+  return writePng(path, width, height, rgb, 3);
+}
+
+bool writePngRgba(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& rgba) {
+  return writePng(path, width, height, rgba, 4);
 }
 
 bool readPng(const std::string& path, PngImage& out, std::string& error) {

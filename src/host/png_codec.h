@@ -15,5 +15,9 @@ struct PngImage {
 bool writePngRgb(const std::string& path, int width, int height,
                  const std::vector<std::uint8_t>& rgb);
 
+// Writes 8-bit RGBA pixels (width * height * 4 bytes) as a PNG file.
+bool writePngRgba(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& rgba);
+
 // Reads any PNG into 8-bit RGBA. On failure returns false and says why in `error`.
 bool readPng(const std::string& path, PngImage& image, std::string& error);

@@ -5,35 +5,47 @@
 
 #include "host/game_file.h"
 
-Token readToken(GameFile& file) {
+Token readToken(GameFile& file) { return readToken(file, nullptr); }
+
+Token readToken(GameFile& file, TokenLines* lines) {
+  auto next = [&file, lines]() {
+    int ch = file.get();
+    if (lines && ch == '\n') ++lines->line;
+    return ch;
+  };
   Token token;
   int c;
+  auto ended = [&token, lines]() {
+    if (lines) lines->tokenLine = lines->line;
+    return token;
+  };
   for (;;) {
-    c = file.get();
-    if (c < 0) return token;
+    c = next();
+    if (c < 0) return ended();
     if (c == ' ' || c == '\t' || c == '\n') continue;
     if (c == '#') {
       do {
-        c = file.get();
+        c = next();
       } while (c >= 0 && c != '\n');
-      if (c < 0) return token;
+      if (c < 0) return ended();
       continue;
     }
     break;
   }
+  if (lines) lines->tokenLine = lines->line;
   auto append = [&token](int ch) {
     if (token.length < Token::kMaxLength) token.text[token.length++] = static_cast<char>(ch);
   };
   if (c == '[' || c == '"') {
     for (;;) {
-      c = file.get();
+      c = next();
       if (c < 0 || c == ']' || c == '"') break;
       append(c);
     }
   } else {
     append(c);
     for (;;) {
-      c = file.get();
+      c = next();
       if (c < 0 || c == ' ' || c == '\n' || c == '\t') break;
       append(c);
     }

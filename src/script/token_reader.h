@@ -23,6 +23,15 @@ struct Token {
 // characters; the rest of it is read and dropped.
 Token readToken(GameFile& file);
 
+// Line numbers for the content tool, which says where a token stands; the game reads
+// without them. `line` is the line the reader has reached, `tokenLine` where the last
+// token began (both from 1).
+struct TokenLines {
+  int line = 1;
+  int tokenLine = 1;
+};
+Token readToken(GameFile& file, TokenLines* lines);
+
 // Same length and the same characters once a..z are made upper case.
 bool equalsNoCase(std::string_view a, std::string_view b);
 

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "quill_run.h"
+#include "support/test_game.h"
+#include "world/map_file.h"
+
+namespace {
+
+std::unique_ptr<mapfile::MapData> decode(const std::vector<std::uint8_t>& bytes) {
+  auto map = std::make_unique<mapfile::MapData>();
+  mapfile::decodeFields(bytes.data(), bytes.size(), mapfile::fieldTargets(*map));
+  return map;
+}
+
+std::string eventAt(const mapfile::MapData& map, int x, int y) { return map.cellEvents[x * 256 + y]; }
+
+TEST(QuillMapBuild, EveryTiledFormBuildsTheSameMap) {
+  TempGameFolder dir;
+  const char* forms[] = {"town_csv.tmx",  "town_base64.tmx", "town_zlib.tmx", "town_gzip.tmx",
+                         "town_csv.tmj",  "town_base64.tmj", "town_zlib.tmj", "town_gzip.tmj"};
+  std::vector<std::uint8_t> first;
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    auto out = (dir.root() / (std::string(form) + ".map")).string();
+    QuillRun run = runQuill({"map", "build", fixture(std::string("maps/") + form), "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::uint8_t> bytes = readBytes(out);
+    ASSERT_EQ(bytes.size(), 3939412u);
+    if (first.empty()) {
+      first = bytes;
+    } else {
+      EXPECT_TRUE(bytes == first) << "differs from " << forms[0];
+    }
+  }
+}
+
+TEST(QuillMapBuild, TheConventionsPlaceEverythingWhereTheGameLooks) {
+  TempGameFolder dir;
+  auto out = (dir.root() / "town.map").string();
+  QuillRun run = runQuill({"map", "build", fixture("maps/town_zlib.tmx"), "-o", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The object of an unknown class is named, with its line, and left out.
+  EXPECT_NE(run.err.find("town_zlib.tmx:74: warning: object 5 \"tree\""), std::string::npos) << run.err;
+  auto map = decode(readBytes(out));
+  const mapfile::MapData& m = *map;
+  EXPECT_STREQ(m.mapScriptName, "town.map");
+  EXPECT_STREQ(m.headerTextA, "Town");
+  EXPECT_EQ(m.backdropEnabled, 1);
+  EXPECT_EQ(m.backdropTile, 8);
+  EXPECT_EQ(m.backdropStepX, 1);
+  EXPECT_EQ(m.backdropWrapX, 16);
+  EXPECT_EQ(m.backdropWrapY, 0);
+  // The 20x15 map lies at (5,7); around it the fill tile 3, and no events.
+  EXPECT_EQ(m.backgroundLayer[0 * 256 + 0], 3);
+  EXPECT_EQ(m.backgroundLayer[4 * 256 + 7], 3);
+  EXPECT_EQ(m.backgroundLayer[25 * 256 + 21], 3);
+  EXPECT_EQ(eventAt(m, 0, 0), "No Event");
+  // Tiled (0,0) is empty: tile 0; (1,1) is tile 1100; (2,2) carries the 0x10000000 bit.
+  EXPECT_EQ(m.backgroundLayer[5 * 256 + 7], 0);
+  EXPECT_EQ(m.backgroundLayer[6 * 256 + 8], 1100);
+  EXPECT_EQ(m.backgroundLayer[7 * 256 + 9], 3);
+  EXPECT_EQ(m.backgroundLayer[(5 + 3) * 256 + 7 + 0], (3 * 7) % 40);
+  // Other layers: tile id = tile number, empty cells 0; the layers go to their own fields.
+  EXPECT_EQ(m.animatedLayer[(5 + 3) * 256 + 7 + 12], 4);
+  EXPECT_EQ(m.objectLayer[(5 + 6) * 256 + 7 + 2], 10);
+  EXPECT_EQ(m.objectLayer[(5 + 7) * 256 + 7 + 2], 11);
+  EXPECT_EQ(m.foregroundLayer[(5 + 6) * 256 + 7 + 1], 7);
+  EXPECT_EQ(m.objectLayer[(5 + 6) * 256 + 7 + 1], 0);
+  // Blocking flags from the tilesets' tile properties (a number is kept as it is).
+  EXPECT_EQ(m.backgroundBlocks[2], 1);
+  EXPECT_EQ(m.animatedBlocks[4], 2);
+  EXPECT_EQ(m.objectBlocks[10], 1);
+  EXPECT_EQ(m.objectBlocks[11], 0);
+  // Person 3 from a rectangle at pixel (48,64): cell (3,4) + offset.
+  EXPECT_EQ(m.personX[3], 8);
+  EXPECT_EQ(m.personY[3], 11);
+  EXPECT_EQ(m.occupancyLayer[8 * 256 + 11], 3);
+  EXPECT_EQ(m.personLook[3], 1);
+  EXPECT_EQ(m.personFacing[3], 4);
+  EXPECT_EQ(m.personWanderChance[3], 20);
+  EXPECT_EQ(m.personAnimates[3], 1);
+  EXPECT_STREQ(m.personLabels[3], "guard");
+  // Person 7 is a tile object: it stands on its bottom-left corner (160,96) -> cell (10,5).
+  EXPECT_EQ(m.personX[7], 15);
+  EXPECT_EQ(m.personY[7], 12);
+  EXPECT_EQ(m.occupancyLayer[15 * 256 + 12], 7);
+  EXPECT_EQ(m.personFacing[7], 2);
+  EXPECT_STREQ(m.personLabels[7], "the cook");
+  // Events: a point named door; a 32x16 rectangle with an empty text covers two cells.
+  EXPECT_EQ(eventAt(m, 7, 9), "door");
+  EXPECT_EQ(eventAt(m, 9, 13), "");
+  EXPECT_EQ(eventAt(m, 10, 13), "");
+  EXPECT_EQ(eventAt(m, 11, 13), "No Event");
+  EXPECT_EQ(eventAt(m, 8, 11), "No Event");
+  // Text fields are zero after their text, so built maps compare byte for byte.
+  for (int i = 9; i < 51; ++i) ASSERT_EQ(m.cellEvents[0][i], 0);
+}
+
+TEST(QuillMapExport, BuildingTheExportGivesTheSameBytes) {
+  TempGameFolder dir;
+  auto built = (dir.root() / "town.map").string();
+  ASSERT_EQ(runQuill({"map", "build", fixture("maps/town_csv.tmj"), "-o", built}).status, 0);
+  auto exported = (dir.root() / "town.tmj").string();
+  QuillRun ex = runQuill({"map", "export", built, "-o", exported});
+  ASSERT_EQ(ex.status, 0) << ex.err;
+  EXPECT_EQ(ex.err, "");
+  auto rebuilt = (dir.root() / "again.map").string();
+  QuillRun again = runQuill({"map", "build", exported, "-o", rebuilt});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(readBytes(rebuilt) == readBytes(built));
+}
+
+TEST(QuillMapExport, UnusualMapsRoundTripOrSayWhatIsLost) {
+  TempGameFolder dir;
+  auto map = std::make_unique<mapfile::MapData>();
+  // Every cell an event of empty text (a zeroed map), tiles at their limits, negative
+  // backdrop values, a blocking value other than 1, a person at the map's corner.
+  map->backgroundLayer[255 * 256 + 255] = 1199;
+  map->animatedLayer[3] = 299;
+  map->foregroundLayer[256] = 299;
+  map->backdropStepY = -3;
+  map->backgroundBlocks[299] = 7;
+  map->personX[99] = 255;
+  map->personY[99] = 0;
+  map->occupancyLayer[255 * 256] = 99;
+  std::strcpy(map->cellEvents[5], "in the corner");
+  std::strcpy(map->mapScriptName, "caves");
+  dir.write("odd.map", mapfile::encodeMap(*map));
+  auto odd = (dir.root() / "odd.map").string();
+  auto exported = (dir.root() / "odd.tmj").string();
+  QuillRun ex = runQuill({"map", "export", odd, "-o", exported});
+  ASSERT_EQ(ex.status, 0) << ex.err;
+  EXPECT_EQ(ex.err, "");
+  auto rebuilt = (dir.root() / "again.map").string();
+  QuillRun again = runQuill({"map", "build", exported, "-o", rebuilt});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(readBytes(rebuilt) == readBytes(odd));
+
+  // What the conventions cannot hold is named, and the export still happens.
+  map->objectLayer[2 * 256 + 3] = 300;
+  map->occupancyLayer[4 * 256 + 4] = 254;
+  map->personLook[42] = 1;
+  std::strcpy(map->cellEvents[6], "NO EVENT");
+  dir.write("lossy.map", mapfile::encodeMap(*map));
+  QuillRun lossy = runQuill({"map", "export", (dir.root() / "lossy.map").string(), "-o", exported});
+  EXPECT_EQ(lossy.status, 0);
+  EXPECT_NE(lossy.err.find("object layer cell (2,3): tile 300 is outside the tileset"), std::string::npos) << lossy.err;
+  EXPECT_NE(lossy.err.find("cell (4,4): the occupant 254 (the party's mark)"), std::string::npos) << lossy.err;
+  EXPECT_NE(lossy.err.find("person 42 is not on the map"), std::string::npos) << lossy.err;
+  EXPECT_NE(lossy.err.find("cell (0,6): the event text \"NO EVENT\" means no event"), std::string::npos) << lossy.err;
+}
+
+TEST(QuillMapInfo, ShowsWhatTheGameWillUse) {
+  TempGameFolder dir;
+  auto built = (dir.root() / "town.map").string();
+  ASSERT_EQ(runQuill({"map", "build", fixture("maps/town_csv.tmx"), "-o", built}).status, 0);
+  QuillRun info = runQuill({"map", "info", built});
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("scripts\\town\\ (start script town.bqs)"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("(7,9) 007009.bqs \"door\""), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("3 at (8,11) look 1 facing 4"), std::string::npos) << info.out;
+  dir.write("short.map", std::string(1000, '\0'));
+  QuillRun shortMap = runQuill({"map", "info", (dir.root() / "short.map").string()});
+  EXPECT_EQ(shortMap.status, 0);
+  EXPECT_NE(shortMap.err.find("short.map: warning: the file holds 1000 bytes"), std::string::npos) << shortMap.err;
+  EXPECT_EQ(runQuill({"map", "info", (dir.root() / "missing.map").string()}).status, 1);
+}
+
+// A JSON map of 4x3 cells around the given pieces.
+std::string jsonMap(const std::string& extraMap, const std::string& background,
+                    const std::string& objects, const std::string& tilesets = "") {
+  std::string ts = tilesets.empty()
+                       ? R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[]},
+                            {"firstgid":1201,"name":"foreground","tilecount":300,"tiles":[]}])"
+                       : tilesets;
+  return R"({"type":"map","orientation":"orthogonal","width":4,"height":3,"tilewidth":16,
+    "tileheight":16,"infinite":false )" + extraMap + R"(,"tilesets":)" + ts + R"(,
+    "layers":[{"type":"tilelayer","name":"background","width":4,"height":3,"data":)" + background +
+         R"(},{"type":"objectgroup","name":"things","objects":[)" + objects + "]}]}";
+}
+
+const std::string kPlain = "[1,2,3,4,5,6,7,8,9,10,11,12]";
+
+TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
+  TempGameFolder dir;
+  struct Case {
+    const char* what;
+    std::string json;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"flipped tile", jsonMap("", "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", ""),
+       {"layer \"background\" cell (1,1): the tile is flipped or rotated"}},
+      {"infinite map", R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
+       {"the map is infinite"}},
+      {"tile of another tileset", jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),
+       {"layer \"background\" cell (2,1): the tile (gid 1202) is from the tileset \"foreground\", not from \"background\""}},
+      {"wrong tile count", jsonMap("", "[1,2,3]", ""), {"layer \"background\": the layer data holds 3 tiles, but the layer has 12"}},
+      {"person without number", jsonMap("", kPlain, R"({"id":4,"name":"bob","type":"person","x":16,"y":32})"),
+       {"object 4 \"bob\" (person) at cell (1,2): no \"number\" property"}},
+      {"person number out of range",
+       jsonMap("", kPlain, R"({"id":4,"name":"bob","class":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":100}]})"),
+       {"object 4 \"bob\" (person) at cell (1,2): property \"number\" is 100; it must be a whole number from 1 to 99"}},
+      {"two persons of one number",
+       jsonMap("", kPlain, R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":5}]},
+                            {"id":6,"type":"person","x":32,"y":32,"properties":[{"name":"number","type":"int","value":5}]})"),
+       {"object 6 (person) at cell (2,2): person number 5 is already object 4"}},
+      {"event that says no event", jsonMap("", kPlain, R"({"id":9,"name":"no EVENT","type":"event","x":0,"y":0})"),
+       {"object 9 \"no EVENT\" (event) at cell (0,0): the event text \"No Event\" means the cell has no event"}},
+      {"object off the map", jsonMap("", kPlain, R"({"id":3,"type":"event","x":64,"y":0})"),
+       {"object 3: at pixel (64,0), outside the map"}},
+      {"event text too long", jsonMap("", kPlain, R"({"id":3,"type":"event","x":0,"y":0,"properties":[{"name":"text","type":"string","value":")" + std::string(51, 'x') + R"("}]})"),
+       {"object 3 (event) at cell (0,0): property \"text\" has 51 characters; at most 50 fit"}},
+      {"offset past the edge", jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":253}])", kPlain, ""),
+       {"the map is 4x3 at offset (253,0), which reaches past the game's 256x256 cells"}},
+      {"script name as a number", jsonMap(R"(,"properties":[{"name":"script","type":"int","value":3}])", kPlain, ""),
+       {"map property \"script\" must be a text"}},
+      {"foreground tile that blocks",
+       jsonMap("", kPlain, "", R"([{"firstgid":1,"name":"background","tilecount":1200},
+                {"firstgid":1201,"name":"foreground","tilecount":300,"tiles":[{"id":3,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"),
+       {"tileset \"foreground\" tile 3: foreground tiles never block walking"}},
+      {"blocking tile past 299",
+       jsonMap("", kPlain, "", R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":300,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"),
+       {"tileset \"background\" tile 300: only tiles 0 to 299 can block walking"}},
+      {"unknown compression", jsonMap("", R"("AAAA","encoding":"base64","compression":"lzma")", ""),
+       {"layer \"background\": unknown layer compression \"lzma\""}},
+      {"damaged zlib data", jsonMap("", R"("eJzLSM3J","encoding":"base64","compression":"zlib")", ""),
+       {"layer \"background\": the compressed data is damaged"}},
+      {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
+       {"the tileset file nowhere.tsj does not exist"}},
+      {"broken JSON", "{\"width\":4,\n\"height\":", {".tmj:2: error: not a valid JSON file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto path = (dir.root() / "bad.tmj").string();
+    writeText(path, c.json);
+    auto out = (dir.root() / "bad.map").string();
+    std::filesystem::remove(out);
+    QuillRun run = runQuill({"map", "build", path, "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
+    for (const std::string& e : c.expected) EXPECT_NE(run.err.find(e), std::string::npos) << run.err;
+  }
+}
+
+TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {
+  TempGameFolder dir;
+  auto path = (dir.root() / "bad.tmx").string();
+  writeText(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="background" tilecount="1200"/>
+ <layer name="background" width="2" height="2">
+  <data encoding="csv">1,2,
+3,1073741825</data>
+ </layer>
+ <objectgroup name="o">
+  <object id="1" class="person" x="0" y="0"/>
+ </objectgroup>
+</map>
+)");
+  QuillRun run = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(path + ":4: error: layer \"background\" cell (1,1): the tile is flipped"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(path + ":9: error: object 1 (person) at cell (0,0): no \"number\""), std::string::npos)
+      << run.err;
+  writeText(path, "<map>\n<layer>\n</map>\n");
+  QuillRun broken = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find(path + ":3: error: not a valid XML file"), std::string::npos) << broken.err;
+}
+
+// Where the map editor itself is installed, its own JSON export of the XML map must build
+// to the same bytes.
+TEST(QuillMapBuild, TheEditorsOwnJsonExportBuildsTheSame) {
+  if (std::system("command -v tiled >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "the map editor is not installed";
+  }
+  TempGameFolder dir;
+  for (const char* f : {"town_csv.tmx", "background.tsx", "animated.tsj"}) {
+    std::filesystem::copy_file(fixture(std::string("maps/") + f), dir.root() / f);
+  }
+  auto tmx = (dir.root() / "town_csv.tmx").string();
+  auto tmj = (dir.root() / "town.tmj").string();
+  std::string command = "xvfb-run -a tiled --export-map json '" + tmx + "' '" + tmj + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto a = (dir.root() / "a.map").string(), b = (dir.root() / "b.map").string();
+  ASSERT_EQ(runQuill({"map", "build", tmx, "-o", a}).status, 0);
+  QuillRun run = runQuill({"map", "build", tmj, "-o", b});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(readBytes(a) == readBytes(b));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "quill_cli.h"
+
+#include "check_command.h"
+#include "image_command.h"
+#include "map_command.h"
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: quill <command> [arguments]   (each command has --help)\n"
+    "\n"
+    "  image to-raw PNG RAW             a PNG picture to a game image file\n"
+    "  image to-png RAW PNG [--size WxH] a game image file to a PNG picture\n"
+    "  map build MAP.tmx|MAP.tmj -o FILE.map   a Tiled map to a game map file\n"
+    "  map export FILE.map -o MAP.tmj   a game map file to a Tiled JSON map\n"
+    "  map info FILE.map                what a game map file holds\n"
+    "  map render FILE.map --game DIR -o PNG   a map drawn as the game draws it\n"
+    "  check [GAME_DIR]                 what would go wrong when the game is played\n"
+    "\n"
+    "Problems are printed as file:line: message; the exit status is 0, or 1 on errors.\n";
+
+}  // namespace
+
+int QuillCli::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << kHelp;
+    return 1;
+  }
+  const std::string& command = args[0];
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << kHelp;
+    return 0;
+  }
+  if (command == "--version") {
+    out << "quill 0.1.0\n";
+    return 0;
+  }
+  if (command == "image") return ImageCommand().run(rest, out, err);
+  if (command == "map") return MapCommand().run(rest, out, err);
+  if (command == "check") return CheckCommand().run(rest, out, err);
+  err << "quill: unknown command " << command << "\n" << kHelp;
+  return 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "diagnostics.h"
+#include "tiled_map.h"
+
+// Reads Tiled's JSON forms: maps (.tmj, .json) and tilesets (.tsj).
+class TmjReader {
+ public:
+  static bool readMap(const std::string& path, TiledMap& map, Diagnostics& report);
+  // Reads an external tileset; `tileset.firstGid` is kept.
+  static bool readTileset(const std::string& path, TiledTileset& tileset, Diagnostics& report);
+};

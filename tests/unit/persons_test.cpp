@@ -566,3 +566,227 @@ TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
     }
   }
 }
+
+// --- Whole frames: the map view composing, showing and presenting the persons ---
+
+namespace {
+
+// A headless host that lets a test look at every retrace.
+class RecordingHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  std::function<void()> onRetrace;
+
+ protected:
+  void showScreen(bool retrace) override {
+    if (retrace && onRetrace) onRetrace();
+  }
+};
+
+struct FrameTest : testing::Test {
+  FrameTest() : sheet(makeSheet()) {
+    HostOptions hostOptions;
+    hostOptions.gameRoot = folder.root();
+    host = std::make_unique<RecordingHost>(hostOptions);
+    GameOptions options;
+    options.seed = 1;
+    gamePtr = std::make_unique<Game>(*host, options);
+    Game& game = *gamePtr;
+    game.allocateBuffers();
+    game.vbeScreen.chooseDisplayMode(1);
+    game.keyboard.installKeyboard();
+    folder.write("data/gfx.raw", encodeRawImage(sheet.data(), sheet.size()));
+    game.personSet.loadPersonSprites();
+    game.worldMap.viewX = 100;
+    game.worldMap.viewY = 50;
+  }
+  void place(int p, int x, int y) {
+    gamePtr->personSet.personX[p] = x;
+    gamePtr->personSet.personY[p] = y;
+    gamePtr->worldMap.occupancyLayer[WorldMap::cellIndex(x, y)] = static_cast<std::uint8_t>(p);
+  }
+  // The sprite shown on the screen with its bottom-left pixel at (x, y).
+  int spriteOnScreen(int x, int y) const {
+    return spriteOf(host->capturePicture()[static_cast<std::size_t>(y * 320 + x)]);
+  }
+  int spriteInBackBuffer(int x, int y) const {
+    return spriteOf(gamePtr->pixels.backBuffer[y * 320 + x]);
+  }
+
+  TempGameFolder folder;
+  std::vector<Color16> sheet;
+  std::unique_ptr<RecordingHost> host;
+  std::unique_ptr<Game> gamePtr;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, PersonWalksOneCellInSixteenRedrawsChangingItsFrameTwice) {
+  Game& game = *gamePtr;
+  PersonSet& persons = game.personSet;
+  persons.personLook[30] = 2;
+  place(30, 104, 55);
+  persons.movePersonRight(30);
+  // Cell (105, 55) is composed at canvas (80, 80): screen (64, 64).
+  for (int k = 1; k <= 16; ++k) {
+    SCOPED_TRACE(k);
+    game.mapView.redrawMap();
+    const int left = 64 - 16 + k;
+    const int frame = (k >= 8 && k < 16) ? 1 : 0;
+    EXPECT_EQ(spriteInBackBuffer(left, 79), 2 * 20 + 6 + frame);
+    EXPECT_EQ(spriteInBackBuffer(left + 15, 64), 2 * 20 + 6 + frame);
+    EXPECT_NE(spriteInBackBuffer(left - 1, 79), 2 * 20 + 6 + frame);
+    EXPECT_NE(spriteInBackBuffer(left + 16, 79), 2 * 20 + 6 + frame);
+  }
+  EXPECT_EQ(persons.personOffsetX[30], 0);
+}
+
+TEST_F(FrameTest, LaughAndSayNoShowTwelvePicturesForSevenRetracesEach) {
+  struct Case {
+    const char* name;
+    void (PersonSet::*pose)(int);
+    int code;
+  };
+  const Case cases[] = {{"laugh", &PersonSet::laugh, 8}, {"sayNo", &PersonSet::sayNo, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& game = *gamePtr;
+    PersonSet& persons = game.personSet;
+    persons.personLook[12] = 4;
+    persons.personFacing[12] = 6;
+    place(12, 105, 55);  // on the screen at (64, 64)
+    game.mapView.redrawMap();
+
+    std::vector<int> shown;
+    std::vector<int> autoScripts;
+    host->onRetrace = [&] {
+      shown.push_back(spriteOnScreen(64, 79));
+      autoScripts.push_back(game.worldMap.autoScriptsEnabled);
+    };
+    (persons.*c.pose)(12);
+    game.display.waitRetrace();  // the last picture's seventh retrace
+    host->onRetrace = nullptr;
+
+    // The first retrace still shows the picture from before.
+    ASSERT_EQ(shown.size(), 85u);
+    EXPECT_EQ(shown[0], 4 * 20 + 6);
+    for (int k = 0; k < 12; ++k) {
+      int want = 4 * 20 + c.code + k % 2;
+      if (k == 10) want = 4 * 20 + 2;  // facing down
+      if (k == 11) want = 4 * 20 + 6;  // its own facing again
+      for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(shown[static_cast<std::size_t>(1 + 7 * k + r)], want) << "picture " << k;
+    }
+    // The automatic scripts are off for all pictures but the last.
+    for (std::size_t s = 0; s < 77; ++s) EXPECT_EQ(autoScripts[s], 0) << "retrace " << s + 1;
+    for (std::size_t s = 77; s < 85; ++s) EXPECT_EQ(autoScripts[s], 1) << "retrace " << s + 1;
+    EXPECT_EQ(persons.personFacing[12], 6);
+    EXPECT_EQ(persons.personFrame[12], 0);
+  }
+}
+
+TEST_F(FrameTest, PosingPersonKeepsWalkingButItsFrameFollowsThePose) {
+  Game& game = *gamePtr;
+  PersonSet& persons = game.personSet;
+  persons.personLook[14] = 2;
+  persons.personAnimates[14] = 1;
+  place(14, 104, 55);
+  persons.movePersonRight(14);
+  std::vector<int> shownAt;
+  host->onRetrace = [&] { shownAt.push_back(spriteOnScreen(64 - 16 + 12, 79)); };
+  persons.laugh(14);
+  host->onRetrace = nullptr;
+  // Twelve composed frames moved it 12 of its 16 pixels; the last picture is at -4.
+  EXPECT_EQ(persons.personOffsetX[14], -4);
+  EXPECT_EQ(shownAt.back(), 2 * 20 + 6);
+  EXPECT_EQ(persons.personFrame[14], 0);
+  // Afterwards it animates on its own again.
+  for (int i = 0; i < 8; ++i) persons.updatePersons();
+  EXPECT_EQ(persons.personFrame[14], 1);
+}
+
+TEST_F(FrameTest, LeaderStandsOnTheCentreCellOverThePersons) {
+  Game& game = *gamePtr;
+  PersonSet& persons = game.personSet;
+  persons.leaderLook = 3;  // transparent rows at the top of its sprites
+  persons.setLeaderFacing(4);
+  // A person on the party's cell is hidden by the leader where the leader is opaque.
+  persons.personLook[2] = 6;
+  place(2, 110, 58);
+  game.mapView.redrawMap();
+  EXPECT_EQ(spriteOnScreen(144, 112), 6 * 20);      // a transparent row: the person shows
+  EXPECT_EQ(spriteOnScreen(144, 112 + 2), 3 * 20 + 4);
+  EXPECT_EQ(spriteOnScreen(159, 127), 3 * 20 + 4);
+  EXPECT_EQ(spriteOnScreen(144, 112 + 7), 6 * 20);  // the gap between opaque rows
+}
+
+TEST_F(PersonsTest, WanderChance255WalksWheneverItStandsAndTheWayIsFree) {
+  // An open field: every draw that passes starts a walk, at most one per 16 frames.
+  place(60, 128, 128);
+  persons.personWanderChance[60] = 255;
+  game.random.seed(2024);
+  RandomGenerator twin;
+  twin.seed(2024);
+  std::vector<int> startedAt;
+  for (int frame = 0; frame < 64; ++frame) {
+    const int x = persons.personX[60];
+    const int y = persons.personY[60];
+    const bool standing = persons.personOffsetX[60] == 0 && persons.personOffsetY[60] == 0;
+    persons.moveRandomly(60);
+    twin.next();
+    if (standing) {
+      const int facing = (twin.next() % 4) * 2;
+      const int dx = facing == 4 ? -1 : facing == 6 ? 1 : 0;
+      const int dy = facing == 0 ? -1 : facing == 2 ? 1 : 0;
+      ASSERT_EQ(persons.personFacing[60], facing);
+      ASSERT_EQ(persons.personX[60], x + dx);
+      ASSERT_EQ(persons.personY[60], y + dy);
+      ASSERT_EQ(occupant(x, y), 0);
+      ASSERT_EQ(occupant(x + dx, y + dy), 60);
+      startedAt.push_back(frame);
+    } else {
+      ASSERT_EQ(persons.personX[60], x);
+      ASSERT_EQ(persons.personY[60], y);
+    }
+    persons.updatePersons();
+  }
+  EXPECT_EQ(startedAt, (std::vector<int>{0, 16, 32, 48}));
+}
+
+TEST_F(PersonsTest, WanderChanceZeroNeverWalks) {
+  place(61, 128, 128);
+  persons.personFacing[61] = 2;
+  const Snapshot before(game);
+  for (int i = 0; i < 1000; ++i) persons.moveRandomly(61);
+  EXPECT_TRUE(Snapshot(game) == before);
+}
+
+TEST_F(PersonsTest, RandomWalkStopsAtTheMapEdgeAndAtTheParty) {
+  // In a corner, with the party below: two of the four ways are off the map, one taken.
+  place(62, 0, 0);
+  game.worldMap.occupancyLayer[WorldMap::cellIndex(0, 1)] = 254;
+  persons.personWanderChance[62] = 255;
+  game.random.seed(9);
+  RandomGenerator twin;
+  twin.seed(9);
+  for (int call = 0; call < 200; ++call) {
+    const bool standing = persons.personOffsetX[62] == 0 && persons.personOffsetY[62] == 0;
+    const int x = persons.personX[62];
+    persons.moveRandomly(62);
+    twin.next();
+    if (standing) {
+      const int facing = (twin.next() % 4) * 2;
+      ASSERT_EQ(persons.personFacing[62], facing);
+      if (facing == 6 && x == 0) {
+        ASSERT_EQ(persons.personX[62], 1);
+        persons.personOffsetX[62] = 0;  // back into the corner to try again
+        game.worldMap.occupancyLayer[WorldMap::cellIndex(1, 0)] = 0;
+        place(62, 0, 0);
+        continue;
+      }
+    }
+    ASSERT_EQ(persons.personX[62], 0);
+    ASSERT_EQ(persons.personY[62], 0);
+    ASSERT_EQ(game.worldMap.occupancyLayer[WorldMap::cellIndex(0, 1)], 254);
+  }
+}

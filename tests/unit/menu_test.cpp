@@ -162,6 +162,7 @@ constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kMap = packColor(8, 16, 8);
 constexpr Color16 kMenuOverMap = packColor(20, 40, 20);  // (3 x 24 + 8) / 4, ...
 constexpr Color16 kItemOverMap = packColor(2, 4, 20);     // item.raw (0, 0, 24)
+constexpr Color16 kItemBarOverMap = packColor(2, 40, 2);  // its top rows, (0, 48, 0)
 constexpr Color16 kHand = packColor(31, 0, 0);
 constexpr Color16 kFace = packColor(31, 63, 0);
 constexpr Color16 kHpFull = packColor(0, 63, 0);
@@ -249,7 +250,8 @@ struct MenuFixture {
   explicit MenuFixture(const std::vector<const char*>& members = {"Arin", "Bel", "Nobody",
                                                                    "arin"}) {
     folder.write("data/menu.raw", solidRaw(76800, 192, 192, 192));
-    folder.write("data/item.raw", solidRaw(76800, 0, 0, 192));
+    // The item panel has a green bar behind its top row.
+    folder.write("data/item.raw", solidRaw(320 * 24, 0, 192, 0) + solidRaw(320 * 216, 0, 0, 192));
     folder.write("data/hand.raw", solidRaw(256, 248, 0, 0));
     folder.write("data/face0.raw", solidRaw(2304, 248, 252, 0));
     folder.write("data/textwin.raw", solidRaw(288 * 72, 248, 0, 248));
@@ -451,4 +453,131 @@ TEST(MainMenu, HoldingSWritesTheMenuWithItsHandAsScreenshot) {
                  shot.size());
   EXPECT_TRUE(handAt(shot, 250, 13));
   EXPECT_EQ(at(shot, 200, 5), kMenuOverMap);
+}
+
+namespace {
+
+bool bandIsEmpty(const Picture& p) {
+  for (int y = 24; y < 48; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (at(p, x, y) != kItemOverMap) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(ItemMenu, TopRowWrapsAndEnterOrExitBringsBackTheMainMenu) {
+  const char* leaveKeys[] = {"4500 tap enter\n", "4500 tap space\n"};
+  for (const char* leave : leaveKeys) {
+    MenuFixture f;
+    f.runMenu(std::string("1000 tap space\n3000 capture top.raw\n3500 tap left\n"
+                          "4000 capture exit.raw\n") +
+              leave + "6500 capture main.raw\n7000 tap enter\n");
+    Picture top = f.picture("top.raw");
+    EXPECT_EQ(at(top, 200, 100), kItemOverMap) << leave;
+    EXPECT_TRUE(handAt(top, 10, 5)) << leave;
+    Picture exit = f.picture("exit.raw");
+    EXPECT_TRUE(handAt(exit, 250, 5)) << leave;
+    EXPECT_FALSE(handAt(exit, 10, 5)) << leave;
+    Picture main = f.picture("main.raw");
+    EXPECT_EQ(at(main, 200, 5), kMenuOverMap) << leave;
+    EXPECT_TRUE(handAt(main, 250, 13)) << leave;
+    EXPECT_EQ(at(f.screen(), 160, 120), kMap) << leave;
+  }
+}
+
+TEST(ItemMenu, ListShowsTheItemsAndTheDescriptionUnderTheHand) {
+  MenuFixture f;
+  TextReference text;
+  f.runMenu(
+      "1000 tap space\n3000 tap space\n3500 capture l0.raw\n"
+      "4000 tap down\n4500 capture l1.raw\n5000 tap down\n5500 capture l2.raw\n"
+      "6000 tap down\n6500 capture l3.raw\n"
+      "7000 tap enter\n9000 capture main.raw\n9500 tap enter\n");
+  Picture l0 = f.picture("l0.raw");
+  EXPECT_TRUE(handAt(l0, 10, 58));
+  EXPECT_TRUE(handAt(l0, 10, 5));  // the top-row hand stays on "Item"
+  const char* names[] = {"Herbal Potion", "Healing Potion", "Chocolate Candybar"};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_TRUE(text.shows(l0, 30, 58 + 15 * row, 160, names[row])) << row;
+    EXPECT_TRUE(text.shows(l0, 190, 58 + 15 * row, 40, ":1")) << row;
+  }
+  EXPECT_TRUE(text.shows(l0, 30, 58 + 45, 290, ""));
+  // No description in its own record: the next one found in the file is shown.
+  EXPECT_TRUE(text.shows(l0, 10, 31, 300, "Restores all"));
+  Picture l1 = f.picture("l1.raw");
+  EXPECT_TRUE(handAt(l1, 10, 73));
+  EXPECT_FALSE(handAt(l1, 10, 58));
+  EXPECT_TRUE(text.shows(l1, 10, 31, 300, "Restores all"));
+  EXPECT_TRUE(text.shows(f.picture("l2.raw"), 10, 31, 300, "Sweet"));
+  Picture l3 = f.picture("l3.raw");
+  EXPECT_TRUE(handAt(l3, 10, 103));
+  EXPECT_TRUE(bandIsEmpty(l3));
+  // Enter leaves the list and, still held, the item menu: the main menu opens again.
+  Picture main = f.picture("main.raw");
+  EXPECT_EQ(at(main, 200, 5), kMenuOverMap);
+  EXPECT_TRUE(handAt(main, 250, 13));
+}
+
+TEST(ItemMenu, ListScrollsToEntry199AndBack) {
+  MenuFixture f;
+  for (int i = 3; i < 200; ++i) f.game().inventory.add("Stone " + std::to_string(i));
+  TextReference text;
+  std::string keys = "1000 tap space\n3000 tap space\n";
+  for (int i = 0; i < 199; ++i) keys += std::to_string(3500 + 100 * i) + " tap down\n";
+  keys += "23800 capture end.raw\n24000 tap down\n24500 capture more.raw\n";
+  for (int i = 0; i < 12; ++i) keys += std::to_string(25000 + 100 * i) + " tap up\n";
+  keys += "26500 capture up.raw\n27000 tap enter\n29000 tap enter\n";
+  f.runMenu(keys);
+  Picture end = f.picture("end.raw");
+  EXPECT_TRUE(handAt(end, 10, 223));
+  EXPECT_TRUE(text.shows(end, 30, 58, 160, "Stone 188"));
+  EXPECT_TRUE(text.shows(end, 30, 223, 160, "Stone 199"));
+  EXPECT_TRUE(text.shows(end, 10, 31, 300, "Stone 199"));
+  EXPECT_EQ(f.picture("more.raw"), end);  // no entry past 199
+  // Eleven steps up bring the hand to the top row, the twelfth scrolls back by one.
+  Picture up = f.picture("up.raw");
+  EXPECT_TRUE(handAt(up, 10, 58));
+  EXPECT_TRUE(text.shows(up, 30, 58, 160, "Stone 187"));
+  EXPECT_TRUE(text.shows(up, 30, 223, 160, "Stone 198"));
+  EXPECT_TRUE(text.shows(up, 10, 31, 300, "Stone 187"));
+}
+
+TEST(ItemMenu, ArrangeAndConfirmingAnItemAnswerNotImplemented) {
+  MenuFixture f;
+  f.runMenu(
+      "1000 tap space\n3000 tap right\n3500 tap space\n6000 capture arrange.raw\n"
+      "6500 tap space\n7500 capture top.raw\n"
+      "8000 tap left\n8500 tap space\n9000 tap down\n9500 tap space\n12000 capture item.raw\n"
+      "12500 tap space\n13500 capture list.raw\n14000 tap enter\n16000 tap enter\n");
+  Picture top = f.picture("top.raw");
+  EXPECT_NE(at(f.picture("arrange.raw"), 20, 12), at(top, 20, 12));  // the window was up
+  EXPECT_TRUE(handAt(top, 130, 5));
+  EXPECT_EQ(at(top, 20, 12), kItemBarOverMap);
+  Picture list = f.picture("list.raw");
+  EXPECT_NE(at(f.picture("item.raw"), 20, 12), at(list, 20, 12));
+  EXPECT_TRUE(handAt(list, 10, 73));
+}
+
+TEST(ItemMenu, EnterUpBeforeTheTopRowLooksLeavesTheRowWorkingOnItsThreeCommands) {
+  MenuFixture f;
+  TextReference text;
+  // Enter is seen by the list at the retrace of 7000 ms and is up by the next one.
+  f.runMenu(
+      "1000 tap space\n3000 tap space\n6995 press enter\n7010 release enter\n"
+      "7500 tap right\n8000 capture right.raw\n8500 tap left\n9000 tap space\n"
+      "9500 tap down\n10000 capture again.raw\n10500 tap enter\n12500 tap enter\n");
+  Picture right = f.picture("right.raw");
+  EXPECT_TRUE(handAt(right, 130, 5));
+  for (int y = 5; y < 21; ++y) {
+    for (int x = 10; x < 26; ++x) ASSERT_EQ(at(right, x, y), kItemBarOverMap) << x << "," << y;
+  }
+  // In the list again, the first visit's list and hand are gone once the hand moves.
+  Picture again = f.picture("again.raw");
+  EXPECT_TRUE(handAt(again, 10, 73));
+  EXPECT_FALSE(handAt(again, 10, 58));
+  EXPECT_TRUE(text.shows(again, 30, 58, 160, "Herbal Potion"));
+  EXPECT_TRUE(text.shows(again, 10, 31, 300, "Restores all"));
 }

@@ -77,9 +77,23 @@ void packInto(const Color16* pixels, PackedSprite& sprite) {
 
 namespace {
 
-// Copies one run's pixels; the words hold the same 16 bits as the colours.
+// Copies one run's pixels (at most 16); the words hold the same 16 bits as the colours.
+// Two fixed-size pieces that overlap in the middle cover every length of a size class
+// without writing past the run, and compile to plain moves instead of a library call.
 inline void copyRun(Color16* to, const std::int16_t* from, int length) {
-  std::memcpy(to, from, static_cast<std::size_t>(length) * sizeof(Color16));
+  const std::size_t n = static_cast<std::size_t>(length);
+  if (n >= 8) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 8, from + n - 8, 16);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 4, from + n - 4, 8);
+  } else if (n >= 2) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 2, from + n - 2, 4);
+  } else if (n == 1) {
+    std::memcpy(to, from, 2);
+  }
 }
 
 }  // namespace

@@ -977,3 +977,107 @@ TEST(MapView, AViewOrTilesWrittenOutOfRangeByOthersStayInsideTheArrays) {
   EXPECT_EQ(w.canvasPixel(0, 0), 0);
   EXPECT_EQ(w.canvasPixel(16, 0), 0);
 }
+
+// --- A look at the real thing ----------------------------------------------------------
+// Not run by default: composes a small town from the demo's tile pictures while the party
+// walks, and writes the frames to /tmp/world-*.png for a person to look at.
+//   unit_tests --gtest_also_run_disabled_tests --gtest_filter='*WorldPicture*'
+
+#include "host/png_codec.h"
+
+namespace {
+
+bool pngToRaw(const std::string& png, const TempGameFolder& folder, const std::string& raw) {
+  PngImage image;
+  std::string error;
+  if (!readPng(png, image, error)) return false;
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    std::uint8_t r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+    if (image.rgba[i + 3] < 128) {
+      r = g = b = 0;  // transparent
+    } else if (r < 8 && g < 4 && b < 8) {
+      g = 4;  // drawn black must not turn transparent
+    }
+    rgb.insert(rgb.end(), {r, g, b});
+  }
+  folder.write(raw, rgb);
+  return true;
+}
+
+void savePicture(const Color16* pixels, const std::string& path) {
+  std::vector<std::uint8_t> rgb;
+  for (int i = 0; i < 76800; ++i)
+    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(colorRed(pixels[i]) * 8),
+                           static_cast<std::uint8_t>(colorGreen(pixels[i]) * 4),
+                           static_cast<std::uint8_t>(colorBlue(pixels[i]) * 8)});
+  writePngRgb(path, 320, 240, rgb);
+}
+
+}  // namespace
+
+TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
+  WorldGame w(false);
+  const std::string images =
+      (std::filesystem::path(BRIGHTQUILL_FIXTURES).parent_path().parent_path() / "content" /
+       "images").string() + "/";
+  for (const char* name : {"tiles", "atiles", "otiles", "ftiles"})
+    ASSERT_TRUE(pngToRaw(images + name + ".png", w.folder, std::string("data/") + name + ".raw"));
+  Game& g = *w.game;
+  g.tileBank.loadBackgroundTiles();
+  g.tileBank.loadObjectTiles();
+  g.tileBank.loadForegroundTiles();
+  g.tileBank.loadAnimatedTiles();
+
+  auto map = blankMap("town.map");
+  auto at = [](int x, int y) { return WorldMap::cellIndex(x, y); };
+  auto path = [](int x, int y) { return y == 28 || x == 31; };
+  auto water = [](int x, int y) { return x >= 34 && x <= 38 && y >= 21 && y <= 25; };
+  for (int x = 1; x < 255; ++x) {
+    for (int y = 1; y < 255; ++y) {
+      auto cornerAny = [&](int cx, int cy) {  // corner between cells cx-1..cx, cy-1..cy
+        return path(cx - 1, cy - 1) || path(cx, cy - 1) || path(cx - 1, cy) || path(cx, cy);
+      };
+      auto cornerAll = [&](int cx, int cy) {
+        return water(cx - 1, cy - 1) && water(cx, cy - 1) && water(cx - 1, cy) && water(cx, cy);
+      };
+      int bits = (cornerAny(x, y) ? 1 : 0) | (cornerAny(x + 1, y) ? 2 : 0) |
+                 (cornerAny(x, y + 1) ? 4 : 0) | (cornerAny(x + 1, y + 1) ? 8 : 0);
+      map->backgroundLayer[at(x, y)] =
+          static_cast<std::int16_t>(bits ? 20 + bits : 1 + (x * 7 + y * 13) % 4);
+      int wet = (cornerAll(x, y) ? 1 : 0) | (cornerAll(x + 1, y) ? 2 : 0) |
+                (cornerAll(x, y + 1) ? 4 : 0) | (cornerAll(x + 1, y + 1) ? 8 : 0);
+      if (wet) map->animatedLayer[at(x, y)] = static_cast<std::int16_t>(4 * wet);
+    }
+  }
+  for (auto [x, y] : {std::pair{24, 23}, {26, 24}, {21, 31}, {40, 32}, {45, 25}, {47, 30}}) {
+    map->objectLayer[at(x, y)] = 17;
+    map->foregroundLayer[at(x, y - 1)] = 1;
+  }
+  map->objectLayer[at(32, 27)] = 21;
+  map->foregroundLayer[at(32, 26)] = 5;
+  const int ridge[] = {20, 21, 21, 26, 22}, eave[] = {23, 24, 24, 24, 25};
+  const int under[] = {72, 73, 73, 73, 74}, upper[] = {64, 63, 61, 63, 65}, lower[] = {66, 67, 70, 67, 68};
+  for (int i = 0; i < 5; ++i) {
+    map->foregroundLayer[at(24 + i, 30)] = static_cast<std::int16_t>(ridge[i]);
+    map->foregroundLayer[at(24 + i, 31)] = static_cast<std::int16_t>(eave[i]);
+    map->backgroundLayer[at(24 + i, 31)] = static_cast<std::int16_t>(under[i]);
+    map->backgroundLayer[at(24 + i, 32)] = static_cast<std::int16_t>(upper[i]);
+    map->backgroundLayer[at(24 + i, 33)] = static_cast<std::int16_t>(lower[i]);
+  }
+  for (int x = 18; x < 44; ++x) map->objectLayer[at(x, 36)] = x == 31 ? 0 : 1;
+  w.writeMap("town.map", *map);
+  g.walking.warp(30, 29, "town.map", FacingRight);
+
+  int shot = 0;
+  savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
+  int frame = 0;
+  w.host->onRetrace = [&] {
+    if (frame++ % 4 == 2) savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
+  };
+  for (int i = 0; i < 3; ++i) g.walking.stepPartyRight();
+  for (int i = 0; i < 2; ++i) g.walking.stepPartyUp();
+  w.host->onRetrace = nullptr;
+  g.mapView.redrawMap();
+  savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
+}

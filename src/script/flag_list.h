@@ -1,14 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class Game;
 
-// The story flags.
+// The story flags: a flag is set while its name is in the list. Names keep the letter
+// case in which they were first set and are compared without regard to it. "NONE" is set
+// from the start so that a script can name a case that always applies.
 class FlagList {
  public:
+  static constexpr int kSlots = 2000;
+  static constexpr int kNameSize = 30;  // 29 characters and the zero byte
+
   explicit FlagList(Game& game);
 
+  // A name longer than 29 characters is known by its first 29, for all three operations,
+  // so a long name set by one script is found and removed by another that spells it out
+  // in full. The empty name is no flag: it is never set and never found.
+  void setFlag(std::string_view name);
+  bool testFlag(std::string_view name) const;
+  void removeFlag(std::string_view name);
+
+  // Slots 0 to used - 1 hold a name or the empty string of a removed flag; the slots from
+  // `used` on have never held a name.
+  char names[kSlots][kNameSize] = {};
+  std::int32_t used = 0;
+
  private:
+  int find(std::string_view key) const;
+
   Game& game_;
+  bool reportedFull_ = false;
 };

@@ -1,5 +1,369 @@
 #include "script/script_commands.h"
 
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 #include "frame/game.h"
+#include "host/game_file.h"
+#include "script/script_runner.h"
+#include "script/token_reader.h"
+
+namespace {
+
+// The seven keywords that open a block, for the skip.
+constexpr std::string_view kBlockKeywords[] = {
+    "FlagNeeded", "CheckPosition", "ChoiceWindow", "$Choice1", "$Choice2", "$Choice3",
+    "CheckItem"};
+
+bool opensBlock(std::string_view token) {
+  for (std::string_view keyword : kBlockKeywords) {
+    if (equalsNoCase(token, keyword)) return true;
+  }
+  return false;
+}
+
+// A person number: the low 8 bits of the number argument.
+int readPerson(GameFile& file) { return static_cast<std::uint8_t>(readNumber(file)); }
+
+}  // namespace
+
+std::int32_t readNumber(GameFile& file) {
+  Token token = readToken(file);
+  std::int64_t value = tokenNumber(token.view());
+  if (value > std::numeric_limits<std::int32_t>::max()) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  if (value < std::numeric_limits<std::int32_t>::min()) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+// Tested in this order; the first name that matches is carried out.
+const ScriptCommands::Command ScriptCommands::kCommands[] = {
+    {"FlagNeeded", &ScriptCommands::flagNeeded},
+    {"CheckPosition", &ScriptCommands::checkPosition},
+    {"TextWindow", &ScriptCommands::textWindow},
+    {"SetFlag", &ScriptCommands::setFlag},
+    {"RemoveFlag", &ScriptCommands::removeFlag},
+    {"MoveRandomly", &ScriptCommands::moveRandomly},
+    {"Laugh", &ScriptCommands::laugh},
+    {"SayNo", &ScriptCommands::sayNo},
+    {"ScrollLeft", &ScriptCommands::scrollLeft},
+    {"ScrollRight", &ScriptCommands::scrollRight},
+    {"ScrollUp", &ScriptCommands::scrollUp},
+    {"ScrollDown", &ScriptCommands::scrollDown},
+    {"Warp", &ScriptCommands::warp},
+    {"Counter", &ScriptCommands::counter},
+    {"BackgroundTile", &ScriptCommands::backgroundTile},
+    {"ChoiceWindow", &ScriptCommands::choiceWindow},
+    {"$Choice1", &ScriptCommands::choice1},
+    {"$Choice2", &ScriptCommands::choice2},
+    {"$Choice3", &ScriptCommands::choice3},
+    {"AddItem", &ScriptCommands::addItem},
+    {"CheckItem", &ScriptCommands::checkItem},
+    {"AddPlayer", &ScriptCommands::addPlayer},
+    {"MovePersonLeft", &ScriptCommands::movePersonLeft},
+    {"MovePersonRight", &ScriptCommands::movePersonRight},
+    {"MovePersonUp", &ScriptCommands::movePersonUp},
+    {"MovePersonDown", &ScriptCommands::movePersonDown},
+    {"LookLeft", &ScriptCommands::lookLeft},
+    {"LookRight", &ScriptCommands::lookRight},
+    {"LookUp", &ScriptCommands::lookUp},
+    {"LookDown", &ScriptCommands::lookDown},
+    {"ShowLook", &ScriptCommands::showLook},
+    {"Move", &ScriptCommands::move},
+};
 
 ScriptCommands::ScriptCommands(Game& game) : game_(game) {}
+
+ScriptStatus ScriptCommands::runCommand(std::string_view token, GameFile& file) {
+  for (const Command& command : kCommands) {
+    if (equalsNoCase(token, command.name)) return (this->*command.run)(file);
+  }
+  showNotImplemented(token);
+  return ScriptStatus::Failed;
+}
+
+// Iterative, so that a file of nested blocks costs no stack: the depth is a count of the
+// blocks opened and not yet closed. Each "end" closes the innermost one; every token equal
+// to a block keyword opens one, whatever it stands for in the script.
+void ScriptCommands::skipBlock(std::string_view token, GameFile& file) {
+  if (equalsNoCase(token, "end")) return;
+  std::uint64_t open = 1;
+  for (;;) {
+    Token next = readToken(file);
+    if (next.empty()) return;
+    if (equalsNoCase(next.view(), "end")) {
+      if (--open == 0) return;
+    } else if (opensBlock(next.view())) {
+      ++open;
+    }
+  }
+}
+
+void ScriptCommands::runOrSkip(bool condition, std::string_view lastToken, GameFile& file) {
+  if (condition) {
+    game_.scriptRunner.runBlock(file);
+  } else {
+    skipBlock(lastToken, file);
+  }
+}
+
+void ScriptCommands::showItemMissing(std::string_view name) {
+  char message[Token::kMaxLength + 64];
+  std::snprintf(message, sizeof message, "The item you are trying to use does not exist!`%.*s.",
+                static_cast<int>(name.size()), name.data());
+  game_.textWindow.showMessage(message);
+}
+
+void ScriptCommands::showNotImplemented(std::string_view token) {
+  char message[Token::kMaxLength + 64];
+  int length = token.size() < Token::kMaxLength ? static_cast<int>(token.size())
+                                                : Token::kMaxLength;
+  std::snprintf(message, sizeof message, "Error! Action not implemented:`Action: (%.*s)", length,
+                token.data());
+  game_.textWindow.showMessage(message);
+}
+
+ScriptStatus ScriptCommands::flagNeeded(GameFile& file) {
+  Token name = readToken(file);
+  runOrSkip(game_.flagList.testFlag(name.view()), name.view(), file);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::checkPosition(GameFile& file) {
+  std::int64_t x = readNumber(file);
+  std::int64_t y = readNumber(file);
+  bool here = game_.worldMap.viewX + std::int64_t{10} == x &&
+              game_.worldMap.viewY + std::int64_t{8} == y;
+  runOrSkip(here, "CheckPosition", file);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::textWindow(GameFile& file) {
+  Token text = readToken(file);
+  game_.textWindow.showMessage(text.text);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::setFlag(GameFile& file) {
+  game_.flagList.setFlag(readToken(file).view());
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::removeFlag(GameFile& file) {
+  game_.flagList.removeFlag(readToken(file).view());
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::moveRandomly(GameFile&) {
+  game_.personSet.moveRandomly(game_.personSet.currentPerson);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::laugh(GameFile&) {
+  game_.personSet.laugh(game_.personSet.currentPerson);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::sayNo(GameFile&) {
+  game_.personSet.sayNo(game_.personSet.currentPerson);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::scrollLeft(GameFile&) {
+  game_.walking.stepPartyLeft();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::scrollRight(GameFile&) {
+  game_.walking.stepPartyRight();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::scrollUp(GameFile&) {
+  game_.walking.stepPartyUp();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::scrollDown(GameFile&) {
+  game_.walking.stepPartyDown();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::warp(GameFile& file) {
+  std::int32_t x = readNumber(file);
+  std::int32_t y = readNumber(file);
+  Token mapName = readToken(file);
+  Token direction = readToken(file);
+  std::uint8_t facing = FacingLeft;
+  if (equalsNoCase(direction.view(), "up")) {
+    facing = FacingUp;
+  } else if (equalsNoCase(direction.view(), "down")) {
+    facing = FacingDown;
+  } else if (equalsNoCase(direction.view(), "right")) {
+    facing = FacingRight;
+  }
+  game_.walking.warp(x, y, mapName.view(), facing);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::counter(GameFile&) {
+  int x = game_.worldMap.viewX + 10;
+  int y = game_.worldMap.viewY + 8;
+  switch (game_.personSet.leaderFacing) {
+    case FacingUp: --y; break;
+    case FacingDown: ++y; break;
+    case FacingLeft: --x; break;
+    case FacingRight: ++x; break;
+    default: break;
+  }
+  game_.walking.talkAcrossCounter(x, y);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::backgroundTile(GameFile& file) {
+  std::int32_t x = readNumber(file);
+  std::int32_t y = readNumber(file);
+  std::int32_t tile = readNumber(file);
+  if (x < 0 || x > 255 || y < 0 || y > 255) {
+    // A cell off the map has no entry to change: the command is passed over.
+    if (!reportedTileOutside_) {
+      reportedTileOutside_ = true;
+      char message[128];
+      std::snprintf(message, sizeof message,
+                    "BackgroundTile: cell (%d, %d) is not on the map; the command is ignored.\n",
+                    static_cast<int>(x), static_cast<int>(y));
+      game_.host.writeErr(message);
+    }
+    return ScriptStatus::Done;
+  }
+  game_.worldMap.backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(tile);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::choiceWindow(GameFile& file) {
+  // The question, "^*" and the first answer, then "^" and each further answer: at most
+  // 255 characters each, so this holds the question and ten answers.
+  char text[(Token::kMaxLength + 2) * (kMaxAnswers + 1) + 1];
+  Token question = readToken(file);
+  std::size_t length = 0;
+  auto append = [&text, &length](std::string_view part) {
+    std::size_t room = sizeof text - 1 - length;
+    std::size_t n = part.size() < room ? part.size() : room;
+    std::memcpy(text + length, part.data(), n);
+    length += n;
+  };
+  append(question.view());
+  int answers = 0;
+  for (;;) {
+    Token answer = readToken(file);
+    if (answer.empty() || equalsNoCase(answer.view(), "end")) {
+      // Without any answer the token that ended the list stands on the answer line.
+      if (answers == 0) {
+        append("^*");
+        append(answer.view());
+      }
+      break;
+    }
+    if (answers < kMaxAnswers) {
+      append(answers == 0 ? "^*" : "^");
+      append(answer.view());
+      ++answers;
+    }
+  }
+  text[length] = '\0';
+  game_.handCursor.count = static_cast<std::uint8_t>(answers);
+  game_.textWindow.showChoice(text);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::choiceBlock(int answer, const char* keyword, GameFile& file) {
+  bool chosen = game_.handCursor.choiceFlags[answer] == 1;
+  if (chosen) game_.handCursor.clearChoiceFlags();
+  runOrSkip(chosen, keyword, file);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::choice1(GameFile& file) { return choiceBlock(0, "$Choice1", file); }
+
+ScriptStatus ScriptCommands::choice2(GameFile& file) { return choiceBlock(1, "$Choice2", file); }
+
+ScriptStatus ScriptCommands::choice3(GameFile& file) { return choiceBlock(2, "$Choice3", file); }
+
+ScriptStatus ScriptCommands::addItem(GameFile& file) {
+  Token name = readToken(file);
+  if (!game_.itemCatalog.contains(name.view())) {
+    showItemMissing(name.view());
+    return ScriptStatus::Failed;
+  }
+  game_.inventory.add(name.view());
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::checkItem(GameFile& file) {
+  Token name = readToken(file);
+  if (!game_.itemCatalog.contains(name.view())) {
+    showItemMissing(name.view());
+    return ScriptStatus::Failed;
+  }
+  runOrSkip(game_.inventory.contains(name.view()), name.view(), file);
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::addPlayer(GameFile& file) {
+  game_.party.addPlayer(readToken(file).view());
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::movePersonLeft(GameFile& file) {
+  game_.personSet.movePersonLeft(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::movePersonRight(GameFile& file) {
+  game_.personSet.movePersonRight(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::movePersonUp(GameFile& file) {
+  game_.personSet.movePersonUp(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::movePersonDown(GameFile& file) {
+  game_.personSet.movePersonDown(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::lookLeft(GameFile& file) {
+  game_.personSet.lookPersonLeft(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::lookRight(GameFile& file) {
+  game_.personSet.lookPersonRight(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::lookUp(GameFile& file) {
+  game_.personSet.lookPersonUp(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::lookDown(GameFile& file) {
+  game_.personSet.lookPersonDown(readPerson(file));
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::showLook(GameFile&) {
+  game_.personSet.showLook();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::move(GameFile&) {
+  game_.walking.waitForMoves();
+  return ScriptStatus::Done;
+}

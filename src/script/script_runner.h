@@ -2,16 +2,65 @@
 
 #include <cstdint>
 #include <string_view>
+
 #include "script/script_status.h"
 
 class Game;
+class GameFile;
 
-// Runs one event script file.
+// Runs one event script file: the header list chooses a section by the story flags, and
+// the section's commands go one by one to ScriptCommands until its "end".
+//
+// Scripts nest: a block runs inside its command, and a command may start another script
+// (a talk, a warp's start script, the automatic scripts of a redraw) while this one is
+// open. Content can make that endless (an automatic script that says "Move" re-enters
+// itself through the redraw; two maps whose start scripts warp to each other), so the
+// nesting is bounded far above what real scripts use. Where a bound is met the innermost
+// run fails, the player is told once with the file's name, and play goes on.
 class ScriptRunner {
  public:
+  // Scripts started inside scripts, the outermost one counted: real content stays below
+  // ten (a talk that crosses a counter, warps, and whose new map's persons run their
+  // automatic scripts during a "Move").
+  static constexpr int kMaxScriptDepth = 32;
+  // Blocks open at one time, counted over all the scripts running one inside another:
+  // real scripts nest a handful.
+  static constexpr int kMaxBlockDepth = 256;
+  // Files stopped for running away are not started again for the rest of the game, so a
+  // person whose automatic script re-enters itself costs one stop, not one per frame.
+  static constexpr int kMaxStoppedFiles = 16;
+  static constexpr int kPathSize = 128;
+  static constexpr int kLabelSize = 30;
+
   explicit ScriptRunner(Game& game);
+
   ScriptStatus runScript(std::string_view path);
+  // Runs the commands of a block up to and including its "end".
+  ScriptStatus runBlock(GameFile& file);
+
+  // The label of the section to run, chosen by the last header list that chose one.
+  char entryLabel[kLabelSize] = {};
 
  private:
+  class RunScope;
+
+  bool isStopped(std::string_view path) const;
+  // A bound was met in the file at `path`: tell the player, keep the file from running
+  // again, and fail.
+  ScriptStatus runaway(std::string_view path);
+  ScriptStatus runSections(GameFile& file, std::string_view path);
+  void showUnableToExecute(std::string_view name);
+
   Game& game_;
+  int scriptDepth_ = 0;
+  int blockDepth_ = 0;
+  // The file of the innermost run, for the message when its blocks nest too deep.
+  std::string_view currentPath_;
+  // Set when the innermost run must end at once; each run keeps its own.
+  bool stopRun_ = false;
+  // Set when no more files can be remembered as stopped: then every run in progress ends,
+  // up to the outermost, which bounds the work of whatever runs away next.
+  bool stopAll_ = false;
+  char stoppedFiles_[kMaxStoppedFiles][kPathSize] = {};
+  int stoppedCount_ = 0;
 };

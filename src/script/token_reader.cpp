@@ -33,8 +33,14 @@ Token readToken(GameFile& file, TokenLines* lines) {
     break;
   }
   if (lines) lines->tokenLine = lines->line;
-  auto append = [&token](int ch) {
-    if (token.length < Token::kMaxLength) token.text[token.length++] = static_cast<char>(ch);
+  // The game's strings end at their first zero byte, so a zero read inside a token ends
+  // its text there (the rest of the token is still read and dropped); nothing after the
+  // 255th character is kept.
+  bool cut = false;
+  auto append = [&token, &cut](int ch) {
+    if (ch == 0) cut = true;
+    if (cut || token.length >= Token::kMaxLength) return;
+    token.text[token.length++] = static_cast<char>(ch);
   };
   if (c == '[' || c == '"') {
     for (;;) {

@@ -20,7 +20,7 @@ struct Token {
 };
 
 // Reads the next token from a file opened in text mode. A longer token is cut to 255
-// characters; the rest of it is read and dropped.
+// characters, and a zero byte ends the token's text; the rest of it is read and dropped.
 Token readToken(GameFile& file);
 
 // Line numbers for the content tool, which says where a token stands; the game reads

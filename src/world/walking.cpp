@@ -23,13 +23,6 @@ const Walking::Direction* directionOf(std::uint8_t facing) {
   }
 }
 
-// The talk script of person n: "p", the first digit of n / 10, the digit of n mod 10.
-void personScriptName(std::uint8_t n, char (&name)[8]) {
-  char tens[4];
-  std::snprintf(tens, sizeof tens, "%d", n / 10);
-  std::snprintf(name, sizeof name, "p%c%d.bqs", tens[0], n % 10);
-}
-
 }  // namespace
 
 Walking::Walking(Game& game) : game_(game) {}
@@ -177,11 +170,8 @@ void Walking::talkTo(int fromX, int fromY) {
   persons.personFacing[p] = d->opposite;
   game_.mapView.redrawMap();
 
-  char name[8];
-  personScriptName(p, name);
-  char path[sizeof game_.mapGlobals.scriptFolder + sizeof name + 16];
-  std::snprintf(path, sizeof path, ".\\scripts\\%s\\%s", game_.mapGlobals.scriptFolder, name);
-  game_.scriptRunner.runScript(path);
+  game_.scriptRunner.runScript(
+      mapScriptPath(game_.mapGlobals, personScriptName(p).view()).view());
   persons.personFacing[p] = facing;
 }
 

@@ -81,10 +81,8 @@ void WorldMap::loadMap(std::string_view path) {
   std::memcpy(globals.scriptFolder, name, stem);
   globals.scriptFolder[stem] = '\0';
 
-  char scriptPath[sizeof globals.scriptFolder + sizeof startScriptName + 16];
-  std::snprintf(scriptPath, sizeof scriptPath, ".\\scripts\\%s\\%s", globals.scriptFolder,
-                startScriptName);
-  if (game_.scriptRunner.runScript(scriptPath) == ScriptStatus::Failed) {
+  if (game_.scriptRunner.runScript(mapScriptPath(globals, startScriptName).view()) ==
+      ScriptStatus::Failed) {
     char message[] = "Script failed!";
     game_.textWindow.showMessage(message);
   }

@@ -351,6 +351,15 @@ TEST(LoadMap, AMissingFileEndsTheProgramWithAFailureStatus) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "File missing: .\\maps\\nowhere.map\n");
 }
 
+TEST(LoadMap, AStartScriptThatFailsShowsAMessageThePlayerMustDismiss) {
+  WorldGame w(false);
+  w.writeMap("quiet.map", *blankMap("quiet.map"));  // no .\scripts\quiet\quiet.bqs
+  EXPECT_LT(w.host->gameClockMs(), 100);
+  w.game->worldMap.loadMap(".\\maps\\quiet.map");
+  // The message waited for the first tap of the space bar, at 100 ms.
+  EXPECT_GE(w.host->gameClockMs(), 100);
+}
+
 // Values the game cannot handle are brought within bounds, and the game maker is told
 // once, naming the file.
 TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
@@ -1021,13 +1030,14 @@ TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
   const std::string images =
       (std::filesystem::path(BRIGHTQUILL_FIXTURES).parent_path().parent_path() / "content" /
        "images").string() + "/";
-  for (const char* name : {"tiles", "atiles", "otiles", "ftiles"})
+  for (const char* name : {"tiles", "atiles", "otiles", "ftiles", "gfx"})
     ASSERT_TRUE(pngToRaw(images + name + ".png", w.folder, std::string("data/") + name + ".raw"));
   Game& g = *w.game;
   g.tileBank.loadBackgroundTiles();
   g.tileBank.loadObjectTiles();
   g.tileBank.loadForegroundTiles();
   g.tileBank.loadAnimatedTiles();
+  g.personSet.loadPersonSprites();
 
   auto map = blankMap("town.map");
   auto at = [](int x, int y) { return WorldMap::cellIndex(x, y); };
@@ -1066,6 +1076,17 @@ TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
     map->backgroundLayer[at(24 + i, 33)] = static_cast<std::int16_t>(lower[i]);
   }
   for (int x = 18; x < 44; ++x) map->objectLayer[at(x, 36)] = x == 31 ? 0 : 1;
+  // The elder by the lamp, the fisherman by the pond.
+  map->occupancyLayer[at(33, 27)] = 1;
+  map->personX[1] = 33;
+  map->personY[1] = 27;
+  map->personLook[1] = 2;
+  map->personFacing[1] = FacingDown;
+  map->occupancyLayer[at(36, 27)] = 2;
+  map->personX[2] = 36;
+  map->personY[2] = 27;
+  map->personLook[2] = 6;
+  map->personFacing[2] = FacingLeft;
   w.writeMap("town.map", *map);
   g.walking.warp(30, 29, "town.map", FacingRight);
 

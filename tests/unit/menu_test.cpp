@@ -581,3 +581,36 @@ TEST(ItemMenu, EnterUpBeforeTheTopRowLooksLeavesTheRowWorkingOnItsThreeCommands)
   EXPECT_TRUE(text.shows(again, 30, 58, 160, "Herbal Potion"));
   EXPECT_TRUE(text.shows(again, 10, 31, 300, "Restores all"));
 }
+
+TEST(Inventory, DrawListDrawsOnlyEntriesThatExist) {
+  TempGameFolder folder;
+  TestGame test(folder.root());
+  Game& game = *test.game;
+  game.allocateBuffers();
+  game.textPen.setTarget(game.pixels.backBuffer, 320);
+  game.textPen.setColor(kWhite);
+  for (int i = 3; i < 200; ++i) {
+    if (i != 5) game.inventory.add("Stone " + std::to_string(i));  // entries 3..198
+  }
+  game.inventory.add("");  // entry 199, empty
+  TextReference text;
+  struct Case {
+    std::uint8_t first;
+    int drawnRows;  // rows 0..drawnRows-1 hold entries first.. ; the rest stay empty
+  };
+  const Case cases[] = {{0, 12}, {190, 9}, {199, 0}, {200, 0}, {255, 0}};
+  for (const Case& c : cases) {
+    std::fill_n(game.pixels.backBuffer, 76800, kMap);
+    game.inventory.drawList(c.first);
+    Picture p(game.pixels.backBuffer, game.pixels.backBuffer + 76800);
+    for (int row = 0; row < 12; ++row) {
+      int y = 58 + 15 * row;
+      int entry = c.first + row;
+      const char* name = entry < 200 ? game.inventory.names[entry] : "";
+      bool drawn = row < c.drawnRows;
+      EXPECT_TRUE(text.shows(p, 30, y, 160, drawn ? name : "")) << int(c.first) << " row " << row;
+      EXPECT_TRUE(text.shows(p, 190, y, 60, drawn ? ":1" : "")) << int(c.first) << " row " << row;
+    }
+    EXPECT_EQ(countInRow(p, 0, 57, 320, kMap), 320);
+  }
+}

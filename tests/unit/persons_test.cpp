@@ -11,6 +11,19 @@
 
 namespace {
 
+// The operations of a table of cases, as plain functions.
+using PersonOp = void (*)(PersonSet&, int);
+void moveLeft(PersonSet& s, int p) { s.movePersonLeft(p); }
+void moveRight(PersonSet& s, int p) { s.movePersonRight(p); }
+void moveUp(PersonSet& s, int p) { s.movePersonUp(p); }
+void moveDown(PersonSet& s, int p) { s.movePersonDown(p); }
+void lookLeft(PersonSet& s, int p) { s.lookPersonLeft(p); }
+void lookRight(PersonSet& s, int p) { s.lookPersonRight(p); }
+void lookUp(PersonSet& s, int p) { s.lookPersonUp(p); }
+void lookDown(PersonSet& s, int p) { s.lookPersonDown(p); }
+void laugh(PersonSet& s, int p) { s.laugh(p); }
+void sayNo(PersonSet& s, int p) { s.sayNo(p); }
+
 struct PersonsTest : testing::Test {
   PersonsTest() : test(folder.root()), game(*test.game), persons(game.personSet) {
     test.openScreen();
@@ -75,14 +88,14 @@ TEST_F(PersonsTest, StartsWithEverythingZeroAndTheLeaderFacingDown) {
 TEST_F(PersonsTest, MovePersonTakesTheNewCellAtOnceAndWalksThereInSixteenFrames) {
   struct Case {
     const char* name;
-    void (PersonSet::*move)(int);
+    PersonOp move;
     int facing, dx, dy;
   };
   const Case cases[] = {
-      {"right", &PersonSet::movePersonRight, 6, 1, 0},
-      {"left", &PersonSet::movePersonLeft, 4, -1, 0},
-      {"up", &PersonSet::movePersonUp, 0, 0, -1},
-      {"down", &PersonSet::movePersonDown, 2, 0, 1},
+      {"right", moveRight, 6, 1, 0},
+      {"left", moveLeft, 4, -1, 0},
+      {"up", moveUp, 0, 0, -1},
+      {"down", moveDown, 2, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +104,7 @@ TEST_F(PersonsTest, MovePersonTakesTheNewCellAtOnceAndWalksThereInSixteenFrames)
     persons.personFrame[p] = 0;
     persons.personFrameTimer[p] = 0;
     place(p, 31, 40);
-    (persons.*c.move)(p);
+    c.move(persons, p);
     // On the new cell at once, drawn at the old one through the offset.
     EXPECT_EQ(persons.personX[p], 31 + c.dx);
     EXPECT_EQ(persons.personY[p], 40 + c.dy);
@@ -139,21 +152,21 @@ TEST_F(PersonsTest, MovePersonOverwritesATakenCellAndRestartsAWalkUnderWay) {
 TEST_F(PersonsTest, MovePersonOffTheMapIsIgnored) {
   struct Case {
     const char* name;
-    void (PersonSet::*move)(int);
+    PersonOp move;
     int x, y;
   };
   const Case cases[] = {
-      {"left from column 0", &PersonSet::movePersonLeft, 0, 50},
-      {"right from column 255", &PersonSet::movePersonRight, 255, 50},
-      {"up from row 0", &PersonSet::movePersonUp, 50, 0},
-      {"down from row 255", &PersonSet::movePersonDown, 50, 255},
+      {"left from column 0", moveLeft, 0, 50},
+      {"right from column 255", moveRight, 255, 50},
+      {"up from row 0", moveUp, 50, 0},
+      {"down from row 255", moveDown, 50, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     place(9, c.x, c.y);
     persons.personFacing[9] = 2;
     const Snapshot before(game);
-    (persons.*c.move)(9);
+    c.move(persons, 9);
     EXPECT_TRUE(Snapshot(game) == before);
     game.worldMap.occupancyLayer[WorldMap::cellIndex(c.x, c.y)] = 0;
   }
@@ -214,16 +227,16 @@ TEST_F(PersonsTest, NumbersThatNameNobodyAreIgnored) {
 
 TEST_F(PersonsTest, LookPersonTurnsOnlyAndBetweenTheFourCodes) {
   struct Case {
-    void (PersonSet::*look)(int);
+    PersonOp look;
     int facing;
   };
-  const Case cases[] = {{&PersonSet::lookPersonLeft, 4},
-                        {&PersonSet::lookPersonRight, 6},
-                        {&PersonSet::lookPersonUp, 0},
-                        {&PersonSet::lookPersonDown, 2}};
+  const Case cases[] = {{lookLeft, 4},
+                        {lookRight, 6},
+                        {lookUp, 0},
+                        {lookDown, 2}};
   place(40, 100, 100);
   for (const Case& c : cases) {
-    (persons.*c.look)(40);
+    c.look(persons, 40);
     EXPECT_EQ(persons.personFacing[40], c.facing);
     EXPECT_EQ(persons.getPersonFacing(40), c.facing);
     EXPECT_EQ(persons.personX[40], 100);
@@ -330,15 +343,15 @@ TEST_F(PersonsTest, MoveRandomlyDoesNotTurnAPersonStillWalking) {
 TEST_F(PersonsTest, LaughAndSayNoTakeTwelvePicturesOfSevenRetracesAndRestore) {
   struct Case {
     const char* name;
-    void (PersonSet::*pose)(int);
+    PersonOp pose;
   };
-  const Case cases[] = {{"laugh", &PersonSet::laugh}, {"sayNo", &PersonSet::sayNo}};
+  const Case cases[] = {{"laugh", laugh}, {"sayNo", sayNo}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     place(11, 15, 13);
     persons.personFacing[11] = 4;
     const std::int64_t start = test.host->clockMicros();
-    (persons.*c.pose)(11);
+    c.pose(persons, 11);
     // 84 retraces of 1/60 s.
     EXPECT_EQ(test.host->clockMicros() - start, 1400000);
     EXPECT_EQ(persons.personFacing[11], 4);
@@ -459,20 +472,20 @@ TEST_F(DrawingTest, PersonIsDrawnAtItsCellPlusItsWalkingOffset) {
 TEST_F(DrawingTest, PersonWalkingInIsDrawnOnlyOnceWhollyInsideTheCanvas) {
   struct Case {
     const char* name;
-    void (PersonSet::*move)(int);
+    PersonOp move;
     int fromJ, fromI;  // composed cell before the walk, outside the 22x17
   };
   const Case cases[] = {
-      {"from the right", &PersonSet::movePersonLeft, 22, 5},
-      {"from the left", &PersonSet::movePersonRight, -1, 5},
-      {"from above", &PersonSet::movePersonDown, 4, -1},
-      {"from below", &PersonSet::movePersonUp, 4, 17},
+      {"from the right", moveLeft, 22, 5},
+      {"from the left", moveRight, -1, 5},
+      {"from above", moveDown, 4, -1},
+      {"from below", moveUp, 4, 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int p = 33;
     place(p, 100 + c.fromJ, 50 + c.fromI);
-    (persons.*c.move)(p);
+    c.move(persons, p);
     const int j = persons.personX[p] - 100;
     const int i = persons.personY[p] - 50;
     for (int frame = 1; frame <= 16; ++frame) {
@@ -644,10 +657,10 @@ TEST_F(FrameTest, PersonWalksOneCellInSixteenRedrawsChangingItsFrameTwice) {
 TEST_F(FrameTest, LaughAndSayNoShowTwelvePicturesForSevenRetracesEach) {
   struct Case {
     const char* name;
-    void (PersonSet::*pose)(int);
+    PersonOp pose;
     int code;
   };
-  const Case cases[] = {{"laugh", &PersonSet::laugh, 8}, {"sayNo", &PersonSet::sayNo, 10}};
+  const Case cases[] = {{"laugh", laugh, 8}, {"sayNo", sayNo, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game& game = *gamePtr;
@@ -663,7 +676,7 @@ TEST_F(FrameTest, LaughAndSayNoShowTwelvePicturesForSevenRetracesEach) {
       shown.push_back(spriteOnScreen(64, 79));
       autoScripts.push_back(game.worldMap.autoScriptsEnabled);
     };
-    (persons.*c.pose)(12);
+    c.pose(persons, 12);
     game.display.waitRetrace();  // the last picture's seventh retrace
     host->onRetrace = nullptr;
 

@@ -1,5 +1,11 @@
 #include "check_command.h"
 
+#include <filesystem>
+
+#include "diagnostics.h"
+#include "game_checker.h"
+#include "game_facts.h"
+
 namespace {
 
 constexpr char kHelp[] =
@@ -14,12 +20,33 @@ constexpr char kHelp[] =
 }  // namespace
 
 int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string folder = ".";
+  int given = 0;
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       out << kHelp;
       return 0;
     }
+    if (a.size() > 1 && a[0] == '-') {
+      err << "quill check: unknown option " << a << "\n";
+      return 1;
+    }
+    folder = a;
+    ++given;
   }
-  err << "quill check: not available in this build yet\n";
-  return 1;
+  if (given > 1) {
+    err << kHelp;
+    return 1;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    err << folder << ": error: not a game folder (no such directory)\n";
+    return 1;
+  }
+  Diagnostics report;
+  GameFacts facts(folder);
+  GameChecker(facts, report).run();
+  report.print(err);
+  out << folder << ": " << report.errorCount() << " error(s), " << report.warningCount() << " warning(s)\n";
+  return report.hasErrors() ? 1 : 0;
 }

@@ -1,0 +1,179 @@
+#include "game_checker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "known_images.h"
+#include "record_file_checker.h"
+#include "script/token_reader.h"
+#include "script_checker.h"
+
+namespace {
+
+std::string cellText(std::size_t i) {
+  return "(" + std::to_string(i / 256) + "," + std::to_string(i % 256) + ")";
+}
+
+bool endsWithNoCase(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && equalsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail);
+}
+
+// Files of a game folder in a fixed order, so that reports do not change from run to run.
+std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& folder, bool recursive) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (recursive) {
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file()) files.push_back(it->path());
+    }
+  } else {
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+      if (it->is_regular_file()) files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+void GameChecker::checkImages() {
+  for (const KnownImage* image = knownImagesBegin(); image != knownImagesEnd(); ++image) {
+    std::string gamePath = std::string(".\\data\\") + image->name;
+    std::size_t want = static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 3;
+    auto path = facts_.resolve(gamePath);
+    if (!path) {
+      report_.error(facts_.shown(facts_.root() / "data" / image->name), 0,
+                    "the image is missing: the game draws it white");
+      continue;
+    }
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(*path, ec);
+    if (size != want) {
+      report_.error(facts_.shown(*path), 0,
+                    "the file holds " + std::to_string(size) + " bytes; a " + std::to_string(image->width) + "x" +
+                        std::to_string(image->height) + " image needs " + std::to_string(want) +
+                        (size < want ? " (the rest is drawn white)" : ""));
+    }
+  }
+}
+
+void GameChecker::checkMap(const std::string& name) {
+  auto path = facts_.resolve(".\\maps\\" + name);
+  const mapfile::MapData* map = facts_.map(name);
+  if (!path || !map) return;
+  std::string shown = facts_.shown(*path);
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(*path, ec);
+  if (size != mapfile::kFileSize) {
+    report_.error(shown, 0, "the file holds " + std::to_string(size) + " bytes; a map file holds " +
+                                std::to_string(mapfile::kFileSize));
+  }
+  std::string script(fieldText(map->mapScriptName, sizeof map->mapScriptName));
+  std::string folder = script.substr(0, script.find('.'));
+  if (folder.empty()) {
+    report_.error(shown, 0, "the map's script name is empty: its scripts cannot be found");
+    return;
+  }
+  std::string startName = folder.substr(0, 9) + ".bqs";
+  std::string scripts = ".\\scripts\\" + folder + "\\";
+  if (!facts_.resolve(scripts + startName)) {
+    report_.error(shown, 0, "the map's start script scripts\\" + folder + "\\" + startName +
+                                " is missing: loading the map shows \"Script failed!\"");
+  }
+
+  int missingEvents = 0, badTiles = 0;
+  for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+    if (equalsNoCase(fieldText(map->cellEvents[i], mapfile::kEventTextBytes), "No Event")) continue;
+    char file[16];
+    std::snprintf(file, sizeof file, "%03d%03d.bqs", static_cast<int>(i / 256), static_cast<int>(i % 256));
+    if (facts_.resolve(scripts + file)) continue;
+    if (++missingEvents <= 10) {
+      report_.warning(shown, 0, "cell " + cellText(i) + " has an event but no position script scripts\\" + folder +
+                                    "\\" + file + ": nothing happens there");
+    }
+  }
+  if (missingEvents > 10) {
+    report_.warning(shown, 0, std::to_string(missingEvents - 10) + " more event cells without their position script");
+  }
+  struct Layer {
+    const char* name;
+    const std::int16_t* cells;
+    int limit;
+  } layers[] = {{"background", map->backgroundLayer, 1199},
+                {"animated", map->animatedLayer, 296},
+                {"object", map->objectLayer, 299},
+                {"foreground", map->foregroundLayer, 299}};
+  for (const Layer& layer : layers) {
+    for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+      int t = layer.cells[i];
+      if (t >= 0 && t <= layer.limit) continue;
+      if (++badTiles <= 10) {
+        report_.error(shown, 0, std::string(layer.name) + " layer cell " + cellText(i) + ": tile " + std::to_string(t) +
+                                    " is outside the tile set (0 to " + std::to_string(layer.limit) + ")");
+      }
+    }
+  }
+  if (badTiles > 10) report_.error(shown, 0, std::to_string(badTiles - 10) + " more cells with tiles outside their set");
+
+  for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+    std::uint8_t v = map->occupancyLayer[i];
+    if (v == 0) continue;
+    if (v >= mapfile::kPersons) {
+      report_.error(shown, 0, "cell " + cellText(i) + " holds the occupant " + std::to_string(v) +
+                                  ", which is no person number (1 to 99)");
+      continue;
+    }
+    if (map->personX[v] != static_cast<int>(i / 256) || map->personY[v] != static_cast<int>(i % 256)) {
+      report_.warning(shown, 0, "person " + std::to_string(v) + " stands on cell " + cellText(i) +
+                                    " but its position says (" + std::to_string(map->personX[v]) + "," +
+                                    std::to_string(map->personY[v]) + ")");
+    }
+    char file[8];
+    std::snprintf(file, sizeof file, "p%02d.bqs", static_cast<int>(v));
+    if (!facts_.resolve(scripts + file)) {
+      report_.warning(shown, 0, "person " + std::to_string(v) + " on cell " + cellText(i) + " has no talk script scripts\\" +
+                                    folder + "\\" + file + ": talking to it does nothing");
+    }
+  }
+}
+
+void GameChecker::checkScripts() {
+  auto folder = facts_.host().resolve(".\\scripts");
+  if (!folder || !std::filesystem::is_directory(*folder)) {
+    report_.error(facts_.shown(facts_.root() / "scripts"), 0, "there is no scripts folder");
+    return;
+  }
+  if (!facts_.resolve(".\\scripts\\start.bqs")) {
+    report_.error(facts_.shown(*folder / "start.bqs"), 0, "the start script is missing: the game starts on no map");
+  }
+  ScriptChecker checker(facts_, report_);
+  for (const std::filesystem::path& file : sortedFiles(*folder, true)) {
+    std::string name = file.filename().string();
+    if (!endsWithNoCase(name, ".bqs")) continue;
+    std::filesystem::path relative = std::filesystem::relative(file, *folder);
+    if (relative.parent_path().empty() && (equalsNoCase(name, "players.bqs") || equalsNoCase(name, "items.bqs"))) {
+      continue;
+    }
+    std::string gamePath = ".\\scripts";
+    for (const auto& part : relative) gamePath += "\\" + part.string();
+    checker.check(gamePath);
+  }
+}
+
+void GameChecker::run() {
+  RecordFileChecker records(facts_, report_);
+  records.checkItems();
+  records.checkPlayers();
+  checkImages();
+  auto maps = facts_.host().resolve(".\\maps");
+  if (!maps || !std::filesystem::is_directory(*maps)) {
+    report_.error(facts_.shown(facts_.root() / "maps"), 0, "there is no maps folder");
+  } else {
+    for (const std::filesystem::path& file : sortedFiles(*maps, false)) checkMap(file.filename().string());
+  }
+  checkScripts();
+}

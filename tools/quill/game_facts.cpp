@@ -1,0 +1,47 @@
+#include "game_facts.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "script/token_reader.h"
+
+namespace {
+
+HostOptions optionsFor(const std::filesystem::path& root) {
+  HostOptions options;
+  options.gameRoot = root;
+  return options;
+}
+
+}  // namespace
+
+GameFacts::GameFacts(const std::filesystem::path& root) : root_(root), host_(optionsFor(root)) {}
+
+std::optional<std::filesystem::path> GameFacts::resolve(std::string_view gamePath) const {
+  auto path = host_.resolve(gamePath);
+  std::error_code ec;
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+  return path;
+}
+
+std::string GameFacts::shown(const std::filesystem::path& file) const {
+  std::error_code ec;
+  std::filesystem::path relative = std::filesystem::relative(file, root_, ec);
+  if (ec || relative.empty()) return file.string();
+  return (root_ / relative).lexically_normal().string();
+}
+
+const mapfile::MapData* GameFacts::map(const std::string& name) {
+  std::string key;
+  for (char c : name) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  auto found = maps_.find(key);
+  if (found != maps_.end()) return found->second.get();
+  std::unique_ptr<mapfile::MapData> data;
+  if (auto path = resolve(".\\maps\\" + name)) {
+    std::ifstream in(*path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    data = std::make_unique<mapfile::MapData>();
+    mapfile::decodeFields(bytes.data(), bytes.size(), mapfile::fieldTargets(*data));
+  }
+  return (maps_[key] = std::move(data)).get();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics.h"
+#include "host/headless/headless_host.h"
+#include "world/map_file.h"
+
+// What `quill check` knows of a game folder while it reads it: the folder as the game
+// resolves its paths, the item and player names, and the maps, each read once.
+class GameFacts {
+ public:
+  explicit GameFacts(const std::filesystem::path& root);
+
+  // The file a game path names (".\scripts\town\p03.bqs"), as the game would find it.
+  std::optional<std::filesystem::path> resolve(std::string_view gamePath) const;
+  // How a file is named in reports: its path under the game folder.
+  std::string shown(const std::filesystem::path& file) const;
+  Host& host() { return host_; }
+  const std::filesystem::path& root() const { return root_; }
+
+  bool itemsKnown = false;  // the items file was read
+  std::vector<std::string> items;
+  bool playersKnown = false;
+  std::vector<std::string> players;
+
+  // The map ".\maps\NAME", read on first use; null when there is no such file.
+  const mapfile::MapData* map(const std::string& name);
+
+ private:
+  std::filesystem::path root_;
+  HeadlessHost host_;
+  std::map<std::string, std::unique_ptr<mapfile::MapData>> maps_;
+};

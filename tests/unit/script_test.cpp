@@ -11,6 +11,7 @@
 #include "script/event_triggers.h"
 #include "script/token_reader.h"
 #include "support/reading_host.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -895,4 +896,201 @@ TEST(RunawayScripts, MillionNestedBlocksAreSkippedWithoutDepth) {
   EXPECT_TRUE(g.flag("After"));
   EXPECT_EQ(g.runText(section("FlagNeeded Absent " + nested)), ScriptStatus::Failed);
   EXPECT_TRUE(g.host->pages.empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands carried out by the world and the persons
+
+namespace {
+
+// A town with person 7 standing on (`x`, `y`), facing down.
+struct TownGame : TriggerGame {
+  void placePerson(int p, int x, int y) {
+    PersonSet& persons = game->personSet;
+    persons.personX[p] = x;
+    persons.personY[p] = y;
+    persons.personFacing[p] = FacingDown;
+    game->worldMap.occupancyLayer[WorldMap::cellIndex(x, y)] = static_cast<std::uint8_t>(p);
+  }
+  std::uint8_t occupant(int x, int y) const {
+    return game->worldMap.occupancyLayer[WorldMap::cellIndex(x, y)];
+  }
+  // Retraces since the game clock stood at `sinceMicros`: the 1/60 s boundaries passed.
+  std::int64_t frames(std::int64_t sinceMicros) const {
+    return host->clockMicros() * 60 / 1000000 - sinceMicros * 60 / 1000000;
+  }
+  void writeMap(const std::string& name, const mapfile::MapData& map) {
+    folder.write("maps/" + name, mapfile::encodeMap(map));
+  }
+};
+
+}  // namespace
+
+TEST(ScriptWorldCommands, ScrollCommandsStepThePartyWithoutAWalkTest) {
+  TownGame g;
+  WorldMap& map = g.game->worldMap;
+  map.viewX = 20;
+  map.viewY = 30;
+  g.game->personSet.leaderFacing = FacingUp;
+  g.placePerson(7, 31, 38);  // right of the party, on (30, 38)
+  g.game->tileBank.backgroundBlocks[0] = 1;  // every cell blocks
+  EXPECT_EQ(g.runText(section("ScrollRight ScrollDown ScrollDown ScrollLeft ScrollUp")),
+            ScriptStatus::Done);
+  EXPECT_EQ(map.viewX, 20);
+  EXPECT_EQ(map.viewY, 31);
+  EXPECT_EQ(g.game->personSet.leaderFacing, FacingUp);
+  EXPECT_EQ(g.occupant(30, 39), 254);
+}
+
+TEST(ScriptWorldCommands, PersonCommandsTakeTheLowEightBitsAndZeroForTheTalker) {
+  TownGame g;
+  g.placePerson(7, 40, 40);
+  g.game->personSet.talkPerson = 7;
+  EXPECT_EQ(g.runText(section("MovePersonLeft 0 LookUp 263 MovePersonDown 7")),
+            ScriptStatus::Done);
+  PersonSet& persons = g.game->personSet;
+  EXPECT_EQ(persons.personX[7], 39);
+  EXPECT_EQ(persons.personY[7], 41);
+  EXPECT_EQ(persons.personFacing[7], FacingDown);
+  EXPECT_EQ(g.occupant(39, 41), 7);
+  EXPECT_EQ(g.occupant(40, 40), 0);
+  EXPECT_EQ(g.occupant(39, 40), 0);
+  EXPECT_EQ(g.runText(section("LookRight 7")), ScriptStatus::Done);
+  EXPECT_EQ(persons.personFacing[7], FacingRight);
+  EXPECT_EQ(g.runText(section("LookLeft 0")), ScriptStatus::Done);
+  EXPECT_EQ(persons.personFacing[7], FacingLeft);
+  // Numbers that name nobody are passed over.
+  EXPECT_EQ(g.runText(section("MovePersonRight 200 LookUp 150 SetFlag After")),
+            ScriptStatus::Done);
+  EXPECT_TRUE(g.flag("After"));
+  EXPECT_EQ(persons.personX[7], 39);
+}
+
+TEST(ScriptWorldCommands, MovePlaysTheWalkInSixteenFrames) {
+  TownGame g;
+  g.placePerson(7, 20, 20);
+  std::int64_t start = g.host->clockMicros();
+  EXPECT_EQ(g.runText(section("MovePersonRight 7 Move")), ScriptStatus::Done);
+  EXPECT_EQ(g.frames(start), 16);
+  EXPECT_EQ(g.game->personSet.personX[7], 21);
+  EXPECT_EQ(g.game->personSet.personOffsetX[7], 0);
+}
+
+TEST(ScriptWorldCommands, ShowLookRedrawsOnceWithoutTheAutomaticScripts) {
+  TownGame g;
+  g.placePerson(7, 12, 12);  // in view of (5, 7)
+  g.setter("a07.bqs", "AutoRan");
+  std::int64_t start = g.host->clockMicros();
+  EXPECT_EQ(g.runText(section("LookLeft 7 ShowLook")), ScriptStatus::Done);
+  EXPECT_EQ(g.frames(start), 1);
+  EXPECT_FALSE(g.flag("AutoRan"));
+  EXPECT_EQ(g.game->worldMap.autoScriptsEnabled, 1);
+  EXPECT_EQ(g.game->personSet.personFacing[7], FacingLeft);
+}
+
+TEST(ScriptWorldCommands, LaughAndSayNoPlayOnTheTalkedToPersonAndTurnItBack) {
+  for (const char* command : {"Laugh", "SayNo", "laugh"}) {
+    TownGame g;
+    g.placePerson(7, 12, 12);
+    g.game->personSet.personFacing[7] = FacingRight;
+    g.game->personSet.currentPerson = 7;
+    std::int64_t start = g.host->clockMicros();
+    EXPECT_EQ(g.runText(section(command)), ScriptStatus::Done) << command;
+    // Twelve pictures of seven retraces each.
+    EXPECT_EQ(g.frames(start), 84) << command;
+    EXPECT_EQ(g.game->personSet.personFacing[7], FacingRight) << command;
+  }
+}
+
+TEST(ScriptWorldCommands, MoveRandomlyInAnAutomaticScriptMovesThatPerson) {
+  for (int chance : {0, 255}) {
+    TownGame g;
+    g.placePerson(7, 12, 12);
+    g.game->personSet.personWanderChance[7] = static_cast<std::uint8_t>(chance);
+    g.setter("a07.bqs", "Ran");
+    g.write("scripts/town/a07.bqs", section("MoveRandomly"));
+    g.game->personSet.currentPerson = 3;
+    g.game->eventTriggers.runAutomaticScripts();
+    const PersonSet& persons = g.game->personSet;
+    int moved = std::abs(persons.personX[7] - 12) + std::abs(persons.personY[7] - 12);
+    EXPECT_EQ(moved, chance == 0 ? 0 : 1) << chance;
+    EXPECT_EQ(g.game->personSet.currentPerson, 3);
+  }
+}
+
+TEST(ScriptWorldCommands, CounterTalksToThePersonBeyondTheCounter) {
+  TownGame g;  // the party on (15, 15)
+  g.game->personSet.leaderFacing = FacingRight;
+  g.placePerson(3, 16, 15);  // standing on the counter
+  g.placePerson(7, 17, 15);  // behind it
+  g.game->personSet.personFacing[7] = FacingUp;
+  g.setter("p03.bqs", "TalkedToThree");
+  g.setter("p07.bqs", "TalkedToSeven");
+  EXPECT_EQ(g.runText(section("Counter")), ScriptStatus::Done);
+  EXPECT_TRUE(g.flag("TalkedToSeven"));
+  EXPECT_FALSE(g.flag("TalkedToThree"));
+  EXPECT_EQ(g.game->personSet.talkPerson, 7);
+  EXPECT_EQ(g.game->personSet.personFacing[7], FacingUp);
+}
+
+TEST(ScriptWorldCommands, WarpLoadsTheMapAndRunsItsStartScript) {
+  struct Case {
+    const char* word;
+    std::uint8_t facing;
+  };
+  const Case cases[] = {{"up", FacingUp},       {"DOWN", FacingDown}, {"Right", FacingRight},
+                        {"left", FacingLeft},   {"rihgt", FacingLeft}, {"", FacingLeft}};
+  for (const Case& c : cases) {
+    TownGame g;
+    auto harbor = worldfixture::blankMap("harbor.map");
+    g.writeMap("harbor.map", *harbor);
+    g.write("scripts/harbor/harbor.bqs", section("SetFlag Arrived"));
+    std::string warp = std::string("Warp 30 40 harbor.map [") + c.word + "] SetFlag After";
+    EXPECT_EQ(g.runText(section(warp)), ScriptStatus::Done) << c.word;
+    EXPECT_TRUE(g.flag("Arrived")) << c.word;
+    EXPECT_TRUE(g.flag("After")) << c.word;
+    EXPECT_EQ(g.game->worldMap.viewX + 10, 30) << c.word;
+    EXPECT_EQ(g.game->worldMap.viewY + 8, 40) << c.word;
+    EXPECT_EQ(g.game->personSet.leaderFacing, c.facing) << c.word;
+    EXPECT_STREQ(g.game->mapGlobals.scriptFolder, "harbor");
+    EXPECT_TRUE(g.host->pages.empty()) << c.word;
+  }
+}
+
+TEST(RunawayScripts, AutomaticScriptThatReEntersItselfStopsOnceAndPlayGoesOn) {
+  TownGame g;
+  g.placePerson(7, 12, 12);
+  g.write("scripts/town/a07.bqs", section("SetFlag Ran Move"));
+  g.game->mapView.redrawMap();  // a redraw of the main loop
+  EXPECT_TRUE(g.flag("Ran"));
+  EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\town\\a07.bqs"}));
+  // The runaway file stays stopped: later frames neither run it nor say so again.
+  g.flags().removeFlag("Ran");
+  std::int64_t start = g.host->clockMicros();
+  for (int i = 0; i < 5; ++i) g.game->mapView.redrawMap();
+  EXPECT_EQ(g.frames(start), 5);
+  EXPECT_FALSE(g.flag("Ran"));
+  EXPECT_EQ(g.host->pages.size(), 1u);
+  // Other persons' scripts still run.
+  g.placePerson(8, 13, 13);
+  g.setter("a08.bqs", "EightRan");
+  g.game->mapView.redrawMap();
+  EXPECT_TRUE(g.flag("EightRan"));
+}
+
+TEST(RunawayScripts, MapsWhoseStartScriptsWarpToEachOther) {
+  TownGame g;
+  g.writeMap("east.map", *worldfixture::blankMap("east.map"));
+  g.writeMap("west.map", *worldfixture::blankMap("west.map"));
+  g.write("scripts/east/east.bqs", section("SetFlag East Warp 30 30 west.map left"));
+  g.write("scripts/west/west.bqs", section("SetFlag West Warp 30 30 east.map right"));
+  // The start script, the first warp's east script, then west, east, ... one inside the
+  // other: the 33rd, a west script, is the one refused.
+  g.write("scripts/start.bqs", section("Warp 30 30 east.map up SetFlag After"));
+  EXPECT_EQ(g.run("scripts/start.bqs"), ScriptStatus::Done);
+  EXPECT_TRUE(g.flag("East"));
+  EXPECT_TRUE(g.flag("West"));
+  EXPECT_TRUE(g.flag("After"));
+  EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\west\\west.bqs",
+                                      "Script failed!"}));
 }

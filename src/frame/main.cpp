@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
 #endif
     if (!host) host = std::make_unique<HeadlessHost>(line.host);
     if (!line.game.seed) line.game.seed = host->calendarSeconds();
+    host->setRunInfo(*line.game.seed);
     host->queueReplay(replay);
     auto game = std::make_unique<Game>(*host, line.game);
     return game->run();

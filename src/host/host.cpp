@@ -85,6 +85,7 @@ void Host::deliverDue() {
 void Host::deliverKey(int key, bool down) {
   if (key < 1 || key > 255) return;
   held_[key] = down;
+  keyDelivered(key, down);
   if (keySink_ == nullptr) return;
   if (key >= 128) keySink_->receiveByte(0xE0);
   auto code = static_cast<std::uint8_t>(key & 0x7F);

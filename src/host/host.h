@@ -83,6 +83,10 @@ class Host {
 
   const HostOptions& options() const { return options_; }
 
+  // What main knows of the run (the seed it chose), for a recording to say.
+  void setRunInfo(std::uint32_t seed) { runSeed_ = seed; }
+  std::optional<std::uint32_t> runSeed() const { return runSeed_; }
+
  protected:
   // Hooks of the two hosts.
   virtual bool openDevice(int /*width*/, int /*height*/) { return true; }
@@ -94,6 +98,8 @@ class Host {
   // Shows the frame buffer; `retrace` is true at a retrace wait.
   virtual void showScreen(bool /*retrace*/) {}
   virtual void clockPassed() {}
+  // Told of every key that reached the game, from the device or from a replay.
+  virtual void keyDelivered(int /*key*/, bool /*down*/) {}
 
   // Sends a key's make or break bytes to the game, as the keyboard controller would.
   void deliverKey(int key, bool down);
@@ -106,6 +112,7 @@ class Host {
   void writeCapture(const std::string& file);
 
   HostOptions options_;
+  std::optional<std::uint32_t> runSeed_;
   std::int64_t clockMicros_ = 0;
   std::int64_t retraceCount_ = 0;
   KeyByteSink* keySink_ = nullptr;

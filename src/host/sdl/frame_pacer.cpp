@@ -1,0 +1,71 @@
+#include "host/sdl/frame_pacer.h"
+
+#include <algorithm>
+#include <thread>
+
+void LatenessHistogram::add(std::int64_t micros) {
+  micros = std::max<std::int64_t>(micros, 0);
+  std::size_t bucket = std::min<std::size_t>(static_cast<std::size_t>(micros / kStep),
+                                             buckets_.size() - 1);
+  ++buckets_[bucket];
+  ++count_;
+  max_ = std::max(max_, micros);
+}
+
+std::int64_t LatenessHistogram::percentile(double fraction) const {
+  if (count_ == 0) return 0;
+  auto wanted = static_cast<std::int64_t>(fraction * static_cast<double>(count_) + 0.999999);
+  wanted = std::clamp<std::int64_t>(wanted, 1, count_);
+  std::int64_t seen = 0;
+  for (std::size_t i = 0; i < buckets_.size(); ++i) {
+    seen += buckets_[i];
+    if (seen >= wanted) return std::min<std::int64_t>(static_cast<std::int64_t>(i + 1) * kStep, max_);
+  }
+  return max_;
+}
+
+void FramePacer::anchor(std::int64_t micros) {
+  origin_ = Clock::now() - std::chrono::microseconds(micros);
+  anchored_ = true;
+}
+
+bool FramePacer::onRetraceBoundary(std::int64_t micros) {
+  // The host's boundaries: the k-th lies at (k * 50000 + 2) / 3 microseconds.
+  std::int64_t k = micros * 3 / 50000;
+  for (std::int64_t i = k; i <= k + 1; ++i) {
+    if ((i * 50000 + 2) / 3 == micros) return true;
+  }
+  return false;
+}
+
+void FramePacer::paceTo(std::int64_t micros) {
+  if (!anchored_) anchor(micros);
+  const Clock::time_point target = origin_ + std::chrono::microseconds(micros);
+  Clock::time_point now = Clock::now();
+  if (now - target > std::chrono::microseconds(kMaxLagMicros)) {
+    origin_ += now - target;
+    ++reanchors_;
+    return;
+  }
+  const bool retrace = onRetraceBoundary(micros);
+  const auto early = std::chrono::microseconds(retrace ? kSpinMicros : 0);
+  while (target - now > early) {
+    std::this_thread::sleep_for(target - now - early);
+    now = Clock::now();
+  }
+  if (retrace) {
+    while (now < target) {
+      std::this_thread::yield();
+      now = Clock::now();
+    }
+    retraceLateness_.add(std::chrono::duration_cast<std::chrono::microseconds>(now - target).count());
+  }
+}
+
+std::string FramePacer::report() const {
+  const LatenessHistogram& h = retraceLateness_;
+  return "pacing: " + std::to_string(h.count()) + " retraces; late by at most " +
+         std::to_string(h.percentile(0.5)) + " us for half, " + std::to_string(h.percentile(0.99)) +
+         " us for 99%, " + std::to_string(h.maxMicros()) + " us at worst; schedule moved " +
+         std::to_string(reanchors_) + " times\n";
+}

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "host/replay.h"
+#include "host/replay_recorder.h"
+#include "support/test_game.h"
+
+#ifdef BRIGHTQUILL_HAVE_SDL
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "host/sdl/frame_pacer.h"
+#include "host/sdl/sdl_key_table.h"
+#include "host/sdl/window_layout.h"
+#endif
+
+namespace {
+
+std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+// --- recording ---
+
+TEST(ReplayRecorder, WritesHeaderAndKeyChangesThatReplayAsRecorded) {
+  TempGameFolder folder;
+  const auto file = folder.root() / "rec.txt";
+  ReplayRecorder recorder;
+  ASSERT_TRUE(recorder.open(file));
+  recorder.start(42u, 2);
+  recorder.start(7u, 1);            // a second start changes nothing
+  recorder.key(1200, 203, true);
+  recorder.key(1217, 203, true);    // auto-repeat: still held, no new line
+  recorder.key(1300, 57, false);    // never went down: nothing to say
+  recorder.key(1300, 203, false);
+  recorder.key(1400, 156, true);    // keypad Enter, a key without a name
+  recorder.end(1500);
+
+  // Every line is on disk before the recorder closes: a crash would keep them.
+  EXPECT_EQ(readText(file),
+            "#! seed 42\n#! mode 2\n1200 press left\n1300 release left\n1400 press 156\n"
+            "1500 end\n");
+  recorder.close();
+
+  Replay replay;
+  ReplayError error;
+  ASSERT_TRUE(parseReplay(readText(file), replay, error)) << error.message;
+  EXPECT_EQ(replay.seed, 42u);
+  EXPECT_EQ(replay.mode, 2);
+  ASSERT_EQ(replay.events.size(), 4u);
+  EXPECT_EQ(replay.events[0].timeMs, 1200);
+  EXPECT_EQ(replay.events[0].kind, ReplayEvent::Kind::Press);
+  EXPECT_EQ(replay.events[0].key, 203);
+  EXPECT_EQ(replay.events[1].kind, ReplayEvent::Kind::Release);
+  EXPECT_EQ(replay.events[2].key, 156);
+  EXPECT_EQ(replay.events[3].kind, ReplayEvent::Kind::End);
+}
+
+TEST(ReplayRecorder, KeysBeforeTheScreenOpensStillMakeAValidFile) {
+  TempGameFolder folder;
+  const auto file = folder.root() / "rec.txt";
+  ReplayRecorder recorder;
+  ASSERT_TRUE(recorder.open(file));
+  recorder.key(0, 1, true);
+  recorder.start(3u, 1);  // too late to come first: left out rather than misplaced
+  recorder.close();
+  EXPECT_EQ(readText(file), "0 press escape\n");
+}
+
+TEST(ReplayRecorder, AFileThatCannotBeCreatedIsReported) {
+  TempGameFolder folder;
+  ReplayRecorder recorder;
+  EXPECT_FALSE(recorder.open(folder.root() / "no-such-folder" / "rec.txt"));
+  EXPECT_FALSE(recorder.isOpen());
+  recorder.key(10, 30, true);  // harmless when closed
+}
+
+#ifdef BRIGHTQUILL_HAVE_SDL
+
+// --- the key table ---
+
+TEST(SdlKeyTable, TranslatesScancodesToSetOneKeyNumbers) {
+  struct Case {
+    SDL_Scancode scancode;
+    int key;
+    const char* what;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_UP, 200, "cursor up"},
+      {SDL_SCANCODE_LEFT, 203, "cursor left"},
+      {SDL_SCANCODE_RIGHT, 205, "cursor right"},
+      {SDL_SCANCODE_DOWN, 208, "cursor down"},
+      {SDL_SCANCODE_KP_8, 72, "keypad up, no prefix"},
+      {SDL_SCANCODE_KP_4, 75, "keypad left"},
+      {SDL_SCANCODE_KP_6, 77, "keypad right"},
+      {SDL_SCANCODE_KP_2, 80, "keypad down"},
+      {SDL_SCANCODE_RETURN, 28, "main Enter"},
+      {SDL_SCANCODE_KP_ENTER, 156, "keypad Enter"},
+      {SDL_SCANCODE_SPACE, 57, "action key"},
+      {SDL_SCANCODE_ESCAPE, 1, "escape"},
+      {SDL_SCANCODE_S, 31, "screenshot key"},
+      {SDL_SCANCODE_M, 50, "menu key"},
+      {SDL_SCANCODE_A, 30, "a"},
+      {SDL_SCANCODE_Q, 16, "q"},
+      {SDL_SCANCODE_P, 25, "p"},
+      {SDL_SCANCODE_L, 38, "l"},
+      {SDL_SCANCODE_Z, 44, "z"},
+      {SDL_SCANCODE_1, 2, "1"},
+      {SDL_SCANCODE_0, 11, "0"},
+      {SDL_SCANCODE_F1, 59, "F1"},
+      {SDL_SCANCODE_F10, 68, "F10"},
+      {SDL_SCANCODE_F11, 87, "F11 is not after F10"},
+      {SDL_SCANCODE_F12, 88, "F12"},
+      {SDL_SCANCODE_LCTRL, 29, "left Ctrl"},
+      {SDL_SCANCODE_RCTRL, 157, "right Ctrl, prefixed"},
+      {SDL_SCANCODE_LALT, 56, "left Alt"},
+      {SDL_SCANCODE_RALT, 184, "right Alt, prefixed"},
+      {SDL_SCANCODE_LSHIFT, 42, "left Shift"},
+      {SDL_SCANCODE_RSHIFT, 54, "right Shift, not prefixed"},
+      {SDL_SCANCODE_SLASH, 53, "slash"},
+      {SDL_SCANCODE_KP_DIVIDE, 181, "keypad slash, prefixed"},
+      {SDL_SCANCODE_KP_MULTIPLY, 55, "keypad star, not prefixed"},
+      {SDL_SCANCODE_HOME, 199, "Home"},
+      {SDL_SCANCODE_KP_7, 71, "keypad Home"},
+      {SDL_SCANCODE_DELETE, 211, "Delete"},
+      {SDL_SCANCODE_KP_PERIOD, 83, "keypad Delete"},
+      {SDL_SCANCODE_INSERT, 210, "Insert"},
+      {SDL_SCANCODE_KP_0, 82, "keypad Insert"},
+      {SDL_SCANCODE_NUMLOCKCLEAR, 69, "Num Lock"},
+      {SDL_SCANCODE_NONUSBACKSLASH, 86, "102nd key"},
+      {SDL_SCANCODE_UNKNOWN, 0, "unknown"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyNumberForScancode(c.scancode), c.key) << c.what;
+  }
+  EXPECT_EQ(keyNumberForScancode(-1), 0);
+  EXPECT_EQ(keyNumberForScancode(SDL_NUM_SCANCODES), 0);
+  EXPECT_EQ(keyNumberForScancode(100000), 0);
+}
+
+TEST(SdlKeyTable, AgreesWithTheKeyNamesOfReplays) {
+  // A key typed in the window and the same key named in a replay must be one number,
+  // or a recording would not replay.
+  std::map<std::string, SDL_Scancode> names = {
+      {"escape", SDL_SCANCODE_ESCAPE}, {"enter", SDL_SCANCODE_RETURN},
+      {"space", SDL_SCANCODE_SPACE},   {"up", SDL_SCANCODE_UP},
+      {"down", SDL_SCANCODE_DOWN},     {"left", SDL_SCANCODE_LEFT},
+      {"right", SDL_SCANCODE_RIGHT},   {"tab", SDL_SCANCODE_TAB},
+      {"backspace", SDL_SCANCODE_BACKSPACE}, {"lshift", SDL_SCANCODE_LSHIFT},
+      {"rshift", SDL_SCANCODE_RSHIFT}, {"lctrl", SDL_SCANCODE_LCTRL},
+      {"kp0", SDL_SCANCODE_KP_0},      {"0", SDL_SCANCODE_0},
+  };
+  for (int i = 0; i < 26; ++i) {
+    names[std::string(1, static_cast<char>('a' + i))] = static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
+  }
+  for (int i = 1; i <= 9; ++i) {
+    names[std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i - 1);
+    names["kp" + std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + i - 1);
+  }
+  for (int i = 1; i <= 12; ++i) {
+    names["f" + std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i - 1);
+  }
+  for (const auto& [name, scancode] : names) {
+    EXPECT_EQ(keyNumberForScancode(scancode), replayKeyNumber(name)) << name;
+  }
+}
+
+TEST(SdlKeyTable, DistinctKeysGetDistinctValidNumbers) {
+  // Only these pairs are one key under two names.
+  const std::multimap<int, SDL_Scancode> aliases = {
+      {43, SDL_SCANCODE_NONUSHASH}, {160, SDL_SCANCODE_AUDIOMUTE}};
+  std::map<int, SDL_Scancode> seen;
+  int mapped = 0;
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    const int key = keyNumberForScancode(scancode);
+    if (key == 0) continue;
+    ++mapped;
+    EXPECT_TRUE((key >= 1 && key <= 127) || (key >= 129 && key <= 255))
+        << "scancode " << scancode << " gives " << key;
+    auto [it, fresh] = seen.emplace(key, static_cast<SDL_Scancode>(scancode));
+    if (!fresh) {
+      bool allowed = false;
+      for (auto [a, b] = aliases.equal_range(key); a != b; ++a) allowed |= a->second == scancode;
+      EXPECT_TRUE(allowed) << "scancodes " << it->second << " and " << scancode << " both give "
+                           << key;
+    }
+  }
+  // A full PC keyboard: 104 keys and the extras; far from every key missing.
+  EXPECT_GE(mapped, 104);
+}
+
+TEST(SdlKeyTable, GamepadButtonsStandForTheGameKeys) {
+  struct Case {
+    SDL_GameControllerButton button;
+    int key;
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 200},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 208},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 203}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 205},
+      {SDL_CONTROLLER_BUTTON_A, 57},          {SDL_CONTROLLER_BUTTON_B, 28},
+      {SDL_CONTROLLER_BUTTON_START, 50},      {SDL_CONTROLLER_BUTTON_BACK, 1},
+      {SDL_CONTROLLER_BUTTON_X, 31},          {SDL_CONTROLLER_BUTTON_Y, 0},
+      {SDL_CONTROLLER_BUTTON_GUIDE, 0},       {SDL_CONTROLLER_BUTTON_INVALID, 0},
+      {SDL_CONTROLLER_BUTTON_MAX, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keyNumberForPadButton(c.button), c.key) << c.button;
+}
+
+// --- the window's layout ---
+
+TEST(WindowLayout, PlacesTheScreenAtTheLargestWholeFactorCentred) {
+  struct Case {
+    int outW, outH, w, h;
+    PixelRect want;
+  };
+  const Case cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},       // the window at scale 1
+      {1920, 1440, 640, 480, {0, 0, 1920, 1440}},   // scale 3
+      {1280, 1024, 640, 480, {0, 32, 1280, 960}},   // 5:4 desktop: bands above and below
+      {1920, 1080, 320, 240, {320, 60, 1280, 960}}, // 16:9 full screen, factor 4
+      {1000, 800, 640, 480, {180, 160, 640, 480}},  // a resized window: factor stays 1
+      {1279, 959, 640, 480, {319, 239, 640, 480}},  // one pixel short of factor 2
+      {500, 300, 640, 480, {50, 0, 400, 300}},      // too small: shrunk, proportions kept
+      {400, 600, 640, 480, {0, 150, 400, 300}},
+      {0, 0, 640, 480, {0, 0, 640, 480}},           // a minimised window
+  };
+  for (const Case& c : cases) {
+    PixelRect got = placeScreen(c.outW, c.outH, c.w, c.h);
+    EXPECT_EQ(got.x, c.want.x) << c.outW << "x" << c.outH;
+    EXPECT_EQ(got.y, c.want.y) << c.outW << "x" << c.outH;
+    EXPECT_EQ(got.w, c.want.w) << c.outW << "x" << c.outH;
+    EXPECT_EQ(got.h, c.want.h) << c.outW << "x" << c.outH;
+  }
+}
+
+TEST(WindowLayout, DefaultScaleKeepsTheWindowWithinThreeQuartersOfTheDesktop) {
+  struct Case {
+    int desktopW, desktopH, w, h, scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 640, 480, 1}, {2560, 1440, 640, 480, 2}, {3840, 2160, 640, 480, 3},
+      {1280, 1024, 640, 480, 1}, {800, 600, 640, 480, 1},   {0, 0, 640, 480, 1},
+      {1920, 1080, 320, 240, 3}, {2560, 1600, 640, 480, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(defaultWindowScale(c.desktopW, c.desktopH, c.w, c.h), c.scale)
+        << c.desktopW << "x" << c.desktopH;
+  }
+}
+
+// --- pacing ---
+
+TEST(FramePacer, KnowsTheRetraceBoundariesOfTheGameClock) {
+  struct Case {
+    std::int64_t micros;
+    bool boundary;
+  };
+  const Case cases[] = {{0, true},         {16667, true},   {16666, false}, {16000, false},
+                        {33333, false},    {33334, true},   {50000, true},   {1000000, true}, {1016667, true},
+                        {1017667, false},  {3600000000LL, true}};
+  for (const Case& c : cases) EXPECT_EQ(FramePacer::onRetraceBoundary(c.micros), c.boundary) << c.micros;
+}
+
+TEST(FramePacer, HoldsSixtyRetracesASecondWithoutSpinningACore) {
+  FramePacer pacer;
+  pacer.anchor(0);
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
+  for (int k = 1; k <= 30; ++k) pacer.paceTo((k * 50000 + 2) / 3);
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  EXPECT_GE(wall, 0.499);  // thirty retraces are half a second of real time
+  EXPECT_LT(cpu, 0.25 * wall) << "cpu " << cpu << " s over " << wall << " s";
+  EXPECT_EQ(pacer.retraceLateness().count() + pacer.reanchorCount(), 30);
+}
+
+TEST(FramePacer, AGameFarBehindIsNotHurriedToCatchUp) {
+  FramePacer pacer;
+  pacer.anchor(0);
+  // As if a load took a tenth of a second: the first retrace is long overdue.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pacer.paceTo(16667);
+  EXPECT_EQ(pacer.reanchorCount(), 1);
+  // The schedule moved on from there: the next retrace waits its full 1/60 s instead of
+  // coming at once to make up for lost time.
+  const auto start = std::chrono::steady_clock::now();
+  pacer.paceTo(33334);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(wall, 0.0160);
+  EXPECT_EQ(pacer.reanchorCount(), 1);
+}
+
+#endif  // BRIGHTQUILL_HAVE_SDL

@@ -390,3 +390,61 @@ def sea_rock():
         if c.get(x, 13) is None:
             c.set(x, 13, "white")
     return c
+
+
+def great_lantern(lit, ground):
+    """Background: the village's great lantern on its stone plinth, dark or burning."""
+    c = ground
+    c.rect(3, 11, 10, 4, "stone")
+    c.hline(3, 12, 11, "silver")
+    c.hline(3, 12, 14, "dstone")
+    c.frame(2, 10, 12, 6, "ink")
+    c.rect(4, 1, 8, 9, "ink")
+    c.rect(5, 2, 6, 7, "yellow" if lit else "slate")
+    c.rect(6, 3, 4, 5, "cream" if lit else "grey")
+    c.vline(7, 2, 8, "gold" if lit else "dstone")
+    c.hline(3, 12, 1, "ink")
+    c.hline(5, 10, 0, "ink")
+    if lit:  # light spilling on the grass around
+        for x, y in ((1, 4), (14, 4), (0, 7), (15, 7), (1, 1), (14, 1)):
+            c.set(x, y, "yellow")
+    return c
+
+
+def chest_on(ground, open_):
+    """A chest drawn on a ground tile, for chests a script opens (background tiles)."""
+    import props
+    ground.paste(props.chest(open_), 0, 0)
+    return ground
+
+
+def deep_forest():
+    """Background: tree tops as far as one can see (blocks), for a map's surroundings."""
+    c = Canvas(T, T, "dgreen")
+    blobs = ((4, 4, 6.0), (12, 8, 6.0), (5, 13, 5.5), (13, 0, 5.0))
+    for y in range(T):
+        for x in range(T):
+            best = None
+            for cx, cy, r in blobs:
+                dx = (x + 0.5 - cx + 8) % T - 8  # wrapped, so the tile repeats
+                dy = (y + 0.5 - cy + 8) % T - 8
+                d = (dx * dx + dy * dy) ** 0.5 / r
+                # later blobs lie on top: the last one that covers the pixel wins
+                if d <= 1:
+                    best = (dx / r, dy / r, d)
+            if best is None:
+                c.set(x, y, "ink" if (x + y) % 3 == 0 else "dgreen")
+                continue
+            dx, dy, d = best
+            lit = -dx - dy
+            col = "green"
+            if d > 0.82:
+                col = "dgreen"
+            elif lit > 0.7:
+                col = "pgreen" if lit > 1.0 and (x + y) % 2 else "lgreen"
+            elif lit > 0.3 and (x + y) % 2 == 0:
+                col = "lgreen"
+            elif lit < -0.5:
+                col = "dgreen"
+            c.set(x, y, col)
+    return c

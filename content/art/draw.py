@@ -47,12 +47,31 @@ def write_tiles_md(all_sheets):
         f.write("\n".join(lines))
 
 
+def write_tilesets(all_sheets):
+    """Tiled tilesets for the map editor, one per layer, with the walking flags."""
+    import json
+    folder = os.path.join(HERE, "..", "maps")
+    os.makedirs(folder, exist_ok=True)
+    for s in all_sheets:
+        tiles = [{"id": n, "properties": [{"name": "blocks", "type": "bool", "value": True}]}
+                 for n in sorted(s.tiles) if s.tiles[n][1] and n < 300 and s.name != "foreground"
+                 and (s.name != "animated" or n % 4 == 0)]
+        doc = {"type": "tileset", "name": s.name, "image": "../images/" + s.file,
+               "imagewidth": 320, "imageheight": s.rows * 16, "tilewidth": 16, "tileheight": 16,
+               "columns": 20, "tilecount": 20 * s.rows, "margin": 0, "spacing": 0,
+               "tiles": tiles}
+        with open(os.path.join(folder, s.name + ".tsj"), "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     made = [sheets.background(), sheets.objects(), sheets.foreground(), sheets.animated()]
     for s in made:
         s.canvas.save(os.path.join(OUT, s.file), opaque=s.opaque)
     write_tiles_md(made)
+    write_tilesets(made)
     import people
     import screens
     people.sheet().save(os.path.join(OUT, "gfx.png"))

@@ -69,6 +69,14 @@ def background():
     for n, what in ((80, "plain"), (81, "window"), (82, "shelf"), (83, "picture")):
         s.put(n, "room wall, " + what, b.inner_wall(what), True)
     s.put(84, "room wall, hearth (cold)", b.fireplace(), True)
+    s.put(86, "the great lantern on the cobbles, dark", b.great_lantern(False, t.cobble()), True,
+          "a script lights it: BackgroundTile x y 87")
+    s.put(87, "the great lantern on the cobbles, burning", b.great_lantern(True, t.cobble()), True)
+    s.put(88, "chest on grass, closed", b.chest_on(t.grass(0), False), True,
+          "for chests a script opens: BackgroundTile x y 89")
+    s.put(89, "chest on grass, open", b.chest_on(t.grass(0), True), True)
+    s.put(90, "chest on the wooden floor, closed", b.chest_on(b.floor(0), False), True)
+    s.put(91, "chest on the wooden floor, open", b.chest_on(b.floor(0), True), True)
     s.put(100, "pier planks", b.planks("h"))
     s.put(101, "pier planks, west edge", b.planks("h", "w"))
     s.put(102, "pier planks, east edge", b.planks("h", "e"))
@@ -76,6 +84,7 @@ def background():
     s.put(104, "pier planks, south-west corner", b.planks("h", "sw"))
     s.put(105, "pier planks, south-east corner", b.planks("h", "se"))
     s.put(106, "pier planks running north-south", b.planks("v"))
+    s.put(110, "deep forest (fill around a map)", b.deep_forest(), True)
     for m in range(16):
         tile, _ = t.blend(t.grass(0), t.sand(), m, rim_a="dgreen")
         s.put(120 + m, "sand over grass, sand corners %d" % m, tile, remark=WANG)

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "scenario_support.h"
+#include "support/world_fixture.h"
+
+using namespace worldfixture;
+
+namespace {
+
+constexpr char kSection[] = "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n";
+
+std::string section(const std::string& commands) { return kSection + commands + "\nend\n"; }
+
+// A town whose every background cell shows its column and row (mod 20); the start script
+// warps the party onto (30, 29), so the screen's top-left cell is (21, 22) and cell (x, y)
+// shows at pixel ((x - 21) * 16, (y - 22) * 16) while the party stays there.
+class ScriptScenario : public testing::Test {
+ protected:
+  static int cellTile(int x, int y) { return x % 20 + 20 * (y % 20); }
+  static Color16 cellPixel(const std::vector<Color16>& picture, int x, int y, int viewShift = 0) {
+    return picture[static_cast<std::size_t>((y - 22) * 16 * 320 + (x - 21 - viewShift) * 16)];
+  }
+
+  void SetUp() override {
+    writeTileSets(game);
+    game.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nEND!\n");
+    game.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin end\nEND!\n");
+    game.write("scripts/town/town.bqs", section(""));
+    game.write("scripts/start.bqs", section("Warp 30 29 town.map right"));
+    map = blankMap("town.map");
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 256; ++y)
+        map->backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(cellTile(x, y));
+    work = std::filesystem::path(BRIGHTQUILL_WORK) /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+  }
+
+  void placePerson(int p, int x, int y) {
+    map->personX[p] = x;
+    map->personY[p] = y;
+    map->personFacing[p] = FacingDown;
+    map->occupancyLayer[WorldMap::cellIndex(x, y)] = static_cast<std::uint8_t>(p);
+  }
+
+  ProgramRun play(const std::string& replay) {
+    game.write("maps/town.map", mapfile::encodeMap(*map));
+    std::ofstream(work / "run.replay") << replay;
+    return runProgram(work, "--headless --mode 1 --seed 5 --max-time 120000 --game " +
+                                shellQuote(game.root().string()) + " --input run.replay");
+  }
+
+  std::vector<Color16> capture(const char* name) { return readRawCapture(work / name); }
+
+  TempGameFolder game;
+  std::unique_ptr<mapfile::MapData> map;
+  std::filesystem::path work;
+};
+
+}  // namespace
+
+// The title message is dismissed at 3000 ms, the warp is over well before 4500 ms.
+TEST_F(ScriptScenario, TalkingToAPersonRunsItsTalkScript) {
+  placePerson(7, 31, 29);  // in front of the party
+  game.write("scripts/town/p07.bqs", section("BackgroundTile 30 28 45"));
+  ProgramRun run = play("3000 tap space\n4500 capture before.raw\n5000 tap space\n"
+                        "6000 capture after.raw\n6100 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Color16> before = capture("before.raw");
+  std::vector<Color16> after = capture("after.raw");
+  ASSERT_EQ(before.size(), 76800u);
+  ASSERT_EQ(after.size(), 76800u);
+  EXPECT_EQ(cellPixel(before, 30, 28), backgroundColour(cellTile(30, 28)));
+  EXPECT_EQ(cellPixel(after, 30, 28), backgroundColour(45));
+  EXPECT_EQ(cellPixel(after, 29, 28), backgroundColour(cellTile(29, 28)));
+}
+
+// The position script of (31, 29) runs when the party steps onto it and sends it back.
+TEST_F(ScriptScenario, StepEventRunsThePositionScriptOfTheNewCell) {
+  std::snprintf(map->cellEvents[WorldMap::cellIndex(31, 29)], mapfile::kEventTextBytes, "Trap");
+  game.write("scripts/town/031029.bqs", section("BackgroundTile 31 30 46 ScrollLeft"));
+  ProgramRun run = play("3000 tap space\n5000 tap right\n7000 capture back.raw\n7100 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Color16> back = capture("back.raw");
+  ASSERT_EQ(back.size(), 76800u);
+  EXPECT_EQ(cellPixel(back, 21, 22), backgroundColour(cellTile(21, 22)));  // back on (30, 29)
+  EXPECT_EQ(cellPixel(back, 31, 30), backgroundColour(46));
+}
+
+// A person whose automatic script says "Move" re-enters it with every redraw. The game
+// says so once (space at 5000 ms), finishes the redraws already under way, and then plays
+// on: the party walks right.
+TEST_F(ScriptScenario, RunawayAutomaticScriptIsStoppedAndPlayGoesOn) {
+  placePerson(8, 26, 25);
+  game.write("scripts/town/a08.bqs", section("Move"));
+  ProgramRun run = play("3000 tap space\n4900 capture message.raw\n5000 tap space\n"
+                        "30000 tap right\n32000 capture walked.raw\n32100 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The text is typed in white into the window at the top of the screen.
+  std::vector<Color16> message = capture("message.raw");
+  ASSERT_EQ(message.size(), 76800u);
+  int white = 0;
+  for (int y = 8; y < 80; ++y)
+    for (int x = 0; x < 320; ++x) white += message[static_cast<std::size_t>(y * 320 + x)] == 0xFFFF;
+  EXPECT_GT(white, 100);
+  std::vector<Color16> walked = capture("walked.raw");
+  ASSERT_EQ(walked.size(), 76800u);
+  EXPECT_EQ(cellPixel(walked, 22, 22, 1), backgroundColour(cellTile(22, 22)));
+}

@@ -66,6 +66,8 @@ void writeTitleGame(const TempGameFolder& folder) {
   }
   folder.write("data/title.raw", title);
   folder.write("scripts/items.bqs", "!Brightquill END!\n");
+  // An empty party, so that no message covers the title.
+  folder.write("scripts/players.bqs", "!Brightquill END!\n");
 }
 
 std::string shellQuoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
@@ -93,17 +95,25 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
   const Case cases[] = {{"--mode 2 --scale 1", "2"}, {"--mode 2 --scale 3", "2"}, {"--mode 1", "1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    const auto windowPicture = work / "window.raw";
-    const auto headlessPicture = work / "headless.raw";
-    const auto recording = work / "recording.txt";
-    std::filesystem::remove(windowPicture);
-    std::filesystem::remove(headlessPicture);
-    {
-      std::ofstream(work / "window-replay.txt")
-          << keys << "1500 capture " << windowPicture.string() << "\n1600 end\n";
-      std::ofstream(work / "headless-replay.txt")
-          << keys << "1500 capture " << headlessPicture.string() << "\n1600 end\n";
+    // The title alone (the long wait after it is shown), then whatever the game shows
+    // half a second later.
+    const char* moments[] = {"1000", "1500"};
+    std::string windowReplay;
+    std::string headlessReplay;
+    for (const char* moment : moments) {
+      if (std::string(moment) == "1500") {
+        windowReplay += keys;
+        headlessReplay += keys;
+      }
+      windowReplay += std::string(moment) + " capture " + (work / "window-").string() + moment + ".raw\n";
+      headlessReplay += std::string(moment) + " capture " + (work / "headless-").string() + moment + ".raw\n";
+      std::filesystem::remove(work / ("window-" + std::string(moment) + ".raw"));
+      std::filesystem::remove(work / ("headless-" + std::string(moment) + ".raw"));
     }
+    std::ofstream(work / "window-replay.txt") << windowReplay << "1600 end\n";
+    std::ofstream(work / "headless-replay.txt") << headlessReplay << "1600 end\n";
+    const auto recording = work / "recording.txt";
+
     const std::string common = " --game " + shellQuoted(folder.root()) + " --seed 7 " + c.options;
     RunResult window = runCommand(
         "xvfb-run -a -s '-screen 0 1280x1024x24' " + shellQuoted(program) + common + " --input " +
@@ -115,18 +125,23 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
                                     work);
     ASSERT_EQ(headless.status, 0) << headless.err;
 
-    const std::string shown = readFile(windowPicture);
-    const std::string expected = readFile(headlessPicture);
-    ASSERT_EQ(shown.size(), 320u * 240u * 3u);
-    ASSERT_EQ(expected.size(), shown.size());
-    // The title's pixel (100, 50): 238, 250, 86 with the bits RGB565 drops.
-    const std::size_t at = (50 * 320 + 100) * 3;
-    EXPECT_EQ(static_cast<std::uint8_t>(shown[at]), 232);
-    EXPECT_EQ(static_cast<std::uint8_t>(shown[at + 1]), 248);
-    EXPECT_EQ(static_cast<std::uint8_t>(shown[at + 2]), 80);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != expected[i];
-    EXPECT_EQ(differing, 0u) << "bytes of the window's picture differ from the headless one";
+    for (const char* moment : moments) {
+      SCOPED_TRACE(std::string("capture at ") + moment);
+      const std::string shown = readFile(work / ("window-" + std::string(moment) + ".raw"));
+      const std::string expected = readFile(work / ("headless-" + std::string(moment) + ".raw"));
+      ASSERT_EQ(shown.size(), 320u * 240u * 3u);
+      ASSERT_EQ(expected.size(), shown.size());
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != expected[i];
+      EXPECT_EQ(differing, 0u) << "bytes of the window's picture differ from the headless one";
+      if (std::string(moment) == "1000") {
+        // The title's pixel (100, 50): 238, 250, 86 less the bits RGB565 drops.
+        const std::size_t at = (50 * 320 + 100) * 3;
+        EXPECT_EQ(static_cast<std::uint8_t>(shown[at]), 232);
+        EXPECT_EQ(static_cast<std::uint8_t>(shown[at + 1]), 248);
+        EXPECT_EQ(static_cast<std::uint8_t>(shown[at + 2]), 80);
+      }
+    }
 
     // The recording names its run and every key change at the clock it reached the game;
     // these times fall on retraces, so they are the replay's own.

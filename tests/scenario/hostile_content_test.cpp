@@ -1,0 +1,266 @@
+// Hostile game data: each case is a small game folder with one planted fault, played on
+// the headless host. Whatever the data says, the program must not crash, hang, corrupt
+// memory or reach outside the game folder; the player sees the map and, where the data is
+// at fault, a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "scenario_support.h"
+#include "world/map_file.h"
+
+namespace {
+
+using mapfile::MapData;
+
+template <std::size_t N>
+void copyName(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+// A map whose cells are all background tile 1 (a solid colour), with "No Event" events.
+std::unique_ptr<MapData> plainMap(const char* scriptName) {
+  auto map = std::make_unique<MapData>();
+  for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+    map->backgroundLayer[i] = 1;
+    std::memcpy(map->cellEvents[i], "No Event", 9);
+  }
+  copyName(map->mapScriptName, std::string(scriptName));
+  return map;
+}
+
+void writeMap(const TempGameFolder& game, const std::string& name, const MapData& map) {
+  game.write("maps/" + name, mapfile::encodeMap(map));
+}
+
+std::string script(const std::string& commands) {
+  return "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n" + commands + "\nend\n";
+}
+
+// The base game: tiles of known colours, the items and players files, and a start script
+// that warps to maps\test.map at (20, 20).
+void writeBaseGame(const TempGameFolder& game) {
+  std::vector<std::uint8_t> tiles(307200 * 3);
+  for (std::size_t i = 0; i < 307200; ++i) {
+    int tile = static_cast<int>((i / 320 / 16) * 20 + (i % 320) / 16);
+    tiles[i * 3] = static_cast<std::uint8_t>(40 + tile % 200);
+    tiles[i * 3 + 1] = 160;
+    tiles[i * 3 + 2] = static_cast<std::uint8_t>(tile / 5);
+  }
+  game.write("data/tiles.raw", tiles);
+  game.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nEND!\n");
+  game.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin HP 10 end\nEND!\n");
+  game.write("scripts/start.bqs", script("AddPlayer Arin\nWarp 20 20 test.map down"));
+  writeMap(game, "test.map", *plainMap("test.map"));
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const TempGameFolder&)> plant;
+  const char* consoleHas = nullptr;  // what a game maker is told, if anything
+  int status = 0;
+  bool plainTiles = true;            // the test map's own tiles are on the screen
+};
+
+// Space every 300 ms (dismissing any message), a capture of the settled screen, escape.
+std::string answeringReplay() {
+  std::string replay;
+  for (int t = 3000; t <= 60000; t += 300) replay += std::to_string(t) + " tap space\n";
+  replay += "61000 capture shot.raw\n61100 press escape\n";
+  return replay;
+}
+
+class HostileContent : public testing::TestWithParam<HostileCase> {};
+
+}  // namespace
+
+TEST_P(HostileContent, PlaysOnSafely) {
+  const HostileCase& c = GetParam();
+  TempGameFolder game;
+  writeBaseGame(game);
+  c.plant(game);
+  auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "hostile" / c.name;
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  std::ofstream(work / "run.replay") << answeringReplay();
+  ProgramRun run = runProgram(work, "--headless --mode 1 --seed 3 --max-time 120000 --game " +
+                                        shellQuote(game.root().string()) + " --input run.replay");
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (c.consoleHas != nullptr) {
+    EXPECT_NE((run.out + run.err).find(c.consoleHas), std::string::npos) << run.out << run.err;
+  }
+  if (c.status != 0) return;
+  std::vector<Color16> shot = readRawCapture(work / "shot.raw");
+  ASSERT_EQ(shot.size(), 76800u) << "no capture: the run ended early";
+  if (c.plainTiles) {
+    // Away from the party and the text window, every pixel is background tile 1.
+    const Color16 tile1 = packColor(41 >> 3, 160 >> 2, 0);
+    for (int y = 150; y < 240; y += 7) {
+      for (int x = 0; x < 130; x += 5) {
+        ASSERT_EQ(shot[y * 320 + x], tile1) << "the test map is not on the screen at " << x << "," << y;
+      }
+    }
+  }
+}
+
+namespace {
+
+void setLayers(MapData& map, std::int16_t value) {
+  for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+    map.backgroundLayer[i] = value;
+    map.animatedLayer[i] = value;
+    map.objectLayer[i] = value;
+    map.foregroundLayer[i] = value;
+  }
+}
+
+void plantMap(const TempGameFolder& game, const std::function<void(MapData&)>& change) {
+  auto map = plainMap("test.map");
+  change(*map);
+  writeMap(game, "test.map", *map);
+}
+
+void plantStart(const TempGameFolder& game, const std::string& commands) {
+  game.write("scripts/test/test.bqs", script(commands));
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+const HostileCase kCases[] = {
+    {"TruncatedMap",
+     [](const TempGameFolder& g) {
+       auto bytes = mapfile::encodeMap(*plainMap("test.map"));
+       bytes.resize(1000);
+       g.write("maps/test.map", bytes);
+     },
+     nullptr, 0, false},
+    {"TileNumbers32767", [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, 32767); }); },
+     "test.map", 0, false},
+    {"TileNumbersMinus1", [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, -1); }); },
+     "test.map", 0, false},
+    {"OccupancyOutsideThePersons",
+     [](const TempGameFolder& g) {
+       plantMap(g, [](MapData& m) {
+         m.occupancyLayer[mapfile::kCells / 2] = 100;
+         m.occupancyLayer[20 * 256 + 21] = 200;
+         m.occupancyLayer[21 * 256 + 20] = 255;
+       });
+     }},
+    {"PersonsOffTheMap",
+     [](const TempGameFolder& g) {
+       plantMap(g, [](MapData& m) {
+         m.personX[3] = -5;
+         m.personY[3] = 300;
+         m.occupancyLayer[22 * 256 + 20] = 3;
+       });
+     }},
+    {"TextsWithoutTheirZeroByte",
+     [](const TempGameFolder& g) {
+       plantMap(g, [](MapData& m) {
+         std::memset(m.cellEvents, 'E', sizeof m.cellEvents);
+         std::memset(m.mapScriptName, 'T', sizeof m.mapScriptName);
+         std::memset(m.personLabels, 'L', sizeof m.personLabels);
+       });
+     }},
+    {"BackdropThatNeverWraps",
+     [](const TempGameFolder& g) {
+       plantMap(g, [](MapData& m) {
+         for (auto& b : m.backgroundLayer) b = 0;
+         m.backdropEnabled = 1;
+         m.backdropStepX = 3;
+         m.backdropWrapX = 16;
+         m.backdropStepY = -7;
+         m.backdropWrapY = 100;
+         m.backdropTile = 5;
+       });
+     },
+     nullptr, 0, false},
+    {"WarpToTheCorner00", [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 0 0 test.map up")); }},
+    {"WarpToTheCorner255",
+     [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 255 255 test.map up")); }},
+    {"ScrollingOffTheEdge",
+     [](const TempGameFolder& g) { plantStart(g, repeated("ScrollUp\n", 30) + repeated("ScrollLeft\n", 30)); }},
+    {"AMillionNestedBlocks",
+     [](const TempGameFolder& g) { plantStart(g, repeated("FlagNeeded NONE\n", 1000000)); }},
+    {"AnAutomaticScriptThatMoves",
+     [](const TempGameFolder& g) {
+       plantMap(g, [](MapData& m) {
+         m.occupancyLayer[22 * 256 + 20] = 4;
+         m.personX[4] = 22;
+         m.personY[4] = 20;
+       });
+       g.write("scripts/test/a04.bqs", script("MovePersonRight 4\nMove"));
+     }},
+    {"StartScriptsThatWarpToEachOther",
+     [](const TempGameFolder& g) {
+       writeMap(g, "other.map", *plainMap("other.map"));
+       plantStart(g, "Warp 20 20 other.map down");
+       g.write("scripts/other/other.bqs", script("Warp 20 20 test.map down"));
+     }},
+    {"AMegabyteToken",
+     [](const TempGameFolder& g) { plantStart(g, "TextWindow [" + std::string(1 << 20, 'x') + "]"); }},
+    {"ThreeThousandFlags",
+     [](const TempGameFolder& g) {
+       std::string commands;
+       for (int i = 0; i < 3000; ++i) commands += "SetFlag F" + std::to_string(i) + "\n";
+       plantStart(g, commands);
+     }},
+    {"SixHundredItems",
+     [](const TempGameFolder& g) {
+       std::string items = "!Brightquill\n";
+       for (int i = 0; i < 600; ++i) items += "Item I" + std::to_string(i) + " end\n";
+       g.write("scripts/items.bqs", items + "END!\n");
+       plantStart(g, repeated("AddItem I599\n", 250));
+     }},
+    {"ThirtyPlayersAndTenJoining",
+     [](const TempGameFolder& g) {
+       std::string players = "!Brightquill\n";
+       for (int i = 0; i < 30; ++i) players += "Player Name P" + std::to_string(i) + " end\n";
+       g.write("scripts/players.bqs", players + "END!\n");
+       plantStart(g, repeated("AddPlayer P25\n", 10));
+     }},
+    {"AChoiceOfFiftyAnswers",
+     [](const TempGameFolder& g) { plantStart(g, "ChoiceWindow [Pick one]" + repeated(" A", 50) + " end"); }},
+    {"MapNamesThatLeaveTheFolder",
+     [](const TempGameFolder& g) { plantStart(g, "Warp 20 20 ..\\..\\secret down"); },
+     "File missing: .\\maps\\..\\..\\secret", 1, false},
+    {"AnAbsoluteMapName",
+     [](const TempGameFolder& g) { plantStart(g, "Warp 20 20 /etc/passwd down"); },
+     "File missing: .\\maps\\/etc/passwd", 1, false},
+    {"EmptyImageFiles",
+     [](const TempGameFolder& g) {
+       for (const char* f : {"tiles", "atiles", "otiles", "ftiles", "gfx", "textwin", "hand", "menu", "item", "title"}) {
+         g.write(std::string("data/") + f + ".raw", "");
+       }
+     },
+     "Image file", 0, false},
+    {"ImagesTenTimesTheirSize",
+     [](const TempGameFolder& g) {
+       g.write("data/gfx.raw", std::string(76800 * 3 * 10, '\x7f'));
+       g.write("data/textwin.raw", std::string(20736 * 3 * 10, '\x40'));
+     }},
+    {"APlayersFileOfRandomBytes",
+     [](const TempGameFolder& g) {
+       std::mt19937 random(11);
+       std::string bytes(20000, '\0');
+       for (char& b : bytes) b = static_cast<char>(random());
+       g.write("scripts/players.bqs", bytes);
+     }},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileContent, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                           return std::string(info.param.name);
+                         });

@@ -395,6 +395,12 @@ def sea_rock():
 def great_lantern(lit, ground):
     """Background: the village's great lantern on its stone plinth, dark or burning."""
     c = ground
+    if lit:  # a warm pool of light on the stones around it
+        warm = {"silver": "cream", "stone": "sand", "dstone": "tan"}
+        for y in range(T):
+            for x in range(T):
+                if (x - 7.5) ** 2 + (y - 6) ** 2 < 70 and c.get(x, y) in warm:
+                    c.set(x, y, warm[c.get(x, y)])
     c.rect(3, 11, 10, 4, "stone")
     c.hline(3, 12, 11, "silver")
     c.hline(3, 12, 14, "dstone")

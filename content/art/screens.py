@@ -52,9 +52,6 @@ def menu():
     panel(c, 246, 184, 72, 55)  # time and gold: the texts reach down to row 234
     for i in range(4):
         fy = 10 + 54 * i
-        c.frame(14, fy - 2, 52, 52, "slate")
-        c.frame(15, fy - 1, 50, 50, "ink")
-        c.rect(16, fy, 48, 48, "night")  # behind the face
         if i:
             for x in range(72, 236, 2):
                 c.set(x, fy - 4, "slate")

@@ -222,7 +222,7 @@ def village():
     m.put("object", 15, 20, 14)
     m.put("object", 25, 14, 15)
     m.put("object", 10, 9, 16)
-    m.person(1, "Elder Maren", 20, 10, 2, "down")
+    m.person(1, "Elder Maren", 19, 12, 2, "down")
     m.person(2, "Pip", 14, 13, 5, "down", wander=3)
     m.person(3, "Lina", 30, 21, 4, "up")
     m.person(4, "Granny Odette", 25, 8, 8, "left")

@@ -36,9 +36,15 @@ void loadRawImage(Host& host, std::string_view gamePath, Color16* destination,
   // Read in chunks; whatever the file does not reach decodes as 255 bytes.
   constexpr std::size_t kChunkPixels = 4096;
   std::uint8_t chunk[kChunkPixels * 3];
+  std::size_t total = 0;
   for (std::size_t done = 0; done < pixelCount; done += kChunkPixels) {
     std::size_t pixels = pixelCount - done < kChunkPixels ? pixelCount - done : kChunkPixels;
     std::size_t got = file.isOpen() ? file.read(chunk, pixels * 3) : 0;
+    total += got;
     decodeRawImage(chunk, got, destination + done, pixels);
+  }
+  if (file.isOpen() && total < pixelCount * 3) {
+    host.writeErr("Image file too short: " + std::string(gamePath) + " (" + std::to_string(total) +
+                  " of " + std::to_string(pixelCount * 3) + " bytes)\n");
   }
 }

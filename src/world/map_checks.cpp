@@ -68,8 +68,9 @@ std::string repairLoadedMap(Game& game, std::string_view path) {
   int labels = 0;
   for (auto& text : persons.personLabels) labels += terminate(text) ? 1 : 0;
   faults.add(labels, "person labels have no ending zero byte; cut to 49 characters");
-  if (terminate(map.headerTextA) | terminate(map.headerTextB))
-    faults.addLine("a header text has no ending zero byte; cut to fit");
+  const bool headerA = terminate(map.headerTextA);
+  const bool headerB = terminate(map.headerTextB);
+  if (headerA || headerB) faults.addLine("a header text has no ending zero byte; cut to fit");
   if (terminate(globals.mapScriptName))
     faults.addLine("the script name has no ending zero byte; cut to 49 characters");
 

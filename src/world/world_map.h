@@ -50,6 +50,10 @@ class WorldMap {
   }
   void setAutoScripts(std::uint8_t on) { autoScriptsEnabled = on; }
 
+  // Where each field of a map file goes in the game's objects (the content tool draws
+  // maps with the game's own code and fills them the same way).
+  mapfile::FieldTargets fieldTargets();
+
   std::int16_t stepOffsetX = 0;
   std::int16_t stepOffsetY = 0;
   std::int16_t backgroundLayer[mapfile::kCells] = {};
@@ -74,7 +78,6 @@ class WorldMap {
   static std::int16_t layerAt(const std::int16_t (&layer)[mapfile::kCells], int x, int y) {
     return onMap(x, y) ? layer[cellIndex(x, y)] : 0;
   }
-  mapfile::FieldTargets fieldTargets();
 
   Game& game_;
 };

@@ -1,6 +1,7 @@
 #include "map_command.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 #include "diagnostics.h"
@@ -8,6 +9,8 @@
 #include "map_exporter.h"
 #include "map_file_io.h"
 #include "map_info.h"
+#include "map_renderer.h"
+#include "host/png_codec.h"
 #include "tiled_files.h"
 
 namespace {
@@ -137,9 +140,33 @@ int MapCommand::info(const std::string& input, std::ostream& out, std::ostream& 
   return 0;
 }
 
-int MapCommand::render(const std::string& /*input*/, const std::string& /*output*/,
-                       const std::string& /*gameDir*/, const std::string& /*cells*/, std::ostream& /*out*/,
-                       std::ostream& err) {
-  err << "quill map render: not available in this build yet\n";
-  return 1;
+int MapCommand::render(const std::string& input, const std::string& output, const std::string& gameDir,
+                       const std::string& cellText, std::ostream& /*out*/, std::ostream& err) {
+  Diagnostics report;
+  MapRenderer::Cells cells;
+  if (!cellText.empty()) {
+    int values[4];
+    char tail = 0;
+    if (std::sscanf(cellText.c_str(), "%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3], &tail) != 4 ||
+        values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 || values[0] + values[2] > 256 ||
+        values[1] + values[3] > 256) {
+      err << "quill map render: --cells must be X,Y,WIDTH,HEIGHT within the 256x256 cells, not " << cellText << "\n";
+      return 1;
+    }
+    cells = {values[0], values[1], values[2], values[3]};
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(gameDir, ec)) {
+    report.error(gameDir, 0, "not a game folder (no such directory)");
+    report.print(err);
+    return 1;
+  }
+  std::vector<std::uint8_t> rgb;
+  bool ok = MapRenderer::render(input, gameDir, cells, rgb, report);
+  if (ok && !writePngRgb(output, cells.width * 16, cells.height * 16, rgb)) {
+    report.error(output, 0, "cannot write the PNG picture");
+    ok = false;
+  }
+  report.print(err);
+  return ok ? 0 : 1;
 }

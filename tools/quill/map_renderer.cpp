@@ -1,0 +1,87 @@
+#include "map_renderer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "frame/game.h"
+#include "host/headless/headless_host.h"
+#include "world/map_checks.h"
+
+namespace {
+
+constexpr int kBlockColumns = 22;  // the composed view, cells
+constexpr int kBlockRows = 17;
+constexpr int kCanvasWidth = kBlockColumns * 16;
+
+std::uint8_t widen5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
+std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+
+}  // namespace
+
+bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir, const Cells& cells,
+                         std::vector<std::uint8_t>& rgb, Diagnostics& report) {
+  std::ifstream in(mapPath, std::ios::binary);
+  if (!in) {
+    report.error(mapPath, 0, "cannot read the map file");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() != mapfile::kFileSize) {
+    report.warning(mapPath, 0, "the file holds " + std::to_string(bytes.size()) + " bytes; a map file holds " +
+                                   std::to_string(mapfile::kFileSize));
+  }
+
+  HostOptions options;
+  options.gameRoot = gameDir;
+  HeadlessHost host(options);
+  GameOptions gameOptions;
+  gameOptions.seed = 1;
+  auto game = std::make_unique<Game>(host, gameOptions);
+  game->allocateBuffers();
+  game->tileBank.loadBackgroundTiles();
+  game->tileBank.loadObjectTiles();
+  game->tileBank.loadForegroundTiles();
+  game->tileBank.loadAnimatedTiles();
+  game->personSet.loadPersonSprites();
+
+  WorldMap& world = game->worldMap;
+  mapfile::decodeFields(bytes.data(), bytes.size(), world.fieldTargets());
+  std::string faults = repairLoadedMap(*game, mapPath);
+  if (!faults.empty()) report.warning(mapPath, 0, "the game repairs this map as it loads it: " + faults);
+  world.setAutoScripts(0);
+  world.presentAfterDraw = 0;
+
+  const int width = cells.width * 16;
+  rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(cells.height) * 16 * 3, 0);
+  MapGlobals& globals = game->mapGlobals;
+  for (int by = cells.y; by < cells.y + cells.height; by += kBlockRows) {
+    for (int bx = cells.x; bx < cells.x + cells.width; bx += kBlockColumns) {
+      world.viewX = std::min(bx, WorldMap::kMaxViewX);
+      world.viewY = std::min(by, WorldMap::kMaxViewY);
+      // Every block sees the backdrop at rest, so the blocks join without a seam.
+      globals.backdropOffsetX = 0;
+      globals.backdropOffsetY = 0;
+      game->mapView.composeView();
+      const Color16* canvas = game->pixels.mapCanvas;
+      for (int cy = by; cy < std::min(by + kBlockRows, cells.y + cells.height); ++cy) {
+        for (int cx = bx; cx < std::min(bx + kBlockColumns, cells.x + cells.width); ++cx) {
+          for (int py = 0; py < 16; ++py) {
+            const Color16* from = canvas + ((cy - world.viewY) * 16 + py) * kCanvasWidth + (cx - world.viewX) * 16;
+            std::uint8_t* to = &rgb[((static_cast<std::size_t>(cy - cells.y) * 16 + static_cast<std::size_t>(py)) *
+                                         static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(cx - cells.x) * 16) *
+                                    3];
+            for (int px = 0; px < 16; ++px, to += 3) {
+              to[0] = widen5(colorRed(from[px]));
+              to[1] = widen6(colorGreen(from[px]));
+              to[2] = widen5(colorBlue(from[px]));
+            }
+          }
+        }
+      }
+    }
+  }
+  return true;
+}

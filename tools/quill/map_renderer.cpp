@@ -1,6 +1,7 @@
 #include "map_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,17 @@ namespace {
 constexpr int kBlockColumns = 22;  // the composed view, cells
 constexpr int kBlockRows = 17;
 constexpr int kCanvasWidth = kBlockColumns * 16;
+
+// Building a Game reads every picture of the folder; only the tile sets and the person
+// sprites matter to a map's picture, so only what is said about them is passed on.
+class CollectingHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void writeErr(std::string_view text) override { said += text; }
+  std::string said;
+};
+
+constexpr const char* kDrawingImages[] = {"tiles.raw", "otiles.raw", "ftiles.raw", "atiles.raw", "gfx.raw"};
 
 std::uint8_t widen5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
 std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
@@ -35,7 +47,7 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
 
   HostOptions options;
   options.gameRoot = gameDir;
-  HeadlessHost host(options);
+  CollectingHost host(options);
   GameOptions gameOptions;
   gameOptions.seed = 1;
   auto game = std::make_unique<Game>(host, gameOptions);
@@ -50,6 +62,19 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
   mapfile::decodeFields(bytes.data(), bytes.size(), world.fieldTargets());
   std::string faults = repairLoadedMap(*game, mapPath);
   if (!faults.empty()) report.warning(mapPath, 0, "the game repairs this map as it loads it: " + faults);
+  std::size_t start = 0;
+  while (start < host.said.size()) {
+    std::size_t end = host.said.find('\n', start);
+    if (end == std::string::npos) end = host.said.size();
+    std::string line = host.said.substr(start, end - start);
+    start = end + 1;
+    bool matters = line.rfind("Image file missing", 0) != 0;
+    for (const char* image : kDrawingImages) {
+      matters |= line.size() >= std::strlen(image) && line.compare(line.size() - std::strlen(image), std::string::npos, image) == 0 &&
+                 (line.size() == std::strlen(image) || line[line.size() - std::strlen(image) - 1] == '\\');
+    }
+    if (matters && !line.empty()) report.warning(gameDir, 0, line);
+  }
   world.setAutoScripts(0);
   world.presentAfterDraw = 0;
 

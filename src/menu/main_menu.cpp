@@ -43,6 +43,7 @@ void MainMenu::openPanel() {
   TextPen& pen = game_.textPen;
   pen.setPresentEachGlyph(0);
   pen.setSpacing(3);
+  pen.setColor(kWhite);
   for (int i = 0; i < 9; ++i) pen.drawText(266, 13 + 15 * i, kLabels[i]);
   pen.setSpacing(2);
   pen.setColor(kYellow);

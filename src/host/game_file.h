@@ -21,6 +21,9 @@ class GameFile {
   bool open(Host& host, std::string_view gamePath, Mode mode);
   void close();
   bool isOpen() const { return file_ != nullptr; }
+  // True once a read has met the end of the file (an empty token read before it was an
+  // empty quoted one, not the end).
+  bool atEnd() const { return ended_; }
 
   // The next byte, or -1 at the end of the file.
   int get();

@@ -23,7 +23,7 @@ class GameFile {
   bool isOpen() const { return file_ != nullptr; }
   // True once a read has met the end of the file (an empty token read before it was an
   // empty quoted one, not the end).
-  bool atEnd() const { return ended_; }
+  bool atEnd() const { return file_ == nullptr || ended_; }
 
   // The next byte, or -1 at the end of the file.
   int get();

@@ -34,19 +34,21 @@ void ItemCatalog::load() {
                         " (no items loaded)\n");
     return;
   }
+  // An empty token with the file at its end is the end; an empty quoted token ([] or "")
+  // is an ordinary token. At the end the names read so far are kept.
+  auto ended = [&file](const Token& t) { return t.empty() && file.atEnd(); };
   for (;;) {
     token = readToken(file);
-    // An empty token is the end of the file: the names read so far are kept.
-    if (token.empty()) break;
+    if (ended(token)) break;
     if (equalsNoCase(token.view(), "END!")) return;
     if (!equalsNoCase(token.view(), "Item")) continue;
     token = readToken(file);
-    if (token.empty()) break;
+    if (ended(token)) break;
     add(token.view());
     do {
       token = readToken(file);
-    } while (!token.empty() && !equalsNoCase(token.view(), "end"));
-    if (token.empty()) break;
+    } while (!ended(token) && !equalsNoCase(token.view(), "end"));
+    if (ended(token)) break;
   }
   game_.host.writeErr(std::string(kItemsFile) +
                       " ends without \"end\" or \"END!\"; the items read so far are kept\n");

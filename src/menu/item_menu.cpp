@@ -145,14 +145,17 @@ void ItemMenu::showDescription(const char* name) {
   bool found = false;
   if (file.open(game_.host, ".\\scripts\\items.bqs", GameFile::Mode::Text)) {
     readToken(file);
+    auto stop = [&file](const Token& t) {
+      return (t.empty() && file.atEnd()) || equalsNoCase(t.view(), "END!");
+    };
     for (;;) {
       Token token = readToken(file);
-      if (token.empty() || equalsNoCase(token.view(), "END!")) break;
+      if (stop(token)) break;
       if (!itemNameEquals(name, token.view())) continue;
       // The search for the description runs on past the item's own record.
       for (;;) {
         token = readToken(file);
-        if (token.empty() || equalsNoCase(token.view(), "END!")) break;
+        if (stop(token)) break;
         if (equalsNoCase(token.view(), "Description")) {
           description = readToken(file);
           found = true;

@@ -98,9 +98,11 @@ void Party::loadPlayers() {
   bool ended = false;
   // Records past the table's 20 places are read into this one and dropped.
   PlayerRecord overflow;
+  // An empty token with the file at its end is the end; an empty quoted token is a token.
+  auto atEnd = [&file](const Token& t) { return t.empty() && file.atEnd(); };
   while (!ended) {
     token = readToken(file);
-    if (token.empty()) break;
+    if (atEnd(token)) break;
     if (equalsNoCase(token.view(), "END!")) {
       ended = true;
       break;
@@ -113,7 +115,7 @@ void Party::loadPlayers() {
     bool closed = false;
     for (;;) {
       token = readToken(file);
-      if (token.empty()) break;
+      if (atEnd(token)) break;
       if (equalsNoCase(token.view(), "end")) {
         closed = true;
         break;

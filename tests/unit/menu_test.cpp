@@ -84,6 +84,9 @@ TEST(ItemCatalog, WrongHeaderOrMissingEndKeepsWhatWasRead) {
       {"!Brightquill Item Lamp end Item Rope", 3, "ends without"},
       {"!Brightquill Item Lamp END! Item Rope end END!", 2, ""},  // END! inside a record
       {"!Brightquill Item", 1, "ends without"},
+      // An empty quoted token is a token like any other, not the end of the file; the
+      // empty name's entry is then taken by Rope.
+      {"!Brightquill Item Lamp Description [] end Item \"\" end Item Rope end END!", 3, ""},
   };
   for (const Case& k : cases) {
     CatalogFixture f(k.text);

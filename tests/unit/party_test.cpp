@@ -150,6 +150,7 @@ TEST(PlayersFile, EndOfFileStopsReadingAndKeepsOnlyClosedRecords) {
       {"!Brightquill Player Name A end Player Name B", 1, 0},
       {"!Brightquill Player Name", 0, 0},
       {"!Brightquill Player Name A end Player Name B END!", 1, 1},  // END! is no key
+      {"!Brightquill Player Name A Class [] end Player Name B Class \"\" end", 2, 0},
   };
   for (const Case& c : cases) {
     PartyFixture f(c.text);

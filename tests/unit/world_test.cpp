@@ -272,6 +272,9 @@ TEST(LoadMap, FillsEveryFieldFromTheFileInItsOrder) {
   w.writeMap("town.map", *file);
 
   Game& g = *w.game;
+  // Before any map the party stands on (15, 15).
+  EXPECT_EQ(g.worldMap.viewX + 10, 15);
+  EXPECT_EQ(g.worldMap.viewY + 8, 15);
   g.worldMap.viewX = 40;
   g.worldMap.viewY = 50;
   testing::internal::CaptureStderr();
@@ -924,6 +927,7 @@ TEST(Warp, FadesLoadsTheMapAroundTheTargetAndScattersItIn) {
   EXPECT_EQ(g.mapGlobals.backdropOffsetY, 0);
   EXPECT_EQ(g.mapGlobals.backdropTimer, 3);
   EXPECT_STREQ(g.mapGlobals.scriptFolder, "harbor");
+  EXPECT_EQ(g.worldMap.occupantAt(30, 40), 0) << "no party mark until the first step";
   // Sixteen darkening frames of the old picture come first.
   ASSERT_GE(shown.size(), 17u);
   EXPECT_EQ(colorGreen(shown[0]), 59);

@@ -82,9 +82,9 @@ void TextWindow::playClosing() {
 void TextWindow::takeText(const char* text) {
   if (text_.data() == text) return;
   std::size_t length = std::strlen(text);
-  if (length > kTextCapacity - 1) {
+  if (length > kLongestText) {
     game_.host.writeErr("A message is too long for the text window; its end is left out.\n");
-    length = kTextCapacity - 1;
+    length = kLongestText;
   }
   std::memmove(text_.data(), text, length);
   text_[length] = 0;

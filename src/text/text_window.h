@@ -17,7 +17,8 @@ class TextWindow {
   static constexpr int kFrameHeight = 72;
   static constexpr int kFramePixels = kFrameWidth * kFrameHeight;
   static constexpr int kTargetRows = 240;
-  // Room for the longest text shown, with space for the breaks the wrap may insert.
+  // The longest text shown, and room beyond it for the breaks the wrap may insert.
+  static constexpr std::size_t kLongestText = 3071;
   static constexpr std::size_t kTextCapacity = 4096;
 
   explicit TextWindow(Game& game);

@@ -16,19 +16,25 @@ FIRST = {"background": 1, "animated": 1201, "object": 1501, "foreground": 1801}
 
 
 class Map:
-    def __init__(self, name, w, h, fill, ground="grass"):
-        self.name, self.w, self.h, self.fill = name, w, h, fill
-        self.layers = {k: [[0] * w for _ in range(h)] for k in FIRST}
+    def __init__(self, name, w, h, fill, ground="grass", top=0):
+        """top: rows added above row 0 (so that the view never shows past the map's
+        top edge); the coordinates used below stay those of the game minus 100."""
+        self.name, self.w, self.h, self.fill, self.top = name, w, h + top, fill, top
+        self.layers = {k: [[0] * w for _ in range(self.h)] for k in FIRST}
         self.persons, self.events, self.props = [], [], {}
         self.rnd = random.Random(name)
         if ground == "grass":
-            for y in range(h):
+            for y in range(self.h):
                 for x in range(w):
                     self.layers["background"][y][x] = self.rnd.choice((1, 1, 1, 2, 2, 3, 4))
 
     def put(self, layer, x, y, n):
+        y += self.top
         if 0 <= x < self.w and 0 <= y < self.h:
             self.layers[layer][y][x] = n
+
+    def get(self, layer, x, y):
+        return self.layers[layer][y + self.top][x]
 
     def bg(self, x, y, n):
         self.put("background", x, y, n)
@@ -44,7 +50,7 @@ class Map:
             around = [(vx - a, vy - b) in cells for a in (0, 1) for b in (0, 1)]
             return any(around) if any_rule else all(around)
         out = {}
-        for y in range(self.h):
+        for y in range(-self.top, self.h - self.top):
             for x in range(self.w):
                 m = 0
                 for bit, (dx, dy) in zip((1, 2, 4, 8), ((0, 0), (1, 0), (0, 1), (1, 1))):
@@ -92,11 +98,11 @@ class Map:
         return (x0 + door, y0 + 3)
 
     def person(self, number, name, x, y, look, facing="down", wander=0, animates=False):
-        self.persons.append((number, name, x, y, look, facing, wander, animates))
+        self.persons.append((number, name, x, y + self.top, look, facing, wander, animates))
 
     def event(self, x, y, text):
         assert len(text) <= 50 and text.lower() != "no event"
-        self.events.append((x, y, text))
+        self.events.append((x, y + self.top, text))
 
     def save(self):
         layers, lid = [], 1
@@ -129,7 +135,7 @@ class Map:
                        "opacity": 1, "visible": True, "draworder": "topdown", "objects": persons})
         layers.append({"type": "objectgroup", "id": lid + 1, "name": "events", "x": 0, "y": 0,
                        "opacity": 1, "visible": True, "draworder": "topdown", "objects": events})
-        props = {"script": self.name + ".map", "offsetX": OFFSET, "offsetY": OFFSET,
+        props = {"script": self.name + ".map", "offsetX": OFFSET, "offsetY": OFFSET - self.top,
                  "fillTile": self.fill}
         props.update(self.props)
         prop_list = [{"name": k, "type": "int" if isinstance(v, int) else "string", "value": v}
@@ -187,7 +193,7 @@ def village():
     m.water(pond, lilies={(30, 17), (32, 18)})
     for x in range(2, 38):
         for y in range(2, 28):
-            if m.layers["background"][y][x] in (1, 2, 3, 4) and m.rnd.random() < 0.05:
+            if m.get("background", x, y) in (1, 2, 3, 4) and m.rnd.random() < 0.05:
                 m.bg(x, y, m.rnd.choice((5, 6)))
     for x in range(14, 17):
         m.bg(x, 7, 5)
@@ -272,7 +278,8 @@ def shop():
 
 
 def pier():
-    m = Map("pier", 36, 28, 0, ground=None)
+    m = Map("pier", 36, 28, 0, ground=None, top=6)
+    m.rect("background", 0, -6, 35, -1, 110)
     for y in range(0, 8):
         for x in range(36):
             m.bg(x, y, m.rnd.choice((1, 1, 2, 3, 4)))
@@ -284,7 +291,7 @@ def pier():
         m.bg(10, y, 1)
     sand = {(x, y) for x in range(11, 30) for y in (6, 7)} | {(x, 5) for x in range(16, 23)}
     for (x, y), mask in m.blend(sand, 120).items():
-        if y < 8 and m.layers["background"][y][x] != 110:
+        if y < 8 and m.get("background", x, y) != 110:
             m.bg(x, y, 120 + mask)
     m.paths({(x, 5) for x in range(10, 14)})  # the road from the village ends on the beach
     for x in range(10, 30):

@@ -80,8 +80,10 @@ ScriptStatus ScriptRunner::runaway(std::string_view path) {
   if (stoppedCount_ >= kMaxStoppedFiles || path.size() >= static_cast<std::size_t>(kPathSize)) {
     // Nothing more can be remembered: end everything now running, quietly (the player
     // has been told about the earlier ones), so that no further work piles up.
-    if (!stopAll_) {
-      game_.host.writeErr("Scripts nest too deep again; the scripts running were stopped.\n");
+    if (!reportedTableFull_) {
+      reportedTableFull_ = true;
+      game_.host.writeErr(
+          "Scripts keep nesting too deep; from now on every script then running is stopped.\n");
     }
     stopAll_ = true;
     return ScriptStatus::Failed;
@@ -137,7 +139,9 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
     if (!equalsNoCase(token.view(), "FlagNeeded")) continue;
     token = readToken(file);
     if (token.empty()) return ScriptStatus::Failed;
-    if (equalsNoCase(token.view(), fieldText(entryLabel, kLabelSize))) break;
+    // The label field holds 29 characters: a longer label is known by those, as flags are.
+    std::string_view label = token.view().substr(0, kLabelSize - 1);
+    if (equalsNoCase(label, fieldText(entryLabel, kLabelSize))) break;
   }
 
   for (;;) {

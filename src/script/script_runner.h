@@ -63,4 +63,5 @@ class ScriptRunner {
   bool stopAll_ = false;
   char stoppedFiles_[kMaxStoppedFiles][kPathSize] = {};
   int stoppedCount_ = 0;
+  bool reportedTableFull_ = false;
 };

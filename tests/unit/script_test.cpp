@@ -299,6 +299,18 @@ TEST(ScriptRunner, NoListedFlagSetKeepsThePreviousLabel) {
   EXPECT_TRUE(g.host->pages.empty());
 }
 
+TEST(ScriptRunner, LongLabelsAreKnownByTheirFirst29Characters) {
+  ScriptGame g;
+  const std::string label = "TheDragonOfTheNorthernMountainsIsSlain";
+  g.flags().setFlag(label);
+  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded NONE FlagNeeded " + label + " end\n"
+                      "FlagNeeded NONE SetFlag Plain end\n"
+                      "FlagNeeded " + label + " SetFlag Heroic end\n"),
+            ScriptStatus::Done);
+  EXPECT_TRUE(g.flag("Heroic"));
+  EXPECT_FALSE(g.flag("Plain"));
+}
+
 TEST(ScriptRunner, SectionSearchStopsAtANestedFlagNeeded) {
   ScriptGame g;
   g.flags().setFlag("MetKing");
@@ -1093,4 +1105,26 @@ TEST(RunawayScripts, MapsWhoseStartScriptsWarpToEachOther) {
   EXPECT_TRUE(g.flag("After"));
   EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\west\\west.bqs",
                                       "Script failed!"}));
+}
+
+TEST(RunawayScripts, WhenNoMoreFilesCanBeRememberedEveryRunningScriptStops) {
+  ScriptGame g;
+  const std::string tooDeep = section(repeated("FlagNeeded NONE ", ScriptRunner::kMaxBlockDepth + 1));
+  for (int i = 0; i <= ScriptRunner::kMaxStoppedFiles; ++i) {
+    g.write("scripts/r" + std::to_string(i) + ".bqs", tooDeep);
+  }
+  for (int i = 0; i < ScriptRunner::kMaxStoppedFiles; ++i) {
+    EXPECT_EQ(g.run("scripts/r" + std::to_string(i) + ".bqs"), ScriptStatus::Failed);
+  }
+  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(ScriptRunner::kMaxStoppedFiles));
+  const std::string last = "scripts/r" + std::to_string(ScriptRunner::kMaxStoppedFiles) + ".bqs";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(g.run(last), ScriptStatus::Failed);
+  EXPECT_EQ(g.run(last), ScriptStatus::Failed);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(ScriptRunner::kMaxStoppedFiles));
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // told once
+  // Once the outermost run has ended, scripts run again.
+  EXPECT_EQ(g.runText(section("FlagNeeded NONE SetFlag Fine end")), ScriptStatus::Done);
+  EXPECT_TRUE(g.flag("Fine"));
 }

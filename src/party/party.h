@@ -6,6 +6,7 @@
 #include "display/color16.h"
 
 class Game;
+class GameFile;
 struct PlayerRecord;
 
 // Player templates from the players file, the party members, faces and gauges. The
@@ -42,7 +43,7 @@ class Party {
 
  private:
   // Applies one key of a player record; false when the key is not known.
-  bool applyKey(PlayerRecord& record, std::string_view key, class GameFile& file);
+  bool applyKey(PlayerRecord& record, std::string_view key, GameFile& file);
   void drawBar(int x, int y, const Color16* empty, const Color16* full, int width, int height,
                int fillFrom, int fill);
   void blit(int x, int y, const Color16* source, int sourceWidth, int fromColumn, int columns,

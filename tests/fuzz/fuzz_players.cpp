@@ -1,0 +1,70 @@
+// The players file over any bytes: the templates are read, members join by the names the
+// file gave and by others, and the status display draws them. Nothing may read or write
+// outside a table, a field or the back buffer, or loop without end.
+#include <cstring>
+
+#include "frame/game.h"
+#include "fuzz_support.h"
+#include "host/headless/headless_host.h"
+#include "host/replay.h"
+
+namespace {
+
+Game& fuzzGame() {
+  static HeadlessHost* host = [] {
+    HostOptions options;
+    options.gameRoot = fuzzGameFolder();
+    options.maxTimeMs = std::int64_t{1} << 50;
+    return new HeadlessHost(options);
+  }();
+  static Game* game = [] {
+    GameOptions options;
+    options.seed = 1;
+    auto* g = new Game(*host, options);
+    g->allocateBuffers();
+    g->vbeScreen.chooseDisplayMode(1);
+    g->keyboard.installKeyboard();
+    g->textPen.setTarget(g->pixels.backBuffer, 320);
+    g->textWindow.setTarget(g->pixels.backBuffer, 320);
+    g->mainMenu.setTarget(g->pixels.backBuffer, 320);
+    return g;
+  }();
+  return *game;
+}
+
+// Someone to dismiss every message: a file can make one for nearly each of its tokens.
+void answerMessages(Game& game, std::size_t tokens) {
+  constexpr int kSpace = 57;
+  Replay replay;
+  const std::int64_t now = game.host.gameClockMs();
+  const std::int64_t end = now + 1000 + static_cast<std::int64_t>(tokens) * 1000;
+  for (std::int64_t t = now + 30; t < end; t += 50) {
+    replay.events.push_back({t, ReplayEvent::Kind::Press, kSpace, {}});
+    replay.events.push_back({t + 20, ReplayEvent::Kind::Release, kSpace, {}});
+  }
+  game.host.queueReplay(replay);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Long inputs only make more messages to answer.
+  if (size > 4096) size = 4096;
+  writeFuzzFile("scripts/players.bqs", data, size);
+  Game& game = fuzzGame();
+  PartyGlobals& globals = game.partyGlobals;
+  for (PlayerRecord& r : globals.playerTemplates) r = PlayerRecord{};
+  for (PlayerRecord& r : globals.partyMembers) r = PlayerRecord{};
+  globals.templateCount = 0;
+  globals.partyCount = 0;
+  answerMessages(game, size / 2 + 4);
+  game.party.loadPlayers();
+  for (int i = 0; i < globals.templateCount && i < 6; ++i) {
+    char name[sizeof(PlayerRecord::name) + 1] = {};
+    std::memcpy(name, globals.playerTemplates[i].name, sizeof(PlayerRecord::name));
+    game.party.addPlayer(name);
+  }
+  game.party.addPlayer("Nobody");
+  game.mainMenu.drawStatus();
+  return 0;
+}

@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef QUILL_HAVE_ZSTD
+#include <zstd.h>
+#endif
 
+#include "layer_data.h"
 #include "quill_run.h"
 #include "support/test_game.h"
 #include "world/map_file.h"
@@ -211,6 +215,8 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        {"object 9 \"no EVENT\" (event) at cell (0,0): the event text \"No Event\" means the cell has no event"}},
       {"object off the map", jsonMap("", kPlain, R"({"id":3,"type":"event","x":64,"y":0})"),
        {"object 3: at pixel (64,0), outside the map"}},
+      {"object far beyond the map", jsonMap("", kPlain, R"({"id":3,"type":"person","x":1e300,"y":-1e300,"gid":-5})"),
+       {"object 3: at pixel", "outside the map"}},
       {"event text too long", jsonMap("", kPlain, R"({"id":3,"type":"event","x":0,"y":0,"properties":[{"name":"text","type":"string","value":")" + std::string(51, 'x') + R"("}]})"),
        {"object 3 (event) at cell (0,0): property \"text\" has 51 characters; at most 50 fit"}},
       {"offset past the edge", jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":253}])", kPlain, ""),
@@ -271,6 +277,34 @@ TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {
   QuillRun broken = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.err.find(path + ":3: error: not a valid XML file"), std::string::npos) << broken.err;
+}
+
+TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
+#ifndef QUILL_HAVE_ZSTD
+  GTEST_SKIP() << "built without libzstd";
+#else
+  std::vector<std::uint8_t> raw;
+  const std::uint32_t gids[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1200};
+  for (std::uint32_t g : gids) {
+    for (int b = 0; b < 4; ++b) raw.push_back(static_cast<std::uint8_t>(g >> (8 * b)));
+  }
+  std::vector<std::uint8_t> packed(ZSTD_compressBound(raw.size()));
+  packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3));
+  std::string data = "\"" + LayerData::base64Encode(packed) + "\",\"encoding\":\"base64\",\"compression\":\"zstd\"";
+  TempGameFolder dir;
+  auto zstdMap = (dir.root() / "z.tmj").string(), csvMap = (dir.root() / "c.tmj").string();
+  writeText(zstdMap, jsonMap("", data, ""));
+  writeText(csvMap, jsonMap("", "[1,2,3,4,5,6,7,8,9,10,11,1200]", ""));
+  // The same output name: the script name comes from it.
+  std::filesystem::create_directories(dir.root() / "z");
+  std::filesystem::create_directories(dir.root() / "c");
+  auto a = (dir.root() / "z" / "x.map").string(), b = (dir.root() / "c" / "x.map").string();
+  QuillRun run = runQuill({"map", "build", zstdMap, "-o", a});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(runQuill({"map", "build", csvMap, "-o", b}).status, 0);
+  EXPECT_TRUE(readBytes(a) == readBytes(b));
+  EXPECT_EQ(decode(readBytes(a))->backgroundLayer[3 * 256 + 2], 1199);
+#endif
 }
 
 // Where the map editor itself is installed, its own JSON export of the XML map must build

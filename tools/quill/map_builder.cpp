@@ -1,6 +1,7 @@
 #include "map_builder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "script/token_reader.h"
@@ -18,7 +19,11 @@ std::string objectText(const TiledObject& object) {
   return text;
 }
 
-int cellOf(double pixels) { return static_cast<int>(std::floor(pixels / 16.0 + 1e-9)); }
+// A cell from a pixel position; anything far off the map is -1 (off the map, no overflow).
+int cellOf(double pixels) {
+  double cell = std::floor(pixels / 16.0 + 1e-9);
+  return cell >= 0 && cell < 4096 ? static_cast<int>(cell) : -1;
+}
 
 }  // namespace
 
@@ -264,6 +269,10 @@ void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY, map
   }
   // A rectangle marks every cell it covers; a point or a small shape marks one.
   int lastX = cellX, lastY = cellY;
+  if (object.width > 4096 * 16 || object.height > 4096 * 16) {
+    error(object.line, where + "the event reaches past the edge of the map");
+    return;
+  }
   if (object.gid == 0 && object.width >= 16) lastX = cellX + static_cast<int>(std::ceil(object.width / 16.0 - 1e-9)) - 1;
   if (object.gid == 0 && object.height >= 16) lastY = cellY + static_cast<int>(std::ceil(object.height / 16.0 - 1e-9)) - 1;
   if (lastX >= offsetX_ + tiled_.width || lastY >= offsetY_ + tiled_.height) {
@@ -301,8 +310,9 @@ void MapBuilder::placeObject(const TiledObject& object, mapfile::MapData& map) {
   double top = object.gid != 0 ? object.y - object.height : object.y;
   int x = cellOf(object.x), y = cellOf(top);
   if (x < 0 || y < 0 || x >= tiled_.width || y >= tiled_.height) {
-    error(object.line, objectText(object) + ": at pixel (" + std::to_string(static_cast<int>(object.x)) + "," +
-                           std::to_string(static_cast<int>(top)) + "), outside the map");
+    char at[64];
+    std::snprintf(at, sizeof at, "(%.0f,%.0f)", object.x, top);
+    error(object.line, objectText(object) + ": at pixel " + at + ", outside the map");
     return;
   }
   if (person) {

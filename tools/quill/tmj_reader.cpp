@@ -42,6 +42,15 @@ double numberOf(const json& owner, const char* key, double fallback = 0) {
   return it != owner.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+// A whole number from the file, kept within [low, high] so that no cast can overflow.
+long long wholeOf(const json& owner, const char* key, long long fallback, long long low = -(1LL << 31),
+                  long long high = (1LL << 31) - 1) {
+  double v = numberOf(owner, key, static_cast<double>(fallback));
+  if (!(v >= static_cast<double>(low))) return low;
+  if (!(v <= static_cast<double>(high))) return high;
+  return static_cast<long long>(v);
+}
+
 void readProperties(const json& owner, TiledProperties& properties) {
   auto list = owner.find("properties");
   if (list == owner.end() || !list->is_array()) return;
@@ -73,7 +82,7 @@ void readProperties(const json& owner, TiledProperties& properties) {
 
 void readTilesetBody(const std::string& path, const json& node, TiledTileset& tileset) {
   tileset.name = stringOf(node, "name");
-  tileset.tileCount = static_cast<int>(numberOf(node, "tilecount"));
+  tileset.tileCount = static_cast<int>(wholeOf(node, "tilecount", 0));
   tileset.file = path;
   auto tiles = node.find("tiles");
   if (tiles == node.end() || !tiles->is_array()) return;
@@ -81,15 +90,15 @@ void readTilesetBody(const std::string& path, const json& node, TiledTileset& ti
     if (!tile.is_object()) continue;
     TiledProperties properties;
     readProperties(tile, properties);
-    if (!properties.empty()) tileset.tileProperties[static_cast<int>(numberOf(tile, "id"))] = properties;
+    if (!properties.empty()) tileset.tileProperties[static_cast<int>(wholeOf(tile, "id", 0))] = properties;
   }
 }
 
 bool readLayer(const std::string& path, const TiledMap& map, const json& node, TiledTileLayer& layer,
                Diagnostics& report) {
   layer.name = stringOf(node, "name");
-  layer.width = static_cast<int>(numberOf(node, "width", map.width));
-  layer.height = static_cast<int>(numberOf(node, "height", map.height));
+  layer.width = static_cast<int>(wholeOf(node, "width", map.width));
+  layer.height = static_cast<int>(wholeOf(node, "height", map.height));
   std::string where = "layer \"" + layer.name + "\": ";
   if (node.contains("chunks")) {
     report.error(path, 0, where + "the layer is stored in chunks (an infinite map); make the map finite");
@@ -151,7 +160,7 @@ void readObjects(const json& group, TiledMap& map) {
   for (const json& node : *objects) {
     if (!node.is_object()) continue;
     TiledObject object;
-    object.id = static_cast<int>(numberOf(node, "id"));
+    object.id = static_cast<int>(wholeOf(node, "id", 0));
     object.name = stringOf(node, "name");
     object.className = stringOf(node, "type");
     if (object.className.empty()) object.className = stringOf(node, "class");
@@ -160,7 +169,7 @@ void readObjects(const json& group, TiledMap& map) {
     object.y = numberOf(node, "y");
     object.width = numberOf(node, "width");
     object.height = numberOf(node, "height");
-    object.gid = static_cast<std::uint32_t>(numberOf(node, "gid"));
+    object.gid = static_cast<std::uint32_t>(wholeOf(node, "gid", 0, 0, 0xFFFFFFFFLL));
     object.hasTemplate = node.contains("template");
     readProperties(node, object.properties);
     map.objects.push_back(object);
@@ -208,10 +217,10 @@ bool TmjReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
   map.file = path;
   map.orientation = stringOf(document, "orientation");
   if (map.orientation.empty()) map.orientation = "orthogonal";
-  map.width = static_cast<int>(numberOf(document, "width"));
-  map.height = static_cast<int>(numberOf(document, "height"));
-  map.tileWidth = static_cast<int>(numberOf(document, "tilewidth"));
-  map.tileHeight = static_cast<int>(numberOf(document, "tileheight"));
+  map.width = static_cast<int>(wholeOf(document, "width", 0));
+  map.height = static_cast<int>(wholeOf(document, "height", 0));
+  map.tileWidth = static_cast<int>(wholeOf(document, "tilewidth", 0));
+  map.tileHeight = static_cast<int>(wholeOf(document, "tileheight", 0));
   auto infinite = document.find("infinite");
   map.infinite = infinite != document.end() &&
                  ((infinite->is_boolean() && infinite->get<bool>()) ||
@@ -228,7 +237,7 @@ bool TmjReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
     for (const json& node : *tilesets) {
       if (!node.is_object()) continue;
       TiledTileset tileset;
-      tileset.firstGid = static_cast<std::uint32_t>(numberOf(node, "firstgid", 1));
+      tileset.firstGid = static_cast<std::uint32_t>(wholeOf(node, "firstgid", 1, 0, 0xFFFFFFFFLL));
       if (node.contains("source")) {
         if (!TiledFiles::readExternalTileset(path, stringOf(node, "source"), tileset, report, 0)) {
           ok = false;

@@ -174,6 +174,18 @@ def inner_wall(what="plain"):
     return c
 
 
+def upper_inner_wall():
+    """The upper part of a tall room wall: plaster, with the shadow of the ceiling."""
+    c = inner_wall("plain")
+    c.rect(0, 10, 16, 6, "sand")
+    for y in range(10, 16):
+        for x in range(T):
+            if (x + (y // 2) * 3) % 6 == 0 and y % 2 == 0:
+                c.set(x, y, "cream")
+    c.hline(0, 15, 0, "tan")
+    return c
+
+
 def wall_top():
     c = Canvas(T, T, "plum")
     for x in range(0, T, 4):

@@ -76,9 +76,8 @@ def laugh_frame(rows, up):
     face[10] = "..SOCCCCCCCCOS.."
     face[11] = "..OCCCcCCcCCCO.."
     face[12] = "...OCCCCCCCCO..."
-    if up:  # a little hop
+    if up:  # a little hop: everything one pixel higher, the feet off the ground
         face = face[1:] + ["." * 16]
-        face[15] = "................"
         face[14] = "....OBBOOBBO...."
     return face
 
@@ -101,8 +100,9 @@ POSES = [
 ]
 
 # Looks: (name, colours, extras). Colour keys: H/h hair, S/s skin, C/c clothes, X belt,
-# L legs, B boots, E eyes, M mouth.
-BASE = {"O": "ink", "E": "ink", "M": "dskin", "m": "ink", "S": "skin", "s": "dskin", "B": "dbrown"}
+# L legs, B boots, E eyes, M mouth (m laughing), W beard or apron, T hat, K shawl.
+BASE = {"O": "ink", "E": "ink", "M": "dskin", "m": "ink", "S": "skin", "s": "dskin", "B": "dbrown",
+        "W": "white", "T": "brown", "K": "pink"}
 LOOKS = [
     ("the hero (lamplighter's apprentice)",
      {"H": "brown", "h": "dbrown", "C": "green", "c": "dgreen", "X": "tan", "L": "dbrown"}, ()),
@@ -123,19 +123,22 @@ LOOKS = [
       "S": "tan", "s": "brown"}, ()),
     ("the fisherman",
      {"H": "yellow", "h": "gold", "C": "yellow", "c": "gold", "X": "dstone", "L": "navy",
-      "S": "tan", "s": "brown"}, ("hat", "beard")),
+      "S": "tan", "s": "brown", "W": "silver", "T": "yellow"}, ("hat", "beard")),
     ("a guard",
-     {"H": "silver", "h": "grey", "C": "stone", "c": "dstone", "X": "dred", "L": "slate"},
-     ("helmet",)),
+     {"H": "silver", "h": "grey", "C": "stone", "c": "dstone", "X": "dred", "L": "slate",
+      "T": "silver"}, ("helmet",)),
     ("an old woman",
      {"H": "silver", "h": "grey", "C": "teal", "c": "dgreen", "X": "cream", "L": "teal"},
      ("long", "dress", "shawl")),
     ("the lamplighter",
      {"H": "navy", "h": "night", "C": "navy", "c": "night", "X": "gold", "L": "slate",
-      "S": "tan", "s": "brown"}, ("hat", "beard")),
+      "S": "tan", "s": "brown", "W": "silver", "T": "navy"}, ("hat", "beard")),
     ("a farmer",
-     {"H": "sand", "h": "tan", "C": "lgreen", "c": "green", "X": "brown", "L": "blue"},
-     ("straw",)),
+     {"H": "dbrown", "h": "ink", "C": "lgreen", "c": "green", "X": "brown", "L": "blue",
+      "T": "sand"}, ("straw",)),
+    ("Tamsin's mother",
+     {"H": "brown", "h": "dbrown", "C": "lblue", "c": "blue", "X": "white", "L": "lblue"},
+     ("long", "dress")),
 ]
 
 
@@ -161,7 +164,7 @@ def dress_up(rows, extras, pose):
                 at(12, y, "O")
             else:
                 for x in (3, 12):
-                    at(x, y, "H" if pose == "up" or y > top + 6 else "H")
+                    at(x, y, "H")
                 at(2, y, "O", ".")
                 at(13, y, "O", ".")
                 if pose == "up":
@@ -175,11 +178,8 @@ def dress_up(rows, extras, pose):
                 if pose == "side" and g[y][x] in "SsM" and y >= top + 8:
                     at(x, y, "W")
     if "dress" in extras:
+        # the legs and boots become a skirt down to the ground, with a ragged hem
         bottom = [r for r in range(16) if "B" in "".join(g[r])]
-        for y in range(top + 12, 16):
-            row = "".join(g[y])
-            if "L" in row or "B" in row or ("X" in row and pose != "side"):
-                pass
         for y in bottom + [b - 1 for b in bottom]:
             line = "".join(g[y])
             xs = [i for i, ch in enumerate(line) if ch != "."]
@@ -199,13 +199,12 @@ def dress_up(rows, extras, pose):
             for x in range(5, 11):
                 at(x, y, "W", "CcX")
     if "hat" in extras or "straw" in extras or "helmet" in extras:
-        hat = "T"
         for y in range(top, top + 4):
             for x in range(16):
-                at(x, y, hat, "Hh")
-        if "helmet" not in extras:
+                at(x, y, "T", "Hh")
+        if "helmet" not in extras:  # a brim
             for x in range(2, 14):
-                at(x, top + 4, hat if 2 < x < 13 else "O", ".OHhSs")
+                at(x, top + 4, "T" if 2 < x < 13 else "O", ".OHhSs")
         else:
             at(7, top, "O", ".")
             at(8, top, "O", ".")
@@ -219,9 +218,6 @@ def dress_up(rows, extras, pose):
     return ["".join(r) for r in g]
 
 
-HAT = {6: "yellow", 9: "navy", 7: "silver", 10: "sand"}
-
-
 def sprite(look, pose, frame):
     name, colours, extras = LOOKS[look]
     col = 2 * pose + frame
@@ -233,13 +229,6 @@ def sprite(look, pose, frame):
     rows = dress_up(rows, extras, kind)
     legend = dict(BASE)
     legend.update(colours)
-    legend["W"] = "white" if "apron" in extras else legend.get("W", "white")
-    if "beard" in extras:
-        legend["W"] = "silver" if look != 2 else "white"
-    if "apron" in extras:
-        legend["W"] = "white"
-    legend["T"] = HAT.get(look, "brown")
-    legend["K"] = "pink"
     c = Canvas(16, 16)
     c.grid(0, 0, rows, legend, flip=mirror)
     return c

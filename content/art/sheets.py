@@ -69,6 +69,7 @@ def background():
     for n, what in ((80, "plain"), (81, "window"), (82, "shelf"), (83, "picture")):
         s.put(n, "room wall, " + what, b.inner_wall(what), True)
     s.put(84, "room wall, hearth (cold)", b.fireplace(), True)
+    s.put(85, "room wall, upper part (above 80-84)", b.upper_inner_wall(), True)
     s.put(86, "the great lantern on the cobbles, dark", b.great_lantern(False, t.cobble()), True,
           "a script lights it: BackgroundTile x y 87")
     s.put(87, "the great lantern on the cobbles, burning", b.great_lantern(True, t.cobble()), True)

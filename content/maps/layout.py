@@ -242,7 +242,8 @@ def village():
 
 def shop():
     m = Map("shop", 14, 11, 0, ground=None)
-    m.rect("background", 1, 1, 12, 1, 19)
+    m.rect("background", 1, 0, 12, 1, 19)
+    m.rect("background", 2, 1, 11, 1, 85)
     m.rect("background", 1, 1, 1, 9, 19)
     m.rect("background", 12, 1, 12, 9, 19)
     m.rect("background", 1, 9, 12, 9, 19)
@@ -323,7 +324,32 @@ def pier():
     return m
 
 
-MAPS = {"village": village, "shop": shop, "pier": pier}
+def home():
+    m = Map("home", 12, 10, 0, ground=None)
+    m.rect("background", 1, 0, 10, 8, 19)
+    m.rect("background", 2, 1, 9, 1, 85)
+    for x, n in zip(range(2, 10), (80, 81, 80, 83, 80, 84, 80, 82)):
+        m.bg(x, 2, n)
+    m.put("animated", 7, 2, 72)
+    for y in range(3, 8):
+        for x in range(2, 10):
+            m.bg(x, y, 11 if (x + 2 * y) % 5 else 12)
+    m.rect("background", 4, 5, 7, 6, 14)
+    m.bg(5, 8, 13)
+    m.event(5, 8, "way out")
+    m.put("object", 2, 3, 45)
+    m.put("object", 2, 4, 46)
+    m.put("object", 4, 3, 43)
+    m.put("object", 5, 3, 44)
+    m.put("object", 9, 3, 47)
+    m.put("object", 2, 7, 11)
+    m.bg(9, 6, 90)
+    m.event(9, 6, "the chest at home")
+    m.person(1, "Tamsin's mother", 7, 3, 11, "down")
+    return m
+
+
+MAPS = {"village": village, "shop": shop, "pier": pier, "home": home}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or MAPS:

@@ -354,6 +354,17 @@ TEST(LoadMap, AMissingFileEndsTheProgramWithAFailureStatus) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "File missing: .\\maps\\nowhere.map\n");
 }
 
+TEST(LoadMap, RunsTheStartScriptFromTheMapsFolder) {
+  WorldGame w(false);
+  w.folder.write("scripts/lighthouses/lighthous.bqs",
+                 "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+                 "SetFlag Started\nend\n");
+  w.writeMap("light.map", *blankMap("lighthouses.map"));
+  w.game->worldMap.loadMap(".\\maps\\light.map");
+  EXPECT_TRUE(w.game->flagList.testFlag("Started"));
+  EXPECT_LT(w.host->gameClockMs(), 100) << "a script that ran to its end shows nothing";
+}
+
 TEST(LoadMap, AStartScriptThatFailsShowsAMessageThePlayerMustDismiss) {
   WorldGame w(false);
   w.writeMap("quiet.map", *blankMap("quiet.map"));  // no .\scripts\quiet\quiet.bqs
@@ -809,6 +820,26 @@ TEST(Walking, TalkingTurnsThePersonDuringItsScriptAndBackAfterwards) {
     EXPECT_EQ(persons.personFacing[7], 10);
     EXPECT_EQ(persons.currentPerson, 7);
     EXPECT_EQ(persons.talkPerson, 7);
+  }
+}
+
+TEST(Walking, TalkingRunsThePersonsScriptInTheMapsFolder) {
+  struct Case {
+    std::uint8_t person;
+    const char* script;
+  };
+  const Case cases[] = {{7, "scripts/harbor/p07.bqs"}, {42, "scripts/harbor/p42.bqs"}};
+  for (const Case& c : cases) {
+    WorldGame w(false);
+    Game& g = *w.game;
+    w.folder.write(c.script,
+                   "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+                   "SetFlag Talked\nend\n");
+    std::snprintf(g.mapGlobals.scriptFolder, sizeof g.mapGlobals.scriptFolder, "harbor");
+    g.personSet.leaderFacing = FacingDown;
+    g.worldMap.setOccupant(g.worldMap.viewX + 10, g.worldMap.viewY + 9, c.person);
+    g.walking.talkToFacing();
+    EXPECT_TRUE(g.flagList.testFlag("Talked")) << c.script;
   }
 }
 

@@ -617,3 +617,22 @@ TEST(Inventory, DrawListDrawsOnlyEntriesThatExist) {
     EXPECT_EQ(countInRow(p, 0, 57, 320, kMap), 320);
   }
 }
+
+TEST(ItemMenu, HoldingSInTheListWritesItAsScreenshotButNotOnTheTopRow) {
+  {
+    MenuFixture f;
+    f.runMenu("1000 tap space\n3000 press s\n3500 release s\n4000 tap enter\n6500 tap enter\n");
+    EXPECT_FALSE(std::filesystem::exists(f.folder.root() / "sshot.raw"));
+  }
+  MenuFixture f;
+  f.runMenu("1000 tap space\n3000 tap space\n3500 tap down\n4000 press s\n4100 release s\n"
+            "5000 tap enter\n7500 tap enter\n");
+  std::ifstream in(f.folder.root() / "sshot.raw", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 230400u);
+  Picture shot(76800);
+  decodeRawImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), shot.data(),
+                 shot.size());
+  EXPECT_TRUE(handAt(shot, 10, 73));
+  EXPECT_TRUE(handAt(shot, 10, 5));
+}

@@ -16,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t tokens = 0;
   for (;;) {
     Token token = readToken(file);
-    if (token.length > Token::kMaxLength || std::strlen(token.text) > Token::kMaxLength) __builtin_trap();
+    // A token's text ends at its length: no zero byte inside, the zero byte after it.
+    if (token.length > Token::kMaxLength ||
+        std::strlen(token.text) != static_cast<std::size_t>(token.length)) {
+      __builtin_trap();
+    }
     equalsNoCase(token.view(), "FlagNeeded");
     tokenNumber(token.view());
     if (token.empty()) break;

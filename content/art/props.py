@@ -246,3 +246,67 @@ def well():
     c.rect(13, 14, 6, 4, "brown")
     c.outline("ink")
     return c
+
+
+def cliff(row, end):
+    """Object over the sky backdrop: the edge of a cliff and its face below.
+
+    row 'top' (a lip of grass, then rock) or 'bottom' (rock ending in crags); end 'l', 'm',
+    'r' for the left end, the middle and the right end."""
+    c = Canvas(T, T)
+    r = noise(40 + ord(row[0]) + ord(end))
+    for y in range(T):
+        for x in range(T):
+            if row == "top" and y < 4:
+                col = "green" if y < 3 else "dgreen"
+                if y == 0 and x % 5 == 2:
+                    col = "lgreen"
+            else:
+                yy = y + (0 if row == "top" else 16)
+                col = "stone"
+                if (x * 3 + yy * 2) % 11 == 0 or (x + yy) % 7 == 0:
+                    col = "dstone"
+                elif (x * 5 + yy) % 13 == 0:
+                    col = "silver"
+                if yy > 22:
+                    col = "dstone" if (x + yy) % 3 else "slate"
+            c.set(x, y, col)
+    if row == "bottom":  # crags: the rock runs out at different depths
+        for x in range(T):
+            depth = 9 + r.randrange(5) + (2 if x % 6 < 3 else 0)
+            for y in range(min(depth, T), T):
+                c.set(x, y, None)
+    for side in ("l", "r"):
+        if end != side:
+            continue
+        for y in range(T):
+            inset = (y // 3 + 1) if row == "top" else (y // 2 + 6)
+            inset = min(inset, 12)
+            for i in range(inset):
+                c.set(i if side == "l" else 15 - i, y, None)
+    c.outline("ink")
+    return c
+
+
+def telescope():
+    c = Canvas(T, T)
+    c.line(4, 4, 11, 8, "gold")
+    c.line(4, 5, 11, 9, "brown")
+    c.rect(3, 3, 2, 3, "gold")
+    c.line(8, 8, 5, 14, "dbrown")
+    c.line(8, 8, 11, 14, "dbrown")
+    c.line(8, 8, 8, 14, "dbrown")
+    c.outline("ink")
+    return c
+
+
+def bench():
+    c = Canvas(T, T)
+    c.rect(1, 4, 14, 3, "tan")
+    c.hline(1, 14, 4, "sand")
+    c.rect(1, 8, 14, 3, "brown")
+    c.hline(1, 14, 8, "tan")
+    for x in (2, 12):
+        c.rect(x, 11, 2, 4, "dbrown")
+    c.outline("ink")
+    return c

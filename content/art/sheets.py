@@ -137,6 +137,13 @@ def objects():
     s.put(64, "rowing boat, right half", boat.crop(T, 0, T, T), True)
     s.put(65, "quay edge (over the sea backdrop)", b.quay_edge(), True)
     s.put(66, "rock in the sea", b.sea_rock(), True)
+    for k, (row, end) in enumerate((("top", "l"), ("top", "m"), ("top", "r"),
+                                    ("bottom", "l"), ("bottom", "m"), ("bottom", "r"))):
+        s.put(70 + k, "cliff, %s, %s (over the sky backdrop)" % (
+            {"top": "edge", "bottom": "face below the edge"}[row],
+            {"l": "left end", "m": "middle", "r": "right end"}[end]), p.cliff(row, end), True)
+    s.put(76, "telescope", p.telescope(), True)
+    s.put(77, "bench", p.bench(), True)
     return s
 
 
@@ -177,16 +184,15 @@ def animated():
 
 
 def sky(frame):
+    """Open sky with one small cloud; the backdrop's scrolling makes the clouds drift,
+    the four frames only let the cloud's edge billow a little."""
     c = Canvas(T, T, "sky")
-    for y in range(T):
-        for x in range(T):
-            if y > 10 and (x + y) % 2 == 0:
-                c.set(x, y, "lblue")
-    # a wisp of cloud that drifts one pixel every frame
-    for dx, dy in ((0, 0), (1, 0), (2, 0), (3, 0), (1, -1), (2, -1), (4, 0), (5, 0)):
-        c.set((3 + dx + frame) % T, 5 + dy, "white")
-    for dx in range(3):
-        c.set((10 + dx - frame) % T, 12, "white")
+    for x, y in ((3, 6), (4, 5), (5, 5), (6, 5), (7, 6), (8, 6), (4, 6), (5, 6), (6, 6)):
+        c.set(x, y, "white")
+    c.hline(4, 8, 7, "lblue")
+    c.set(2 + (frame % 2), 6, "white")
+    c.set(9, 6 - (frame // 2), "white")
+    c.set(12, 12, "white" if frame % 2 else "sky")
     return c
 
 

@@ -29,12 +29,13 @@ def grass(variant=0):
             c.set(x + 1, y, "stone")
             c.set(x, y + 1, "dstone")
             c.set(x + 1, y + 1, "dstone")
-    if variant == 3:  # a darker patch of clover
-        for y in range(T):
-            for x in range(T):
-                d = math.hypot(x - 8.5, y - 7.5)
-                if d < 5 and (x + y) % 3 == 0:
-                    c.set(x, y, "dgreen")
+    if variant == 3:  # a few clover leaves
+        for x, y in ((6, 6), (10, 9), (3, 9)):
+            for dx, dy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+                c.set(x + dx, y + dy, "lgreen")
+            c.set(x + 1, y, "pgreen")
+            c.set(x, y + 2, "dgreen")
+            c.set(x + 1, y + 2, "dgreen")
     return c
 
 

@@ -161,13 +161,16 @@ def village():
     for x in range(38, 40):  # the road out to the pier, east
         for y in (10, 11, 12):
             m.bg(x, y, m.rnd.choice((1, 2)))
+    for x in range(18, 21):  # and the lane south to the lookout
+        for y in (28, 29):
+            m.bg(x, y, m.rnd.choice((1, 2)))
     path = set()
     for x in range(3, 40):
         path.add((x, 11))
     for y in range(7, 11):
         path.add((7, y))
         path.add((28, y))
-    for y in range(14, 24):
+    for y in range(14, 30):
         path.add((19, y))
     for x in range(5, 30):
         path.add((x, 23))
@@ -237,6 +240,8 @@ def village():
     m.person(7, "Wren", 9, 9, 1, "down", wander=2)
     for y in (10, 11, 12):
         m.event(39, y, "road to the pier")
+    for x in (18, 19, 20):
+        m.event(x, 29, "lane to the lookout")
     return m
 
 
@@ -349,7 +354,34 @@ def home():
     return m
 
 
-MAPS = {"village": village, "shop": shop, "pier": pier, "home": home}
+def lookout():
+    m = Map("lookout", 40, 22, 0, ground=None, top=8)
+    m.rect("background", 0, -8, 39, 9, 110)
+    for y in range(0, 10):
+        for x in range(10, 30):
+            m.bg(x, y, m.rnd.choice((1, 1, 2, 3, 4, 5, 1)))
+    m.paths({(19, y) for y in range(0, 7)})
+    for x in range(40):
+        m.put("object", x, 10, 71)
+        m.put("object", x, 11, 74)
+    for x, y, kind in ((12, 4, "round"), (26, 3, "pine"), (11, 8, "pine"), (28, 8, "round"),
+                       (14, 2, "pine")):
+        m.tree(x, y, kind)
+    m.put("object", 15, 8, 76)
+    m.event(15, 8, "the telescope")
+    m.put("object", 22, 8, 77)
+    m.event(22, 8, "the bench")
+    m.bg(27, 6, 88)
+    m.event(27, 6, "a chest at the lookout")
+    m.person(1, "Wynne, who watches the clouds", 16, 8, 8, "left")
+    for x in (18, 19, 20):
+        m.event(x, 0, "lane to the village")
+    m.props.update({"backdropEnabled": 1, "backdropTile": 68, "backdropStepX": -1,
+                    "backdropWrapX": -16, "backdropStepY": 0, "backdropWrapY": 16})
+    return m
+
+
+MAPS = {"village": village, "shop": shop, "pier": pier, "home": home, "lookout": lookout}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or MAPS:

@@ -173,7 +173,15 @@ void GameChecker::run() {
   if (!maps || !std::filesystem::is_directory(*maps)) {
     report_.error(facts_.shown(facts_.root() / "maps"), 0, "there is no maps folder");
   } else {
-    for (const std::filesystem::path& file : sortedFiles(*maps, false)) checkMap(file.filename().string());
+    // The map files by their usual name; the scripts' warps may name others, checked below.
+    for (const std::filesystem::path& file : sortedFiles(*maps, false)) {
+      std::string name = file.filename().string();
+      if (endsWithNoCase(name, ".map")) checkMap(name);
+    }
   }
   checkScripts();
+  std::vector<std::string> warped = facts_.mapsAskedFor();
+  for (const std::string& name : warped) {
+    if (!endsWithNoCase(name, ".map")) checkMap(name);
+  }
 }

@@ -36,6 +36,7 @@ const mapfile::MapData* GameFacts::map(const std::string& name) {
   for (char c : name) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   auto found = maps_.find(key);
   if (found != maps_.end()) return found->second.get();
+  asked_.push_back(name);
   std::unique_ptr<mapfile::MapData> data;
   if (auto path = resolve(".\\maps\\" + name)) {
     std::ifstream in(*path, std::ios::binary);

@@ -32,9 +32,12 @@ class GameFacts {
 
   // The map ".\maps\NAME", read on first use; null when there is no such file.
   const mapfile::MapData* map(const std::string& name);
+  // The names of every map asked for, in the order first asked (the warps' targets).
+  const std::vector<std::string>& mapsAskedFor() const { return asked_; }
 
  private:
   std::filesystem::path root_;
   HeadlessHost host_;
   std::map<std::string, std::unique_ptr<mapfile::MapData>> maps_;
+  std::vector<std::string> asked_;
 };

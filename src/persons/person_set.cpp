@@ -81,9 +81,21 @@ void PersonSet::drawPersons() {
 void PersonSet::drawLeader() {
   Color16* backBuffer = game_.pixels.backBuffer;
   if (backBuffer == nullptr) return;
-  const PackedSprite* sprite = spriteFor(leaderLook, leaderFacing, leaderFrame);
-  if (sprite == nullptr) return;
-  drawPackedOnBackBuffer(*sprite, backBuffer, kLeaderX, kLeaderY);
+  const int n = leaderLook * kSheetColumns + leaderFacing + leaderFrame;
+  if (n >= kSprites) {
+    if (!badLeaderReported_) {
+      badLeaderReported_ = true;
+      char line[120];
+      std::snprintf(line, sizeof line,
+                    "The leader needs sprite %d, which is not in the person sheet (0..299); "
+                    "it is not drawn.\n",
+                    n);
+      game_.host.writeErr(line);
+    }
+    return;
+  }
+  if (const PackedSprite* sprite = spriteFor(leaderLook, leaderFacing, leaderFrame))
+    drawPackedOnBackBuffer(*sprite, backBuffer, kLeaderX, kLeaderY);
 }
 
 void PersonSet::updatePersons() {

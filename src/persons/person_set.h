@@ -98,4 +98,5 @@ class PersonSet {
   int posingPerson_ = -1;
   bool badOccupantReported_ = false;
   bool badSpriteReported_ = false;
+  bool badLeaderReported_ = false;
 };

@@ -566,7 +566,13 @@ TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
     persons.leaderLook = static_cast<std::uint8_t>(c.look);
     persons.setLeaderFacing(static_cast<std::uint8_t>(c.facing));
     persons.setLeaderFrame(static_cast<std::uint8_t>(c.frame));
+    testing::internal::CaptureStderr();
     persons.drawLeader();
+    persons.drawLeader();
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Named once, the first time it cannot be drawn.
+    const bool firstPastTheSheet = c.look == 15;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), firstPastTheSheet ? 1 : 0) << err;
     const int n = c.look * 20 + c.facing + c.frame;
     for (int y = 0; y < 240; ++y) {
       for (int x = 0; x < 320; ++x) {

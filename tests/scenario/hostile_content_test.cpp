@@ -75,6 +75,8 @@ std::string answeringReplay() {
   return replay;
 }
 
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileContent : public testing::TestWithParam<HostileCase> {};
 
 }  // namespace

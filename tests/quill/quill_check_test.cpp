@@ -45,6 +45,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     std::string text;
     const char* where;    // the file the report names, and the line after it
     const char* expected;
+    const char* absent = nullptr;  // what must not be reported
   } cases[] = {
       {"wrong header", "scripts/town/p03.bqs", "Brightquill\nHeaderList end\n", "scripts/town/p03.bqs:1: error: ",
        "the first token is \"Brightquill\", not !Brightquill"},
@@ -55,6 +56,11 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"listed flag without a section", "scripts/town/p03.bqs",
        "!Brightquill\nHeaderList\n  FlagNeeded NONE\n  FlagNeeded Met\nend\nFlagNeeded NONE\n  Move\nend\n",
        "scripts/town/p03.bqs:2: error: ", "names Met but no section FlagNeeded Met follows"},
+      {"listed flag whose section is a block inside another (found, as the game finds it) and a typo",
+       "scripts/town/p03.bqs",
+       "!Brightquill\nHeaderList\n  FlagNeeded NONE\n  FlagNeeded Met\nend\nFlagNeeded NONE\n  FlagNeeded Met\n"
+       "    Laugh\n  end\nend\nFlagNeeded NONE\n  Laugh\n  SayNo\n  Countr\nend\n",
+       "scripts/town/p03.bqs:14: error: ", "unknown command \"Countr\"", "no section FlagNeeded Met"},
       {"unbalanced block", "scripts/town/p03.bqs", std::string(kTalk) + "  FlagNeeded Arrived\n    Laugh\nend\n",
        "scripts/town/p03.bqs:5: error: ", "the section opened here has no end"},
       {"unknown command", "scripts/town/p03.bqs", std::string(kTalk) + "  Laugh\n  TextWndow [Hi]\nend\n",
@@ -109,6 +115,9 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       found |= line.rfind(where, 0) == 0 && line.find(c.expected) != std::string::npos;
     }
     EXPECT_TRUE(found) << "looked for: " << where << "..." << c.expected << "\n" << run.err;
+    if (c.absent) {
+      EXPECT_EQ(run.err.find(c.absent), std::string::npos) << run.err;
+    }
     bool isError = std::string(c.where).find("error") != std::string::npos;
     EXPECT_EQ(run.status, isError ? 1 : 0);
   }

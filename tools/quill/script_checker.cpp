@@ -256,6 +256,9 @@ void ScriptChecker::readCommand(const Token& command, int depth) {
         break;
       case 'f':
         if (!argument(command, depth, value)) return;
+        // The runner looks for a section at every "FlagNeeded" and label after the
+        // HeaderList, also one inside another section's block.
+        if (form->arguments[1] == 'b') sections_.emplace_back(value.view());
         if (depth == 0 && form->arguments[1] == 'b' && equalsNoCase(value.view(), "end")) {
           warning(lines_.tokenLine, "the flag named end makes the block be passed over at once");
         }

@@ -536,7 +536,7 @@ TEST(TextWindow, MessagesTurnPagesOfFourLinesWithTheSpaceBar) {
 TEST(TextWindow, OnlyTheSpaceBarDismissesAMessageAndSWritesAScreenshot) {
   TextGame t;
   Game& g = t.game();
-  t.keys("+500 tap enter\n+600 tap escape\n+700 tap down\n+800 press s\n+900 release s\n"
+  t.keys("+500 tap enter\n+600 tap escape\n+700 tap down\n+800 press s\n+820 release s\n"
          "+1500 tap space\n");
   std::int64_t start = t.test->host->gameClockMs();
   g.textWindow.showMessage("Hello");
@@ -545,6 +545,10 @@ TEST(TextWindow, OnlyTheSpaceBarDismissesAMessageAndSWritesAScreenshot) {
   ASSERT_TRUE(shot.has_value());
   ASSERT_TRUE(std::filesystem::exists(*shot));
   EXPECT_EQ(std::filesystem::file_size(*shot), 230400u);
+  // The screenshot holds the open window with the typed text: "H" at (24, 16).
+  std::vector<Color16> pixels = readCapture(shot->string());
+  EXPECT_EQ(pixels[16 * 320 + 24], kWhite);
+  EXPECT_EQ(pixels[40 * 320 + 200], packColor(2, 4, 14));
 }
 
 TEST(TextWindow, ALongMessageIsCutToTheWindowsBufferAndStillShown) {

@@ -19,7 +19,10 @@ def write_tiles_md(all_sheets):
              "A tile set is cut in 16x16 tiles, 20 to a row: tile n lies at",
              "(16 * (n % 20), 16 * (n / 20)) of its picture.", "",
              "**Blocks** is the walking flag the map should give the tile (each map carries its",
-             "own walking tables; for an animated tile the flag goes with its first number).", ""]
+             "own walking tables; for an animated tile the flag goes with its first number).",
+             "The tilesets in content/maps (background.tsj, animated.tsj, object.tsj,",
+             "foreground.tsj) carry these flags as the tile property blocks, so a map made with",
+             "them gets its walking tables from them.", ""]
     lines += open(os.path.join(HERE, "TILES.intro.md")).read().rstrip().split("\n") + [""]
     for s in all_sheets:
         lines += ["## %s tiles: %s" % (s.name.capitalize(), s.file), "", s.note + ".", "",

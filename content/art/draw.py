@@ -45,6 +45,7 @@ def write_tiles_md(all_sheets):
               "4-5 left, 6-7 right, 8-9 laugh, 10-11 say no (frames 0 and 1). Sprite number",
               "= row * 20 + column.", "", "| Row | Look |", "|---:|---|"]
     lines += ["| %d | %s |" % (i, look[0]) for i, look in enumerate(people.LOOKS)]
+    lines.append("| %d | a dog |" % people.DOG_ROW)
     lines.append("")
     with open(os.path.join(HERE, "TILES.md"), "w") as f:
         f.write("\n".join(lines))

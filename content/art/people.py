@@ -234,10 +234,103 @@ def sprite(look, pose, frame):
     return c
 
 
+DOG_ROW = len(LOOKS)  # the row after the people
+
+
 def sheet():
     c = Canvas(320, 240)
     for look in range(len(LOOKS)):
         for pose in range(6):
             for frame in range(2):
                 c.paste(sprite(look, pose, frame), 16 * (2 * pose + frame), 16 * look)
+    for pose in range(6):
+        for frame in range(2):
+            c.paste(dog_sprite(pose, frame), 16 * (2 * pose + frame), 16 * DOG_ROW)
+    return c
+
+
+# A dog, drawn on its own: T fur, t darker fur, N nose, E eye, O outline, R tongue.
+DOG_SIDE = [
+    "................",
+    "................",
+    "................",
+    "................",
+    "...OO...........",
+    "..OttO..........",
+    ".OTTTTO.........",
+    "OTETTTO......O..",
+    "NTTTTTOOOOOOOtO.",
+    "OOOTTTTTTTTTTO..",
+    "..OTTTTTTTTTTO..",
+    "...OTTTTTTTTtO..",
+    "...OTTOOOOOTTO..",
+    "...OTtO...OTtO..",
+    "...OOO....OOO...",
+    "................",
+]
+DOG_SIDE_STEP = DOG_SIDE[:12] + [
+    "...OTTOOOOOTTO..",
+    "..OTtO.....OTtO.",
+    "..OOO......OOO..",
+    "................",
+]
+DOG_FRONT = [
+    "................",
+    "................",
+    "................",
+    "................",
+    "....OOOOOOOO....",
+    "...OTTTTTTTTO...",
+    "..OtOTTTTTTOtO..",
+    "..OtOTETTETOtO..",
+    "..OtOTTTTTTOtO..",
+    "...OOTTNNTTOO...",
+    "....OTTRRTTO....",
+    "....OOTTTTOO....",
+    "...OTTTTTTTTO...",
+    "...OTtOTTOtTO...",
+    "...OOO.OO.OOO...",
+    "................",
+]
+DOG_BACK = [
+    "................",
+    "................",
+    "................",
+    "................",
+    "....OOOOOOOO....",
+    "...OTTTTTTTTO...",
+    "..OtOTTTTTTOtO..",
+    "..OtOTTTTTTOtO..",
+    "..OtOTTTTTTOtO..",
+    "...OOTTTTTTOO...",
+    "....OTTTTTTO.O..",
+    "....OOTTTTOOOtO.",
+    "...OTTTTTTTTOO..",
+    "...OTtOTTOtTO...",
+    "...OOO.OO.OOO...",
+    "................",
+]
+
+
+def dog_poses():
+    def hop(rows):
+        return rows[1:] + ["." * 16]
+
+    front_step = DOG_FRONT[:13] + ["...OtOTTTTOtO...", "...OO.OOOO.OO...", "................"]
+    back_step = DOG_BACK[:13] + ["...OtOTTTTOtO...", "...OO.OOOO.OO...", "................"]
+    # shaking its head: the head one pixel to either side
+    no_left = [r[1:] + "." for r in DOG_FRONT[:12]] + DOG_FRONT[12:]
+    no_right = ["." + r[:-1] for r in DOG_FRONT[:12]] + DOG_FRONT[12:]
+    return [DOG_BACK, back_step, DOG_FRONT, front_step, DOG_SIDE, DOG_SIDE_STEP, None, None,
+            DOG_FRONT, hop(DOG_FRONT), no_left, no_right]
+
+
+def dog_sprite(pose, frame):
+    poses = dog_poses()
+    col = 2 * pose + frame
+    mirror = pose == 3
+    rows = poses[col - 6 if mirror else col]
+    legend = {"O": "ink", "E": "ink", "N": "ink", "T": "tan", "t": "brown", "R": "pink"}
+    c = Canvas(16, 16)
+    c.grid(0, 0, rows, legend, flip=mirror)
     return c

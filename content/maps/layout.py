@@ -238,6 +238,7 @@ def village():
     m.person(5, "Guard Hollis", 36, 12, 7, "left")
     m.person(6, "Farmer Joss", 33, 25, 10, "down", animates=True)
     m.person(7, "Wren", 9, 9, 1, "down", wander=2)
+    m.person(8, "Biscuit", 27, 25, 12, "left", wander=4)
     for y in (10, 11, 12):
         m.event(39, y, "road to the pier")
     for x in (18, 19, 20):

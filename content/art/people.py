@@ -219,7 +219,7 @@ def dress_up(rows, extras, pose):
 
 
 def sprite(look, pose, frame):
-    name, colours, extras = LOOKS[look]
+    _, colours, extras = LOOKS[look]
     col = 2 * pose + frame
     mirror = pose == 3
     rows = POSES[col - 6 if mirror else col]

@@ -5,7 +5,6 @@ game's 16-bit reduction keeps each one exactly and all of them distinct. None of
 black: in the transparent images the value 0 means "no pixel", so the darkest ink stays
 just above it.
 """
-import math
 import random
 
 import png
@@ -164,4 +163,4 @@ def smooth(t):
     return t * t * (3 - 2 * t)
 
 
-__all__ = ["PALETTE", "Canvas", "noise", "dither", "smooth", "math"]
+__all__ = ["PALETTE", "Canvas", "noise", "dither", "smooth"]

@@ -1,6 +1,5 @@
 """Trees, bushes, rocks, fences and the things that stand about outdoors."""
 from pixel import Canvas, noise
-import terrain
 
 T = 16
 
@@ -58,7 +57,7 @@ def small_tree():
 def pine_tree():
     c = Canvas(T, 2 * T)
     trunk(c, 6, 22, 29)
-    for layer, (top, half) in enumerate(((1, 3), (7, 5), (13, 7))):
+    for top, half in ((1, 3), (7, 5), (13, 7)):  # three layers of boughs
         for y in range(top, top + 11):
             w = int(half * (y - top + 2) / 11) + 1
             for x in range(8 - w, 8 + w):

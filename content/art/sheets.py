@@ -199,7 +199,7 @@ def sky(frame):
 def hearth(frame):
     c = b.fireplace()
     flames = ((5, 3, 0), (7, 5, 1), (9, 4, 2), (6, 2, 3))
-    for n, (x, h, ph) in enumerate(flames):
+    for x, h, ph in flames:
         hh = h + ((frame + ph) % 4 == 0) - ((frame + ph) % 4 == 2)
         for y in range(15 - hh * 2, 15):
             c.set(x, y, "orange")

@@ -47,9 +47,10 @@ def background():
     s.put(19, "room wall top (dark)", b.wall_top(), True)
     for m in range(16):
         tile, _ = t.blend(t.grass(0), t.dirt(), m, rim_b="brown")
-        s.put(20 + m, "path over grass, dirt corners %d" % m, tile, remark=WANG)
+        s.put(20 + m, "path over grass, dirt corners %d" % m, tile, remark=WANG if m == 0 else "")
         tile, _ = t.blend(t.grass(0), t.cobble(), m, rim_b="dstone", rim_a="dgreen")
-        s.put(40 + m, "cobbles over grass, stone corners %d" % m, tile, remark=WANG)
+        s.put(40 + m, "cobbles over grass, stone corners %d" % m, tile,
+              remark=WANG if m == 0 else "")
     for n, (row, what, end) in enumerate((
             ("upper", "plain", "l"), ("upper", "plain", "m"), ("upper", "plain", "r"),
             ("upper", "window", "m"), ("upper", "window", "l"), ("upper", "window", "r"),
@@ -88,7 +89,7 @@ def background():
     s.put(110, "deep forest (fill around a map)", b.deep_forest(), True)
     for m in range(16):
         tile, _ = t.blend(t.grass(0), t.sand(), m, rim_a="dgreen")
-        s.put(120 + m, "sand over grass, sand corners %d" % m, tile, remark=WANG)
+        s.put(120 + m, "sand over grass, sand corners %d" % m, tile, remark=WANG if m == 0 else "")
     return s
 
 
@@ -172,7 +173,7 @@ def animated():
     for m in range(1, 16):
         for f in range(4):
             s.put(4 * m + f, "water and grass, water corners %d, frame %d" % (m, f),
-                  t.shore(m, f), m != 0, WANG if f == 0 else "")
+                  t.shore(m, f), True, WANG if (m, f) == (1, 0) else "")
     for f in range(4):
         s.put(64 + f, "open sea (backdrop), frame %d" % f, t.water(f, deep=True), True,
               "repeats seamlessly: for a scrolling backdrop" if f == 0 else "")

@@ -65,7 +65,8 @@ void FramePacer::paceTo(std::int64_t micros) {
 std::string FramePacer::report() const {
   const LatenessHistogram& h = retraceLateness_;
   return "pacing: " + std::to_string(h.count()) + " retraces; late by at most " +
-         std::to_string(h.percentile(0.5)) + " us for half, " + std::to_string(h.percentile(0.99)) +
+         std::to_string(h.percentile(0.5)) + " us for half, " + std::to_string(h.percentile(0.9)) +
+         " us for 90%, " + std::to_string(h.percentile(0.99)) +
          " us for 99%, " + std::to_string(h.maxMicros()) + " us at worst; schedule moved " +
          std::to_string(reanchors_) + " times\n";
 }

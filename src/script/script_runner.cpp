@@ -19,19 +19,19 @@ int shownLength(std::string_view text) {
 
 }  // namespace
 
-// One run of a script: counts it, and gives the enclosing run its file and its stop mark
-// back however the run ends (a failure, or the program ending from inside a command).
+// One run of a script: counts it, and gives the enclosing run its stop mark back however
+// the run ends (a failure, or the program ending from inside a command).
 class ScriptRunner::RunScope {
  public:
   RunScope(ScriptRunner& runner, std::string_view path)
-      : runner_(runner), outerPath_(runner.currentPath_), outerStop_(runner.stopRun_) {
+      : runner_(runner), outerStop_(runner.stopRun_) {
     ++runner_.scriptDepth_;
-    runner_.currentPath_ = path;
+    runner_.runs_[runner_.scriptDepth_] = ActiveRun{path, 0};
     runner_.stopRun_ = false;
   }
   ~RunScope() {
+    runner_.runs_[runner_.scriptDepth_] = ActiveRun{};
     --runner_.scriptDepth_;
-    runner_.currentPath_ = outerPath_;
     runner_.stopRun_ = outerStop_;
     if (runner_.scriptDepth_ == 0 && runner_.blockDepth_ == 0) runner_.stopAll_ = false;
   }
@@ -40,32 +40,28 @@ class ScriptRunner::RunScope {
 
  private:
   ScriptRunner& runner_;
-  std::string_view outerPath_;
   bool outerStop_;
 };
 
-namespace {
-
-class BlockScope {
+// One open block of the innermost run.
+class ScriptRunner::BlockScope {
  public:
-  BlockScope(int& depth, bool& stopAll, const int& scriptDepth)
-      : depth_(depth), stopAll_(stopAll), scriptDepth_(scriptDepth) {
-    ++depth_;
+  explicit BlockScope(ScriptRunner& runner) : runner_(runner), run_(runner.scriptDepth_) {
+    ++runner_.blockDepth_;
+    ++runner_.runs_[run_].blocks;
   }
   ~BlockScope() {
-    --depth_;
-    if (depth_ == 0 && scriptDepth_ == 0) stopAll_ = false;
+    --runner_.runs_[run_].blocks;
+    --runner_.blockDepth_;
+    if (runner_.scriptDepth_ == 0 && runner_.blockDepth_ == 0) runner_.stopAll_ = false;
   }
   BlockScope(const BlockScope&) = delete;
   BlockScope& operator=(const BlockScope&) = delete;
 
  private:
-  int& depth_;
-  bool& stopAll_;
-  const int& scriptDepth_;
+  ScriptRunner& runner_;
+  int run_;
 };
-
-}  // namespace
 
 ScriptRunner::ScriptRunner(Game& game) : game_(game) {}
 
@@ -76,7 +72,34 @@ bool ScriptRunner::isStopped(std::string_view path) const {
   return false;
 }
 
+std::string_view ScriptRunner::mostRepeated(std::string_view attempt) const {
+  auto count = [this, attempt](std::string_view path) {
+    int n = equalsNoCase(attempt, path) ? 1 : 0;
+    for (int i = 1; i <= scriptDepth_; ++i) n += equalsNoCase(runs_[i].path, path) ? 1 : 0;
+    return n;
+  };
+  std::string_view best = attempt;
+  int bestCount = count(attempt);
+  for (int i = scriptDepth_; i >= 1; --i) {
+    int n = count(runs_[i].path);
+    if (n > bestCount) {
+      best = runs_[i].path;
+      bestCount = n;
+    }
+  }
+  return best;
+}
+
+std::string_view ScriptRunner::mostBlocks() const {
+  int best = scriptDepth_;
+  for (int i = scriptDepth_ - 1; i >= 0; --i) {
+    if (runs_[i].blocks > runs_[best].blocks) best = i;
+  }
+  return runs_[best].path;
+}
+
 ScriptStatus ScriptRunner::runaway(std::string_view path) {
+  if (isStopped(path)) return ScriptStatus::Failed;
   if (stoppedCount_ >= kMaxStoppedFiles || path.size() >= static_cast<std::size_t>(kPathSize)) {
     // Nothing more can be remembered: end everything now running, quietly (the player
     // has been told about the earlier ones), so that no further work piles up.
@@ -105,7 +128,7 @@ void ScriptRunner::showUnableToExecute(std::string_view name) {
 
 ScriptStatus ScriptRunner::runScript(std::string_view path) {
   if (stopAll_ || isStopped(path)) return ScriptStatus::Failed;
-  if (scriptDepth_ >= kMaxScriptDepth) return runaway(path);
+  if (scriptDepth_ >= kMaxScriptDepth) return runaway(mostRepeated(path));
   RunScope scope(*this, path);
   GameFile file;
   if (!file.open(game_.host, path, GameFile::Mode::Text)) return ScriptStatus::Failed;
@@ -160,11 +183,11 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
 ScriptStatus ScriptRunner::runBlock(GameFile& file) {
   if (stopRun_ || stopAll_) return ScriptStatus::Failed;
   if (blockDepth_ >= kMaxBlockDepth) {
-    runaway(currentPath_);
+    runaway(mostBlocks());
     stopRun_ = true;
     return ScriptStatus::Failed;
   }
-  BlockScope scope(blockDepth_, stopAll_, scriptDepth_);
+  BlockScope scope(*this);
   for (;;) {
     Token token = readToken(file);
     if (token.empty()) return ScriptStatus::Failed;

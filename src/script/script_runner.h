@@ -43,19 +43,32 @@ class ScriptRunner {
 
  private:
   class RunScope;
+  class BlockScope;
+
+  // A run in progress: its file, and how many blocks it has open.
+  struct ActiveRun {
+    std::string_view path;
+    int blocks = 0;
+  };
 
   bool isStopped(std::string_view path) const;
-  // A bound was met in the file at `path`: tell the player, keep the file from running
-  // again, and fail.
+  // The file to blame when a bound is met: the one that recurs most in the runs now in
+  // progress (with `attempt`, the run refused), or the one with most blocks open; the
+  // innermost of equals. Persons whose scripts merely run during a runaway's redraws are
+  // so not blamed for it.
+  std::string_view mostRepeated(std::string_view attempt) const;
+  std::string_view mostBlocks() const;
+  // A bound was met: tell the player about `path` once and keep it from running again.
   ScriptStatus runaway(std::string_view path);
   ScriptStatus runSections(GameFile& file, std::string_view path);
   void showUnableToExecute(std::string_view name);
 
   Game& game_;
+  // runs_[1] to runs_[scriptDepth_] are the runs in progress, the innermost last;
+  // runs_[0] holds the blocks run outside any script.
+  ActiveRun runs_[kMaxScriptDepth + 1];
   int scriptDepth_ = 0;
   int blockDepth_ = 0;
-  // The file of the innermost run, for the message when its blocks nest too deep.
-  std::string_view currentPath_;
   // Set when the innermost run must end at once; each run keeps its own.
   bool stopRun_ = false;
   // Set when no more files can be remembered as stopped: then every run in progress ends,

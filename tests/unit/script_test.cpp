@@ -1070,24 +1070,29 @@ TEST(ScriptWorldCommands, WarpLoadsTheMapAndRunsItsStartScript) {
 }
 
 TEST(RunawayScripts, AutomaticScriptThatReEntersItselfStopsOnceAndPlayGoesOn) {
+  // Quiet persons in view, scanned before and after the runaway, run their scripts during
+  // its redraws; the one refused at the bound may be theirs, but the blame is the
+  // runaway's.
   TownGame g;
+  g.placePerson(6, 12, 10);
   g.placePerson(7, 12, 12);
+  g.placePerson(8, 12, 14);
+  g.setter("a06.bqs", "SixRan");
+  g.setter("a08.bqs", "EightRan");
   g.write("scripts/town/a07.bqs", section("SetFlag Ran Move"));
   g.game->mapView.redrawMap();  // a redraw of the main loop
   EXPECT_TRUE(g.flag("Ran"));
   EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\town\\a07.bqs"}));
-  // The runaway file stays stopped: later frames neither run it nor say so again.
-  g.flags().removeFlag("Ran");
+  // The runaway file stays stopped: later frames neither run it nor say so again; the
+  // others go on running.
+  for (const char* f : {"Ran", "SixRan", "EightRan"}) g.flags().removeFlag(f);
   std::int64_t start = g.host->clockMicros();
   for (int i = 0; i < 5; ++i) g.game->mapView.redrawMap();
   EXPECT_EQ(g.frames(start), 5);
   EXPECT_FALSE(g.flag("Ran"));
-  EXPECT_EQ(g.host->pages.size(), 1u);
-  // Other persons' scripts still run.
-  g.placePerson(8, 13, 13);
-  g.setter("a08.bqs", "EightRan");
-  g.game->mapView.redrawMap();
+  EXPECT_TRUE(g.flag("SixRan"));
   EXPECT_TRUE(g.flag("EightRan"));
+  EXPECT_EQ(g.host->pages.size(), 1u);
 }
 
 TEST(RunawayScripts, MapsWhoseStartScriptsWarpToEachOther) {
@@ -1127,4 +1132,23 @@ TEST(RunawayScripts, WhenNoMoreFilesCanBeRememberedEveryRunningScriptStops) {
   // Once the outermost run has ended, scripts run again.
   EXPECT_EQ(g.runText(section("FlagNeeded NONE SetFlag Fine end")), ScriptStatus::Done);
   EXPECT_TRUE(g.flag("Fine"));
+}
+
+TEST(RunawayScripts, BlocksTooDeepBlameTheScriptThatOpenedMost) {
+  // The outer script opens nearly all the blocks, then redraws; person 7's automatic
+  // script, with a few blocks of its own, meets the bound inside that redraw.
+  TownGame g;
+  g.placePerson(7, 12, 12);
+  g.write("scripts/town/a07.bqs",
+          section(repeated("FlagNeeded NONE ", 10) + "SetFlag AutoDeep " + repeated("end ", 10)));
+  const int outerBlocks = ScriptRunner::kMaxBlockDepth - 5;
+  g.write("scripts/deep.bqs", section(repeated("FlagNeeded NONE ", outerBlocks) + "Move " +
+                                      repeated("end ", outerBlocks) + "SetFlag OuterDone"));
+  g.run("scripts/deep.bqs");
+  EXPECT_FALSE(g.flag("AutoDeep"));
+  EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\deep.bqs"}));
+  // Person 7's script was not to blame: it runs whole at the next redraw.
+  g.game->mapView.redrawMap();
+  EXPECT_TRUE(g.flag("AutoDeep"));
+  EXPECT_EQ(g.host->pages.size(), 1u);
 }

@@ -8,28 +8,6 @@
 #include "host/headless/headless_host.h"
 #include "host/program_exit.h"
 
-namespace {
-
-Game& fuzzGame() {
-  static HeadlessHost* host = [] {
-    HostOptions options;
-    options.gameRoot = fuzzGameFolder();
-    options.maxTimeMs = std::int64_t{1} << 50;
-    return new HeadlessHost(options);
-  }();
-  static Game* game = [] {
-    GameOptions options;
-    options.seed = 1;
-    auto* g = new Game(*host, options);
-    g->allocateBuffers();
-    g->textPen.setTarget(g->pixels.backBuffer, 320);
-    g->itemMenu.setTarget(g->pixels.backBuffer, 320);
-    return g;
-  }();
-  return *game;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeFuzzFile("scripts/items.bqs", data, size);

@@ -17,24 +17,6 @@
 
 namespace {
 
-Game& fuzzGame() {
-  static HeadlessHost* host = [] {
-    HostOptions options;
-    options.gameRoot = fuzzGameFolder();
-    options.maxTimeMs = std::int64_t{1} << 50;
-    return new HeadlessHost(options);
-  }();
-  static Game* game = [] {
-    GameOptions options;
-    options.seed = 1;
-    auto* g = new Game(*host, options);
-    g->allocateBuffers();
-    g->vbeScreen.chooseDisplayMode(1);
-    g->keyboard.installKeyboard();
-    return g;
-  }();
-  return *game;
-}
 
 // Someone to dismiss the messages a broken map makes the game show.
 void answerMessages(Game& game) {

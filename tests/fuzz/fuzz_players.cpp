@@ -10,27 +10,6 @@
 
 namespace {
 
-Game& fuzzGame() {
-  static HeadlessHost* host = [] {
-    HostOptions options;
-    options.gameRoot = fuzzGameFolder();
-    options.maxTimeMs = std::int64_t{1} << 50;
-    return new HeadlessHost(options);
-  }();
-  static Game* game = [] {
-    GameOptions options;
-    options.seed = 1;
-    auto* g = new Game(*host, options);
-    g->allocateBuffers();
-    g->vbeScreen.chooseDisplayMode(1);
-    g->keyboard.installKeyboard();
-    g->textPen.setTarget(g->pixels.backBuffer, 320);
-    g->textWindow.setTarget(g->pixels.backBuffer, 320);
-    g->mainMenu.setTarget(g->pixels.backBuffer, 320);
-    return g;
-  }();
-  return *game;
-}
 
 // Someone to dismiss every message: a file can make one for nearly each of its tokens.
 void answerMessages(Game& game, std::size_t tokens) {

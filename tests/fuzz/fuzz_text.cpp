@@ -10,24 +10,6 @@
 
 namespace {
 
-Game& fuzzGame() {
-  static HeadlessHost* host = [] {
-    HostOptions options;
-    options.gameRoot = fuzzGameFolder();
-    options.maxTimeMs = std::int64_t{1} << 50;
-    return new HeadlessHost(options);
-  }();
-  static Game* game = [] {
-    GameOptions options;
-    options.seed = 1;
-    auto* g = new Game(*host, options);
-    g->allocateBuffers();
-    g->textPen.setColor(0xFFFF);
-    g->textPen.setTarget(g->pixels.backBuffer, 320);
-    return g;
-  }();
-  return *game;
-}
 
 int signed16(const std::uint8_t* data, std::size_t size, std::size_t at) {
   if (at + 1 >= size) return 0;

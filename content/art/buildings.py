@@ -77,14 +77,15 @@ def roof(color, row, end, chimney=False):
     bottom = 12 if row == "eave" else 15
     for y in range(0, bottom + 1):
         for x in range(T):
-            band = (y + (2 if row == "eave" else 0)) % 4
+            yy = y + (2 if row == "eave" else 0)
+            band, course = yy % 4, yy // 4
             col = base
             if band == 3:
-                col = dark
-            elif band == 0:
-                col = light
-            elif (x + 4 * ((y + 2) // 4)) % 8 == 0:
-                col = dark
+                col = dark  # the shadow under each course of shingles
+            elif band == 0 and (x + course) % 2 == 0:
+                col = light  # the sunlit lower edge of the course above, broken
+            elif band in (1, 2) and (x + 3 * course) % 5 == 0:
+                col = dark  # gaps between the shingles, staggered course by course
             c.set(x, y, col)
     if row == "top":
         c.rect(0, 0, 16, 3, "dbrown")

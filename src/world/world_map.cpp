@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "frame/game.h"
 #include "host/game_file.h"
@@ -58,11 +57,15 @@ void WorldMap::loadMap(std::string_view path) {
   std::memcpy(mapPath, path.data(), pathChars);
   mapPath[pathChars] = '\0';
 
-  std::vector<std::uint8_t> bytes(mapfile::kFileSize);
-  const std::size_t got = file.read(bytes.data(), bytes.size());
+  // Each field is read straight into its place; a short file leaves the fields it does
+  // not reach as the previous map had them. No copy of the file stays in memory while
+  // the map's start script runs (which may warp again, and again).
+  const mapfile::FieldTargets targets = fieldTargets();
+  for (std::size_t field = 0; field < targets.size(); ++field) {
+    const std::size_t want = mapfile::kFieldSizes[field];
+    if (targets[field].size() != want || file.read(targets[field].data(), want) < want) break;
+  }
   file.close();
-  // A short file leaves the fields it does not reach as the previous map had them.
-  mapfile::decodeFields(bytes.data(), got, fieldTargets());
 
   const std::string faults = repairLoadedMap(game_, path);
   if (!faults.empty()) game_.host.writeErr(faults);

@@ -10,14 +10,17 @@
 #include "support/test_game.h"
 
 #ifdef BRIGHTQUILL_HAVE_SDL
-#include <SDL_gamecontroller.h>
-#include <SDL_scancode.h>
+#include <SDL.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+#include "host/program_exit.h"
 #include "host/sdl/frame_pacer.h"
+#include "host/sdl/sdl_host.h"
+#include "input/keyboard_driver.h"
 #include "host/sdl/sdl_key_table.h"
 #include "host/sdl/window_layout.h"
 #endif
@@ -302,6 +305,179 @@ TEST(FramePacer, AGameFarBehindIsNotHurriedToCatchUp) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(wall, 0.0160);
   EXPECT_EQ(pacer.reanchorCount(), 1);
+}
+
+// --- the window host, on SDL's offscreen video (no display needed) ---
+
+namespace {
+
+// An SdlHost with a 640x480 screen drawn nowhere, its keys going into a key-down table
+// as the game's would, and a recording.
+class OffscreenHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Asked for by name, the offscreen video stands in for a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // No GL behind the software renderer's window surface either.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    HostOptions options;
+    options.gameRoot = folder.root();
+    options.scale = 3;
+    options.recordFile = folder.root() / "rec.txt";
+    host = std::make_unique<SdlHost>(options);
+    host->setRunInfo(99);
+    if (!host->openScreen(640, 480)) GTEST_SKIP() << "SDL has no offscreen video here";
+    host->setPictureOffset(153920);
+    keyboard = std::make_unique<KeyboardDriver>(*host);
+    keyboard->installKeyboard();
+    SDL_Event drop;
+    host->waitRetrace();  // the window's own first events
+    while (SDL_PollEvent(&drop) != 0) {
+    }
+  }
+  void TearDown() override {
+    keyboard.reset();
+    host.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  }
+
+  static void pushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+  }
+  static void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+  }
+  std::string recording() { return readText(folder.root() / "rec.txt"); }
+
+  TempGameFolder folder;
+  std::unique_ptr<SdlHost> host;
+  std::unique_ptr<KeyboardDriver> keyboard;
+};
+
+}  // namespace
+
+TEST_F(OffscreenHost, KeysReachTheTableAtTheNextWaitAsTheirSetOneNumbers) {
+  struct Case {
+    SDL_Scancode scancode;
+    int key;
+    int notKey;
+  };
+  const Case cases[] = {{SDL_SCANCODE_UP, 200, 72},      {SDL_SCANCODE_KP_8, 72, 200},
+                        {SDL_SCANCODE_KP_ENTER, 156, 28}, {SDL_SCANCODE_RETURN, 28, 156},
+                        {SDL_SCANCODE_RCTRL, 157, 29},    {SDL_SCANCODE_M, 50, 0}};
+  for (const Case& c : cases) {
+    pushKey(c.scancode, true);
+    EXPECT_FALSE(keyboard->isKeyDown(c.key)) << "input arrives only at a wait";
+    host->waitRetrace();
+    EXPECT_TRUE(keyboard->isKeyDown(c.key)) << c.key;
+    if (c.notKey != 0) {
+      EXPECT_FALSE(keyboard->isKeyDown(c.notKey)) << c.key;
+    }
+    pushKey(c.scancode, false);
+    host->idle();
+    EXPECT_FALSE(keyboard->isKeyDown(c.key)) << c.key;
+  }
+}
+
+TEST_F(OffscreenHost, RepeatSetsAHeldKeyAgainAndFocusLossReleasesEverything) {
+  pushKey(SDL_SCANCODE_LEFT, true);
+  pushKey(SDL_SCANCODE_SPACE, true);
+  host->waitRetrace();
+  pushKey(SDL_SCANCODE_LEFT, true, true);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(203));
+  // A repeat of a key the game never saw go down (it went down in another window)
+  // does not invent a press.
+  pushKey(SDL_SCANCODE_A, true, true);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(30));
+
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(203));
+  EXPECT_FALSE(keyboard->isKeyDown(57));
+  // The key's own release, when it comes later, changes nothing.
+  pushKey(SDL_SCANCODE_LEFT, false);
+  host->waitRetrace();
+  EXPECT_EQ(recording(),
+            "#! seed 99\n#! mode 2\n33 press left\n33 press space\n83 release space\n"
+            "83 release left\n");
+}
+
+TEST_F(OffscreenHost, FElevenIsTheHostsOwnAndClosingTheWindowEndsTheRun) {
+  pushKey(SDL_SCANCODE_F11, true);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(87));
+  pushKey(SDL_SCANCODE_F11, false);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    host->waitRetrace();
+    ADD_FAILURE() << "closing the window did not end the run";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(recording(), "#! seed 99\n#! mode 2\n50 end\n");
+}
+
+TEST_F(OffscreenHost, InputAtAWaitSharingThePreviousWaitsMillisecondIsHeldOneStep) {
+  // The set-up left the clock at the retrace of 16.667 ms.
+  host->delayMs(16);  // 32.667 ms
+  EXPECT_EQ(host->gameClockMs(), 32);
+  host->waitRetrace();  // 33.334 ms
+  EXPECT_EQ(host->gameClockMs(), 33);
+  host->idle();  // 34.334 ms
+  host->delayMs(15);  // 49.334 ms
+  pushKey(SDL_SCANCODE_D, true);
+  host->waitRetrace();  // 50.000 ms: ms 50, after ms 49: delivered here
+  EXPECT_TRUE(keyboard->isKeyDown(32));
+  host->delayMs(16);  // 66.000 ms
+  pushKey(SDL_SCANCODE_D, false);
+  host->waitRetrace();  // 66.667 ms: ms 66 again, so a replay would see it at 66.000
+  EXPECT_TRUE(keyboard->isKeyDown(32)) << "delivered at a wait that replays can not tell apart";
+  host->waitRetrace();  // 83.334 ms
+  EXPECT_FALSE(keyboard->isKeyDown(32));
+  EXPECT_EQ(recording(), "#! seed 99\n#! mode 2\n50 press d\n83 release d\n");
+}
+
+TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
+  // Every 16-bit value appears: the picture's pixel i holds i * 7 + 3, written where the
+  // game writes mode 2's picture, around it a colour that must not leak in.
+  std::uint8_t* screen = host->frameBuffer();
+  for (std::size_t i = 0; i < host->frameBufferBytes(); i += 2) {
+    screen[i] = 0x1F;
+    screen[i + 1] = 0xF8;
+  }
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      auto value = static_cast<std::uint16_t>((y * 320 + x) * 7 + 3);
+      std::size_t at = 153920 + static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x) * 2;
+      screen[at] = static_cast<std::uint8_t>(value & 0xFF);
+      screen[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
+  host->markScreenChanged();
+  std::vector<std::uint16_t> picture = host->capturePicture();
+  ASSERT_EQ(picture.size(), 320u * 240u);
+  int wrong = 0;
+  for (int i = 0; i < 320 * 240; ++i) {
+    if (picture[i] != static_cast<std::uint16_t>(i * 7 + 3) && ++wrong <= 5) {
+      ADD_FAILURE() << "pixel " << i % 320 << "," << i / 320 << ": " << picture[i];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 #endif  // BRIGHTQUILL_HAVE_SDL

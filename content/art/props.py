@@ -309,3 +309,20 @@ def bench():
         c.rect(x, 11, 2, 4, "dbrown")
     c.outline("ink")
     return c
+
+
+def shop_sign():
+    """Object for a wall: a small board hanging from an iron bracket, a lantern on it."""
+    c = Canvas(T, T)
+    c.hline(3, 13, 0, "dstone")
+    c.vline(5, 0, 1, "dstone")
+    c.vline(11, 0, 1, "dstone")
+    c.rect(3, 2, 11, 7, "tan")
+    c.hline(3, 13, 2, "sand")
+    c.hline(3, 13, 8, "brown")
+    c.rect(7, 4, 3, 3, "yellow")  # the lantern painted on it
+    c.hline(7, 9, 3, "dbrown")
+    c.hline(7, 9, 7, "dbrown")
+    c.set(8, 5, "cream")
+    c.outline("ink")
+    return c

@@ -120,6 +120,7 @@ def objects():
     s.put(23, "well, top right", w.crop(T, 0, T, T), True)
     s.put(24, "well, bottom left", w.crop(0, T, T, T), True)
     s.put(25, "well, bottom right", w.crop(T, T, T, T), True)
+    s.put(26, "shop sign, for a wall", p.shop_sign(), True)
     s.put(40, "counter, left end", b.counter("l"), True,
           "talk across it: give the counter cell an action event")
     s.put(41, "counter, middle, with a bell", b.counter("m"), True)

@@ -190,6 +190,8 @@ def village():
     cottage = m.house(10, 16, 4, "red", 2)
     m.event(*elder, "elder's door")
     m.event(*shop, "shop door")
+    m.bg(29, 6, 67)
+    m.put("object", 29, 6, 26)  # the shop's sign by its door
     m.event(*home, "home door")
     m.event(*cottage, "cottage door")
     pond = {(x, y) for x in range(27, 35) for y in range(15, 21)} - {(27, 15), (34, 15), (34, 20)}

@@ -415,6 +415,54 @@ TEST_F(OffscreenHost, RepeatSetsAHeldKeyAgainAndFocusLossReleasesEverything) {
             "83 release left\n");
 }
 
+TEST_F(OffscreenHost, AGamepadAndTheKeyboardHoldAKeyTogether) {
+  auto button = [](SDL_GameControllerButton which, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = static_cast<Uint8>(which);
+    SDL_PushEvent(&event);
+  };
+  auto stick = [](SDL_GameControllerAxis axis, int value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = static_cast<Sint16>(value);
+    SDL_PushEvent(&event);
+  };
+  // The D-pad and the cursor key both hold "up": letting go of one keeps it held.
+  button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  pushKey(SDL_SCANCODE_UP, true);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(200));
+  button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(200));
+  pushKey(SDL_SCANCODE_UP, false);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(200));
+
+  // The stick: past half-way holds, below a quarter lets go, in between keeps the state.
+  struct Step {
+    int value;
+    bool left;
+    bool right;
+  };
+  const Step steps[] = {{-10000, false, false}, {-20000, true, false}, {-10000, true, false},
+                        {-5000, false, false},  {32767, false, true},  {-32768, true, false},
+                        {0, false, false}};
+  for (const Step& step : steps) {
+    stick(SDL_CONTROLLER_AXIS_LEFTX, step.value);
+    host->waitRetrace();
+    EXPECT_EQ(keyboard->isKeyDown(203), step.left) << step.value;
+    EXPECT_EQ(keyboard->isKeyDown(205), step.right) << step.value;
+  }
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  button(SDL_CONTROLLER_BUTTON_START, true);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(57));
+  EXPECT_TRUE(keyboard->isKeyDown(50));
+}
+
 TEST_F(OffscreenHost, FElevenIsTheHostsOwnAndClosingTheWindowEndsTheRun) {
   pushKey(SDL_SCANCODE_F11, true);
   host->waitRetrace();

@@ -115,13 +115,19 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
     const auto recording = work / "recording.txt";
 
     const std::string common = " --game " + shellQuoted(folder.root()) + " --seed 7 " + c.options;
-    RunResult window = runCommand(
+    const std::string windowCommand =
         // The X and GL libraries that SDL loads at run time keep a few allocations to the
         // end; a sanitizer build checks every other fault of the window run, not leaks.
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
         "xvfb-run -a -s '-screen 0 1280x1024x24' " + shellQuoted(program) + common + " --input " +
-            shellQuoted(work / "window-replay.txt") + " --record " + shellQuoted(recording),
-        work);
+        shellQuoted(work / "window-replay.txt") + " --record " + shellQuoted(recording);
+    RunResult window = runCommand(windowCommand, work);
+    // Two xvfb-run -a started at once (tests run in parallel) can pick the same server
+    // number; the loser's server does not start, and trying again settles it.
+    for (int retry = 0; retry < 3 && window.err.find("Xvfb failed to start") != std::string::npos;
+         ++retry) {
+      window = runCommand(windowCommand, work);
+    }
     ASSERT_EQ(window.status, 0) << window.err;
     RunResult headless = runCommand(shellQuoted(program) + " --headless" + common + " --input " +
                                         shellQuoted(work / "headless-replay.txt"),

@@ -4,11 +4,8 @@
 file(MAKE_DIRECTORY ${WORK})
 set(capture ${WORK}/walkthrough-end.raw)
 file(REMOVE ${capture})
-file(READ ${REPLAY} replay)
-string(REPLACE "@CAPTURE@" "${capture}" replay "${replay}")
-file(WRITE ${WORK}/walkthrough.replay "${replay}")
-execute_process(COMMAND ${PROGRAM} --headless --game ${GAME} --input ${WORK}/walkthrough.replay
-                        --max-time 600000
+execute_process(COMMAND ${PROGRAM} --headless --game ${GAME} --input ${REPLAY} --max-time 600000
+                WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the walkthrough ended with status ${status}")

@@ -237,6 +237,7 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
       {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
        {"the tileset file nowhere.tsj does not exist"}},
       {"broken JSON", "{\"width\":4,\n\"height\":", {".tmj:2: error: not a valid JSON file"}},
+      {"a number too large for any type", "{\"width\":1e999999999}", {"not a valid JSON file", "number overflow"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

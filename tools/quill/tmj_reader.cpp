@@ -24,6 +24,10 @@ bool loadJson(const std::string& path, json& document, Diagnostics& report) {
     report.error(path, lines.lineAt(static_cast<std::ptrdiff_t>(e.byte) - 1),
                  std::string("not a valid JSON file: ") + e.what());
     return false;
+  } catch (const json::exception& e) {
+    // A number too large for any type, and the like: the file is no map either way.
+    report.error(path, 0, std::string("not a valid JSON file: ") + e.what());
+    return false;
   }
   if (!document.is_object()) {
     report.error(path, 1, "not a Tiled file: the top level is not a JSON object");

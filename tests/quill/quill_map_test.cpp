@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/png_codec.h"
+
 #include <cstdlib>
 #include <cstring>
 #ifdef QUILL_HAVE_ZSTD
@@ -317,6 +319,15 @@ TEST(QuillMapBuild, TheEditorsOwnJsonExportBuildsTheSame) {
   TempGameFolder dir;
   for (const char* f : {"town_csv.tmx", "background.tsx", "animated.tsj"}) {
     std::filesystem::copy_file(fixture(std::string("maps/") + f), dir.root() / f);
+  }
+  // The editor counts a tileset's tiles from its picture: without the pictures it would
+  // renumber the tilesets in its export.
+  const std::pair<const char*, int> pictures[] = {{"background.png", 960}, {"animated.png", 240},
+                                                  {"object.png", 240}, {"foreground.png", 240},
+                                                  {"persons.png", 240}};
+  for (const auto& [name, height] : pictures) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(320) * height * 3, 128);
+    ASSERT_TRUE(writePngRgb((dir.root() / name).string(), 320, height, rgb));
   }
   auto tmx = (dir.root() / "town_csv.tmx").string();
   auto tmj = (dir.root() / "town.tmj").string();

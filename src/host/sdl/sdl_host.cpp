@@ -68,7 +68,9 @@ SdlHost::~SdlHost() {
   destroyDevice();
   recorder_.close();
   if (!recorder_.failure().empty()) writeErr("brightquill: recording: " + recorder_.failure() + "\n");
-  if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) writeErr(pacer_.report());
+  if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) {
+    writeErr(pacer_.report() + "frames drawn: " + std::to_string(framesDrawn_) + "\n");
+  }
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
@@ -345,6 +347,7 @@ void SdlHost::showScreen(bool /*retrace*/) {
   if (!d.redraw) return;
   render();
   SDL_RenderPresent(d.renderer);
+  ++framesDrawn_;
   d.redraw = false;
 }
 

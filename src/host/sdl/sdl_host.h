@@ -54,4 +54,5 @@ class SdlHost : public Host {
   ReplayRecorder recorder_;
   std::array<std::uint8_t, 256> sources_{};
   std::int64_t lastPumpMs_ = -1;
+  std::int64_t framesDrawn_ = 0;  // for the pacing report
 };

@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
   }
   Replay replay;
   if (line.inputFile && !loadReplay(*line.inputFile, replay)) return 2;
+  if (line.headless && line.host.recordFile) {
+    std::cerr << "brightquill: --record writes what is played in the window; with --headless "
+                 "nothing is recorded\n";
+  }
   // A recording names its seed and mode; the command line still wins.
   if (!line.game.seed && replay.seed) line.game.seed = replay.seed;
   if (line.game.mode == 0 && replay.mode) line.game.mode = *replay.mode;

@@ -7,22 +7,38 @@
 ScreenEffects::ScreenEffects(Game& game) : game_(game) {}
 
 void ScreenEffects::fadeOut() {
-  Color16* pixels = game_.pixels.backBuffer;
-  if (pixels == nullptr) return;
+  if (game_.pixels.backBuffer == nullptr) return;
   for (int step = 0; step < 16; ++step) {
-    for (int i = 0; i < kPixels; ++i) {
-      const int red = colorRed(pixels[i]) - 2;
-      const int green = colorGreen(pixels[i]) - 4;
-      const int blue = colorBlue(pixels[i]) - 2;
-      pixels[i] = packColor(red > 0 ? red : 0, green > 0 ? green : 0, blue > 0 ? blue : 0);
-    }
+    fadeStep();
     game_.display.presentFrame();
   }
 }
 
-int ScreenEffects::scatterIn() {
+void ScreenEffects::fadeStep() {
   Color16* pixels = game_.pixels.backBuffer;
-  if (pixels == nullptr) return 0;
+  for (int i = 0; i < kPixels; ++i) {
+    const int red = colorRed(pixels[i]) - 2;
+    const int green = colorGreen(pixels[i]) - 4;
+    const int blue = colorBlue(pixels[i]) - 2;
+    pixels[i] = packColor(red > 0 ? red : 0, green > 0 ? green : 0, blue > 0 ? blue : 0);
+  }
+}
+
+int ScreenEffects::scatterIn() {
+  if (game_.pixels.backBuffer == nullptr) return 0;
+  scatter();
+  int passes = 0;
+  bool settled = false;
+  while (!settled) {
+    settled = gatherPass();
+    game_.display.presentFrame();
+    ++passes;
+  }
+  return passes;
+}
+
+void ScreenEffects::scatter() {
+  Color16* pixels = game_.pixels.backBuffer;
   RandomGenerator& random = game_.random;
   ScatterCell* cell = scatterCells_;
   for (int y = 0; y < 240; ++y) {
@@ -38,25 +54,22 @@ int ScreenEffects::scatterIn() {
     }
   }
   std::memset(pixels, 0, kPixels * sizeof(Color16));
+}
 
-  int passes = 0;
-  bool settled = false;
-  while (!settled) {
-    settled = true;
-    for (ScatterCell& c : scatterCells_) {
-      if (c.x != c.homeX) {
-        c.x += c.x < c.homeX ? 1 : -1;
-        settled = false;
-      }
-      if (c.y != c.homeY) {
-        c.y += c.y < c.homeY ? 1 : -1;
-        settled = false;
-      }
-      if (static_cast<unsigned>(c.x) < 320 && static_cast<unsigned>(c.y) < 240)
-        pixels[c.y * 320 + c.x] = c.colour;
+bool ScreenEffects::gatherPass() {
+  Color16* pixels = game_.pixels.backBuffer;
+  bool settled = true;
+  for (ScatterCell& c : scatterCells_) {
+    if (c.x != c.homeX) {
+      c.x += c.x < c.homeX ? 1 : -1;
+      settled = false;
     }
-    game_.display.presentFrame();
-    ++passes;
+    if (c.y != c.homeY) {
+      c.y += c.y < c.homeY ? 1 : -1;
+      settled = false;
+    }
+    if (static_cast<unsigned>(c.x) < 320 && static_cast<unsigned>(c.y) < 240)
+      pixels[c.y * 320 + c.x] = c.colour;
   }
-  return passes;
+  return settled;
 }

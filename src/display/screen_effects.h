@@ -18,6 +18,14 @@ class ScreenEffects {
   // step of every pixel toward home; returns the number of passes presented.
   int scatterIn();
 
+  // The steps of the two effects, without presenting (the effects present after each).
+  // One darkening of every pixel of the back buffer.
+  void fadeStep();
+  // Fills the scatter table from the back buffer and clears it.
+  void scatter();
+  // Moves every pixel one step toward home and draws it; true when none had to move.
+  bool gatherPass();
+
   // One pixel of the scatter, by its home position.
   struct ScatterCell {
     std::int32_t x, y;

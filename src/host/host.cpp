@@ -65,6 +65,9 @@ void Host::advanceTo(std::int64_t micros, bool retrace) {
 }
 
 void Host::queueReplay(const Replay& replay) {
+  // Delivered events are dropped first, so a host fed many times keeps only what is due.
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(nextPending_));
+  nextPending_ = 0;
   pending_.insert(pending_.end(), replay.events.begin(), replay.events.end());
   std::stable_sort(pending_.begin() + static_cast<std::ptrdiff_t>(nextPending_), pending_.end(),
                    [](const ReplayEvent& a, const ReplayEvent& b) { return a.timeMs < b.timeMs; });

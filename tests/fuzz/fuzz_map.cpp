@@ -12,25 +12,7 @@
 #include "frame/game.h"
 #include "fuzz_support.h"
 #include "host/headless/headless_host.h"
-#include "host/replay.h"
 #include "world/map_file.h"
-
-namespace {
-
-
-// Someone to dismiss the messages a broken map makes the game show.
-void answerMessages(Game& game) {
-  constexpr int kSpace = 57;
-  Replay replay;
-  const std::int64_t now = game.host.gameClockMs();
-  for (std::int64_t t = now + 30; t < now + 30000; t += 60) {
-    replay.events.push_back({t, ReplayEvent::Kind::Press, kSpace, {}});
-    replay.events.push_back({t + 20, ReplayEvent::Kind::Release, kSpace, {}});
-  }
-  game.host.queueReplay(replay);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::vector<std::uint8_t> file(mapfile::kFileSize);
@@ -57,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFuzzFile("maps/f.map", file.data(), fileSize);
 
   Game& game = fuzzGame();
-  answerMessages(game);
   const int x = size > 0 ? data[0] : 30;
   const int y = size > 1 ? data[1] : 30;
   game.walking.warp(x, y, "f.map", FacingDown);

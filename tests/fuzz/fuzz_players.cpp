@@ -6,25 +6,6 @@
 #include "frame/game.h"
 #include "fuzz_support.h"
 #include "host/headless/headless_host.h"
-#include "host/replay.h"
-
-namespace {
-
-
-// Someone to dismiss every message: a file can make one for nearly each of its tokens.
-void answerMessages(Game& game, std::size_t tokens) {
-  constexpr int kSpace = 57;
-  Replay replay;
-  const std::int64_t now = game.host.gameClockMs();
-  const std::int64_t end = now + 1000 + static_cast<std::int64_t>(tokens) * 1000;
-  for (std::int64_t t = now + 30; t < end; t += 50) {
-    replay.events.push_back({t, ReplayEvent::Kind::Press, kSpace, {}});
-    replay.events.push_back({t + 20, ReplayEvent::Kind::Release, kSpace, {}});
-  }
-  game.host.queueReplay(replay);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Long inputs only make more messages to answer.
@@ -36,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (PlayerRecord& r : globals.partyMembers) r = PlayerRecord{};
   globals.templateCount = 0;
   globals.partyCount = 0;
-  answerMessages(game, size / 2 + 4);
   game.party.loadPlayers();
   for (int i = 0; i < globals.templateCount && i < 6; ++i) {
     char name[sizeof(PlayerRecord::name) + 1] = {};

@@ -30,6 +30,23 @@ inline void writeFuzzFile(const std::string& relative, const std::uint8_t* data,
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// A headless host whose player answers every message at once: the space bar goes down at
+// one wait and up at the next, so no text window waits for ever and no queue of answers
+// piles up from one input to the next.
+class AnsweringHost : public HeadlessHost {
+ public:
+  explicit AnsweringHost(HostOptions options) : HeadlessHost(std::move(options)) {}
+
+ protected:
+  void pumpEvents() override {
+    spaceDown_ = !spaceDown_;
+    deliverKey(57, spaceDown_);
+  }
+
+ private:
+  bool spaceDown_ = false;
+};
+
 // One game for the whole fuzz run, as start-up leaves it (buffers, a 320x240 screen, the
 // keyboard, every drawer pointed at the back buffer): building one costs more than
 // playing an input. Its clock never ends a run.
@@ -38,7 +55,7 @@ inline Game& fuzzGame() {
     HostOptions options;
     options.gameRoot = fuzzGameFolder();
     options.maxTimeMs = std::int64_t{1} << 50;
-    return new HeadlessHost(options);
+    return new AnsweringHost(options);
   }();
   static Game* game = [] {
     GameOptions options;

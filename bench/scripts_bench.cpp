@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,14 @@ std::vector<std::string> automaticPaths() {
 
 void automaticPass(benchmark::State& state, bool withFiles) {
   benchmap::BusyMap& f = scriptMap();
-  f.writeAutomaticScripts(withFiles);
+  static int written = -1;
+  if (written != static_cast<int>(withFiles)) {
+    written = static_cast<int>(withFiles);
+    f.writeAutomaticScripts(withFiles);
+    // A game's folders were written long before it runs; the lookup trusts a folder's
+    // listing once its last change is two seconds old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  }
   for (auto _ : state) {
     f.w.game->eventTriggers.runAutomaticScripts();
     benchmark::ClobberMemory();

@@ -1,36 +1,64 @@
 #include "host/game_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "host/host.h"
 
 GameFile::~GameFile() { close(); }
 
 bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   close();
-  auto path = host.resolve(gamePath);
-  if (!path) return false;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*path, ec)) return false;
-  file_ = std::fopen(path->c_str(), "rb");
+  const char* path = host.findForReading(gamePath);
+  if (path == nullptr) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  // Not blocking, so that a pipe under a game file's name is refused instead of waited on.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
   mode_ = mode;
   ended_ = false;
-  return file_ != nullptr;
+  next_ = filled_ = 0;
+  return true;
 }
 
 void GameFile::close() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
 }
 
-int GameFile::get() {
-  if (file_ == nullptr || ended_) return -1;
+bool GameFile::fill() {
+  next_ = filled_ = 0;
   for (;;) {
-    int c = std::getc(file_);
-    if (c == EOF) {
+    const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+    if (got > 0) {
+      filled_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+int GameFile::getSlow() {
+  if (fd_ < 0 || ended_) return -1;
+  for (;;) {
+    if (next_ >= filled_ && !fill()) {
       ended_ = true;
       return -1;
     }
+    const int c = buffer_[next_++];
     if (mode_ == Mode::Text) {
       if (c == '\r') continue;
       if (c == 26) {
@@ -43,14 +71,32 @@ int GameFile::get() {
 }
 
 std::size_t GameFile::read(void* destination, std::size_t count) {
-  if (file_ == nullptr || count == 0) return 0;
-  if (mode_ == Mode::Raw) return std::fread(destination, 1, count, file_);
+  if (fd_ < 0 || count == 0) return 0;
   auto* bytes = static_cast<unsigned char*>(destination);
+  if (mode_ == Mode::Text) {
+    std::size_t n = 0;
+    while (n < count) {
+      const int c = get();
+      if (c < 0) break;
+      bytes[n++] = static_cast<unsigned char>(c);
+    }
+    return n;
+  }
+  // What the buffer holds first, then straight into the destination.
   std::size_t n = 0;
+  if (next_ < filled_) {
+    n = std::min(count, filled_ - next_);
+    std::memcpy(bytes, buffer_ + next_, n);
+    next_ += n;
+  }
   while (n < count) {
-    int c = get();
-    if (c < 0) break;
-    bytes[n++] = static_cast<unsigned char>(c);
+    const ssize_t got = ::read(fd_, bytes + n, count - n);
+    if (got > 0) {
+      n += static_cast<std::size_t>(got);
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    break;
   }
   return n;
 }

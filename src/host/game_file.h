@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 class Host;
 
-// A file of the game folder opened for reading, byte by byte through a buffer. In text
-// mode it follows the DOS rules the game's files were written for: a carriage return is
-// dropped and byte 26 ends the file.
+// A file of the game folder opened for reading, byte by byte through a buffer of its own
+// (opening and reading allocate nothing, so a script opened on every frame costs only its
+// system calls). In text mode it follows the DOS rules the game's files were written for:
+// a carriage return is dropped and byte 26 ends the file.
 class GameFile {
  public:
   enum class Mode { Raw, Text };
+  static constexpr std::size_t kBufferBytes = 2048;
 
   GameFile() = default;
   ~GameFile();
@@ -20,18 +22,34 @@ class GameFile {
 
   bool open(Host& host, std::string_view gamePath, Mode mode);
   void close();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
   // True once a read has met the end of the file (an empty token read before it was an
   // empty quoted one, not the end).
-  bool atEnd() const { return file_ == nullptr || ended_; }
+  bool atEnd() const { return fd_ < 0 || ended_; }
 
   // The next byte, or -1 at the end of the file.
-  int get();
+  int get() {
+    if (next_ < filled_ && !ended_) {
+      const int c = buffer_[next_];
+      if (mode_ == Mode::Raw || (c != '\r' && c != 26)) {
+        ++next_;
+        return c;
+      }
+    }
+    return getSlow();
+  }
   // Reads up to `count` bytes; returns how many were read.
   std::size_t read(void* destination, std::size_t count);
 
  private:
-  std::FILE* file_ = nullptr;
+  int getSlow();
+  // Refills the buffer; false at the end of the file or on an error.
+  bool fill();
+
+  int fd_ = -1;
   Mode mode_ = Mode::Raw;
   bool ended_ = false;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  unsigned char buffer_[kBufferBytes];
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/console_input.h"
+#include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
 #include "host/png_codec.h"
@@ -30,7 +31,8 @@ bool endsWith(const std::string& text, std::string_view tail) {
 
 }  // namespace
 
-Host::Host(HostOptions options) : options_(std::move(options)) {}
+Host::Host(HostOptions options)
+    : options_(std::move(options)), pathCache_(std::make_unique<GamePathCache>(options_.gameRoot)) {}
 
 Host::~Host() = default;
 
@@ -169,4 +171,8 @@ int Host::readConsoleKey() { return readConsoleKeyNoEcho(); }
 std::optional<std::filesystem::path> Host::resolve(std::string_view gamePath,
                                                    bool forWriting) const {
   return resolveGamePath(options_.gameRoot, gamePath, forWriting);
+}
+
+const char* Host::findForReading(std::string_view gamePath) {
+  return pathCache_->findForReading(gamePath);
 }

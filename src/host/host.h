@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "host/replay.h"
 #include "host/screen_size.h"
 
+class GamePathCache;
 class KeyByteSink;
 
 // What a host is started with (from the command line).
@@ -80,6 +82,9 @@ class Host {
   const std::filesystem::path& gameRoot() const { return options_.gameRoot; }
   std::optional<std::filesystem::path> resolve(std::string_view gamePath,
                                                bool forWriting = false) const;
+  // The file system path of a game file to read, or null (the game's own lookup, with the
+  // folder listings cached; see GamePathCache). Valid until the next call.
+  const char* findForReading(std::string_view gamePath);
 
   const HostOptions& options() const { return options_; }
 
@@ -126,4 +131,5 @@ class Host {
   std::uint32_t pictureOffset_ = 0;
   std::vector<std::uint8_t> frameBuffer_;
   bool screenChanged_ = false;
+  std::unique_ptr<GamePathCache> pathCache_;
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "host/game_file.h"
+#include "host/game_path_cache.h"
+#include "host/game_paths.h"
 #include "host/replay.h"
 #include "host/replay_recorder.h"
 #include "support/test_game.h"
@@ -529,3 +534,169 @@ TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
 }
 
 #endif  // BRIGHTQUILL_HAVE_SDL
+
+// --- the cached game-folder lookup ---
+
+namespace {
+
+using Checking = GamePathCache::Checking;
+
+class PathCacheTest : public ::testing::TestWithParam<Checking> {};
+
+std::string cachedPath(GamePathCache& cache, std::string_view gamePath) {
+  const char* found = cache.findForReading(gamePath);
+  return found ? std::filesystem::path(found).lexically_normal().string() : std::string("-");
+}
+
+std::string walkedPath(const std::filesystem::path& root, std::string_view gamePath) {
+  auto found = resolveGamePath(root, gamePath);
+  return found ? found->lexically_normal().string() : std::string("-");
+}
+
+}  // namespace
+
+TEST_P(PathCacheTest, AnswersAsTheWalkOverTheFolderDoes) {
+  TempGameFolder outside;
+  outside.write("secret.bqs", "x");
+  TempGameFolder folder;
+  folder.write("scripts/Town/P07.BQS", "x");
+  folder.write("scripts/Town/p08.bqs", "x");
+  folder.write("scripts/Town/P08.bqs", "x");  // an exact name wins over the other case
+  folder.write("scripts/items.bqs", "x");
+  folder.write("data/title.raw", "x");
+  std::filesystem::create_directory_symlink(outside.root(), folder.root() / "scripts" / "out");
+  std::filesystem::create_symlink(outside.root() / "secret.bqs",
+                                  folder.root() / "scripts" / "Town" / "a01.bqs");
+  GamePathCache cache(folder.root(), GetParam());
+  for (const char* path :
+       {".\\scripts\\town\\p07.bqs", "SCRIPTS/TOWN/P07.bqs", ".\\scripts\\Town\\p08.bqs",
+        ".\\scripts\\Town\\P08.bqs", ".\\scripts\\town\\p09.bqs", ".\\scripts\\items.bqs\\x",
+        ".\\scripts\\.\\\\items.bqs", "data\\TITLE.RAW", ".\\scripts\\out\\secret.bqs",
+        ".\\scripts\\town\\a01.bqs", ".\\scripts\\..\\scripts\\items.bqs", "..\\x",
+        "C:\\data\\title.raw", "\\data\\title.raw", "", ".", ".\\nothing\\at\\all"}) {
+    SCOPED_TRACE(path);
+    // Twice: the second answer comes from the listings kept by the first.
+    EXPECT_EQ(cachedPath(cache, path), walkedPath(folder.root(), path));
+    EXPECT_EQ(cachedPath(cache, path), walkedPath(folder.root(), path));
+  }
+}
+
+TEST_P(PathCacheTest, AFileCreatedOrRemovedBetweenTwoLookupsIsSeenAtTheNext) {
+  TempGameFolder folder;
+  folder.write("scripts/town/town.bqs", "x");
+  GamePathCache cache(folder.root(), GetParam());
+  const char* a07 = ".\\scripts\\town\\a07.bqs";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Right after a lookup, as on the next frame: no time for a coarse clock to tick.
+    EXPECT_EQ(cache.findForReading(a07), nullptr);
+    folder.write("scripts/town/A07.BQS", "x");
+    EXPECT_EQ(cachedPath(cache, a07), walkedPath(folder.root(), a07));
+    EXPECT_NE(cache.findForReading(a07), nullptr);
+    std::filesystem::remove(folder.root() / "scripts" / "town" / "A07.BQS");
+    EXPECT_EQ(cache.findForReading(a07), nullptr);
+  }
+  // A folder that appears, and one that is replaced by a file of the same name.
+  EXPECT_EQ(cache.findForReading(".\\scripts\\pier\\p01.bqs"), nullptr);
+  folder.write("scripts/Pier/p01.bqs", "x");
+  EXPECT_NE(cache.findForReading(".\\scripts\\pier\\p01.bqs"), nullptr);
+  std::filesystem::remove_all(folder.root() / "scripts" / "Pier");
+  folder.write("scripts/pier", "x");
+  EXPECT_EQ(cache.findForReading(".\\scripts\\pier\\p01.bqs"), nullptr);
+  EXPECT_NE(cache.findForReading(".\\scripts\\pier"), nullptr);
+}
+
+TEST_P(PathCacheTest, AnUnchangedFolderIsNotReadAgain) {
+  TempGameFolder folder;
+  folder.write("scripts/town/p01.bqs", "x");
+  // Checked by times, a listing is trusted once its folder's last change is two seconds
+  // old; this clock says it is.
+  GamePathCache cache(folder.root(), GetParam(), [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           10'000'000'000;
+  });
+  ASSERT_NE(cache.findForReading(".\\scripts\\town\\p01.bqs"), nullptr);
+  const std::int64_t read = cache.listingsRead();
+  EXPECT_EQ(read, 3);  // the game folder, scripts, town
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_NE(cache.findForReading(".\\scripts\\town\\p01.bqs"), nullptr);
+    EXPECT_EQ(cache.findForReading(".\\scripts\\town\\a01.bqs"), nullptr);
+  }
+  EXPECT_EQ(cache.listingsRead(), read);
+  // Past a tick of the file system's clock, a change is seen and read once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  folder.write("scripts/town/a01.bqs", "x");
+  EXPECT_NE(cache.findForReading(".\\scripts\\town\\a01.bqs"), nullptr);
+  EXPECT_NE(cache.findForReading(".\\scripts\\town\\a01.bqs"), nullptr);
+  EXPECT_GT(cache.listingsRead(), read);
+  EXPECT_LE(cache.listingsRead(), read + 3);
+}
+
+TEST(PathCache, ByTimesAListingReadJustAfterAChangeIsReadAgainUntilItSettles) {
+  TempGameFolder folder;
+  folder.write("scripts/town/p01.bqs", "x");
+  GamePathCache cache(folder.root(), Checking::Times);
+  ASSERT_NE(cache.findForReading(".\\scripts\\town\\p01.bqs"), nullptr);
+  const std::int64_t read = cache.listingsRead();
+  ASSERT_NE(cache.findForReading(".\\scripts\\town\\p01.bqs"), nullptr);
+  EXPECT_GT(cache.listingsRead(), read) << "a folder changed this second was trusted";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRules, PathCacheTest,
+                         ::testing::Values(Checking::Watch, Checking::Times),
+                         [](const auto& info) {
+                           return info.param == Checking::Watch ? "Watched" : "ByTimes";
+                         });
+
+TEST(GameFile, ReadsAcrossItsBufferByBytesAndBlocksAlike) {
+  TempGameFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 3 * static_cast<int>(GameFile::kBufferBytes) + 77; ++i)
+    bytes += static_cast<char>('a' + i % 23);
+  folder.write("data/big.raw", bytes);
+  TestGame g(folder.root());
+  GameFile file;
+  ASSERT_TRUE(file.open(*g.host, ".\\data\\BIG.raw", GameFile::Mode::Raw));
+  std::string got;
+  for (int i = 0; i < 5; ++i) got += static_cast<char>(file.get());
+  std::string block(GameFile::kBufferBytes + 10, '\0');
+  block.resize(file.read(block.data(), block.size()));
+  got += block;
+  for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
+  EXPECT_EQ(got, bytes);
+  EXPECT_TRUE(file.atEnd());
+  char more[4];
+  EXPECT_EQ(file.read(more, sizeof more), 0u);
+}
+
+TEST(GameFile, TextModeDropsCarriageReturnsAndEndsAtByteTwentySixAcrossTheBuffer) {
+  TempGameFolder folder;
+  std::string bytes(GameFile::kBufferBytes - 1, 'x');
+  bytes += "\r\ny";
+  bytes += '\x1a';
+  bytes += "never";
+  folder.write("scripts/t.bqs", bytes);
+  TestGame g(folder.root());
+  GameFile file;
+  ASSERT_TRUE(file.open(*g.host, ".\\scripts\\t.bqs", GameFile::Mode::Text));
+  std::string got;
+  for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
+  EXPECT_EQ(got, std::string(GameFile::kBufferBytes - 1, 'x') + "\ny");
+  EXPECT_TRUE(file.atEnd());
+}
+
+TEST(GameFile, AFolderOrALinkUnderAGameFileNameDoesNotOpen) {
+  TempGameFolder outside;
+  outside.write("secret.bqs", "x");
+  TempGameFolder folder;
+  folder.write("scripts/town/x.bqs/inside", "x");
+  std::filesystem::create_symlink(outside.root() / "secret.bqs",
+                                  folder.root() / "scripts" / "town" / "a01.bqs");
+  TestGame g(folder.root());
+  GameFile file;
+  EXPECT_FALSE(file.open(*g.host, ".\\scripts\\town\\x.bqs", GameFile::Mode::Text));
+  EXPECT_FALSE(file.open(*g.host, ".\\scripts\\town\\a01.bqs", GameFile::Mode::Text));
+  EXPECT_FALSE(file.isOpen());
+}

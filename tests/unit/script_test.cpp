@@ -836,6 +836,23 @@ TEST(EventTriggers, AutomaticScriptsOfThePersonsInView) {
   EXPECT_TRUE(g.host->pages.empty());
 }
 
+TEST(EventTriggers, AnAutomaticScriptWrittenOrRemovedBetweenFramesCountsFromTheNextFrame) {
+  TriggerGame g;
+  WorldMap& map = g.game->worldMap;
+  map.viewX = 40;
+  map.viewY = 60;
+  map.occupancyLayer[WorldMap::cellIndex(45, 62)] = 7;
+  g.game->eventTriggers.runAutomaticScripts();  // no a07.bqs: the person is quiet
+  EXPECT_FALSE(g.flag("Seven"));
+  g.setter("a07.bqs", "Seven");
+  g.game->eventTriggers.runAutomaticScripts();
+  EXPECT_TRUE(g.flag("Seven"));
+  g.game->flagList.removeFlag("Seven");
+  std::filesystem::remove(g.folder.root() / "scripts" / "town" / "a07.bqs");
+  g.game->eventTriggers.runAutomaticScripts();
+  EXPECT_FALSE(g.flag("Seven"));
+}
+
 TEST(EventTriggers, ViewPartlyOffTheMapLooksOnlyAtMapCells) {
   TriggerGame g;
   WorldMap& map = g.game->worldMap;

@@ -468,6 +468,46 @@ TEST_F(OffscreenHost, AGamepadAndTheKeyboardHoldAKeyTogether) {
   EXPECT_TRUE(keyboard->isKeyDown(50));
 }
 
+TEST(SdlHostFrameLog, OneLinePerRetraceWithItsDueTimeAndWhenItCameAndWasShown) {
+  TempGameFolder folder;
+  const std::filesystem::path log = folder.root() / "frames.log";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  setenv("BRIGHTQUILL_FRAME_LOG", log.c_str(), 1);
+  {
+    HostOptions options;
+    options.gameRoot = folder.root();
+    SdlHost host(options);
+    unsetenv("BRIGHTQUILL_FRAME_LOG");
+    if (host.openScreen(640, 480)) {
+      for (int i = 0; i < 6; ++i) {
+        host.waitRetrace();
+        host.idle();  // not a retrace: no line
+      }
+    }
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  std::istringstream lines(readText(log));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "# due_us woke_us shown_us drawn");
+  std::vector<long long> due;
+  long long d, woke, shown;
+  int drawn;
+  while (lines >> d >> woke >> shown >> drawn) {
+    due.push_back(d);
+    EXPECT_GE(woke, d);
+    EXPECT_GE(shown, woke);
+    EXPECT_TRUE(drawn == 0 || drawn == 1);
+  }
+  if (due.empty()) GTEST_SKIP() << "SDL has no offscreen video here";
+  // Six retraces, each on its 1/60 s boundary after an idle millisecond.
+  EXPECT_EQ(due, (std::vector<long long>{16667, 33334, 50000, 66667, 83334, 100000}));
+}
+
 TEST_F(OffscreenHost, FElevenIsTheHostsOwnAndClosingTheWindowEndsTheRun) {
   pushKey(SDL_SCANCODE_F11, true);
   host->waitRetrace();

@@ -33,6 +33,11 @@ class FramePacer {
   // Waits until real time reaches game-clock time `micros`.
   void paceTo(std::int64_t micros);
 
+  // Real time now, as game-clock microseconds.
+  std::int64_t nowMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - origin_).count();
+  }
+
   // True when `micros` is one of the game clock's 1/60 s boundaries.
   static bool onRetraceBoundary(std::int64_t micros);
 

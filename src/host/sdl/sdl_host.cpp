@@ -62,9 +62,18 @@ SdlHost::SdlHost(HostOptions options) : Host(std::move(options)), device_(std::m
     throw ProgramExit{2};
   }
   pacer_.anchor(0);
+  if (const char* log = std::getenv("BRIGHTQUILL_FRAME_LOG")) {
+    frameLog_ = std::fopen(log, "w");
+    if (frameLog_ == nullptr) {
+      writeErr(std::string("brightquill: cannot write the frame log ") + log + "\n");
+    } else {
+      std::fputs("# due_us woke_us shown_us drawn\n", frameLog_);
+    }
+  }
 }
 
 SdlHost::~SdlHost() {
+  if (frameLog_ != nullptr) std::fclose(frameLog_);
   destroyDevice();
   recorder_.close();
   if (!recorder_.failure().empty()) writeErr("brightquill: recording: " + recorder_.failure() + "\n");
@@ -184,7 +193,13 @@ void SdlHost::destroyDevice() {
   d.window = nullptr;
 }
 
-void SdlHost::paceTo(std::int64_t micros) { pacer_.paceTo(micros); }
+void SdlHost::paceTo(std::int64_t micros) {
+  pacer_.paceTo(micros);
+  if (frameLog_ != nullptr && FramePacer::onRetraceBoundary(micros)) {
+    dueMicros_ = micros;
+    wokeMicros_ = pacer_.nowMicros();
+  }
+}
 
 void SdlHost::keyDelivered(int key, bool down) { recorder_.key(gameClockMs(), key, down); }
 
@@ -340,15 +355,25 @@ void SdlHost::render() {
   SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
 }
 
-void SdlHost::showScreen(bool /*retrace*/) {
+void SdlHost::showScreen(bool retrace) {
   Device& d = *device_;
-  if (d.texture == nullptr) return;
-  uploadIfChanged();
-  if (!d.redraw) return;
-  render();
-  SDL_RenderPresent(d.renderer);
-  ++framesDrawn_;
-  d.redraw = false;
+  bool drawn = false;
+  if (d.texture != nullptr) {
+    uploadIfChanged();
+    if (d.redraw) {
+      render();
+      SDL_RenderPresent(d.renderer);
+      ++framesDrawn_;
+      d.redraw = false;
+      drawn = true;
+    }
+  }
+  if (frameLog_ != nullptr && retrace && dueMicros_ >= 0) {
+    std::fprintf(frameLog_, "%lld %lld %lld %d\n", static_cast<long long>(dueMicros_),
+                 static_cast<long long>(wokeMicros_), static_cast<long long>(pacer_.nowMicros()),
+                 drawn ? 1 : 0);
+    dueMicros_ = -1;
+  }
 }
 
 std::vector<std::uint16_t> SdlHost::capturePicture() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,4 +56,10 @@ class SdlHost : public Host {
   std::array<std::uint8_t, 256> sources_{};
   std::int64_t lastPumpMs_ = -1;
   std::int64_t framesDrawn_ = 0;  // for the pacing report
+  // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace: when it was due,
+  // when the wait came back and when the frame was on its way to the screen (real time
+  // as game-clock microseconds), and whether anything was drawn.
+  std::FILE* frameLog_ = nullptr;
+  std::int64_t dueMicros_ = -1;
+  std::int64_t wokeMicros_ = 0;
 };

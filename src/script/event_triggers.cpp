@@ -74,15 +74,9 @@ void EventTriggers::runStepEvent() {
 }
 
 void EventTriggers::runActionEvent() {
-  int x = game_.worldMap.viewX + 10;
-  int y = game_.worldMap.viewY + 8;
-  switch (game_.personSet.leaderFacing) {
-    case FacingUp: --y; break;
-    case FacingDown: ++y; break;
-    case FacingLeft: --x; break;
-    case FacingRight: ++x; break;
-    default: break;
-  }
+  int x = 0;
+  int y = 0;
+  game_.walking.cellAhead(x, y);
   if (!hasEvent(x, y)) return;
   const WorldMap& map = game_.worldMap;
   int cell = WorldMap::cellIndex(x, y);

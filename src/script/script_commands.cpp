@@ -211,15 +211,9 @@ ScriptStatus ScriptCommands::warp(GameFile& file) {
 }
 
 ScriptStatus ScriptCommands::counter(GameFile&) {
-  int x = game_.worldMap.viewX + 10;
-  int y = game_.worldMap.viewY + 8;
-  switch (game_.personSet.leaderFacing) {
-    case FacingUp: --y; break;
-    case FacingDown: ++y; break;
-    case FacingLeft: --x; break;
-    case FacingRight: ++x; break;
-    default: break;
-  }
+  int x = 0;
+  int y = 0;
+  game_.walking.cellAhead(x, y);
   game_.walking.talkAcrossCounter(x, y);
   return ScriptStatus::Done;
 }

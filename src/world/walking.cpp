@@ -181,3 +181,12 @@ void Walking::talkToFacing() {
 }
 
 void Walking::talkAcrossCounter(int x, int y) { talkTo(x, y); }
+
+void Walking::cellAhead(int& x, int& y) const {
+  x = game_.worldMap.viewX + 10;
+  y = game_.worldMap.viewY + 8;
+  if (const Direction* d = directionOf(game_.personSet.leaderFacing)) {
+    x += d->dx;
+    y += d->dy;
+  }
+}

@@ -37,6 +37,9 @@ class Walking {
   void waitForMoves();
   // The person in front of the party turns to it and its talk script runs.
   void talkToFacing();
+  // The party's cell moved one cell in the leader's facing (the party's own cell for a
+  // facing that is no direction): where the action key and "Counter" look.
+  void cellAhead(int& x, int& y) const;
   // The same for the person one cell beyond (x, y) in the leader's facing.
   void talkAcrossCounter(int x, int y);
 

@@ -16,11 +16,14 @@ void ScreenEffects::fadeOut() {
 
 void ScreenEffects::fadeStep() {
   Color16* pixels = game_.pixels.backBuffer;
+  // Each component lowered in place, stopping at 0: red by 2 (0x1000 in its bits),
+  // green by 4 (0x80), blue by 2.
   for (int i = 0; i < kPixels; ++i) {
-    const int red = colorRed(pixels[i]) - 2;
-    const int green = colorGreen(pixels[i]) - 4;
-    const int blue = colorBlue(pixels[i]) - 2;
-    pixels[i] = packColor(red > 0 ? red : 0, green > 0 ? green : 0, blue > 0 ? blue : 0);
+    const std::uint16_t p = pixels[i];
+    const std::uint16_t red = p & 0xF800, green = p & 0x07E0, blue = p & 0x001F;
+    pixels[i] = static_cast<Color16>((red > 0x1000 ? red - 0x1000 : 0) |
+                                     (green > 0x0080 ? green - 0x0080 : 0) |
+                                     (blue > 2 ? blue - 2 : 0));
   }
 }
 
@@ -58,18 +61,17 @@ void ScreenEffects::scatter() {
 
 bool ScreenEffects::gatherPass() {
   Color16* pixels = game_.pixels.backBuffer;
-  bool settled = true;
+  // Without branches on the direction: in the middle of a run they go either way at
+  // random, which a branch would mostly guess wrong.
+  int moved = 0;
   for (ScatterCell& c : scatterCells_) {
-    if (c.x != c.homeX) {
-      c.x += c.x < c.homeX ? 1 : -1;
-      settled = false;
-    }
-    if (c.y != c.homeY) {
-      c.y += c.y < c.homeY ? 1 : -1;
-      settled = false;
-    }
+    const int stepX = (c.x < c.homeX) - (c.x > c.homeX);
+    const int stepY = (c.y < c.homeY) - (c.y > c.homeY);
+    moved |= stepX | stepY;
+    c.x += stepX;
+    c.y += stepY;
     if (static_cast<unsigned>(c.x) < 320 && static_cast<unsigned>(c.y) < 240)
       pixels[c.y * 320 + c.x] = c.colour;
   }
-  return settled;
+  return moved == 0;
 }

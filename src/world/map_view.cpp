@@ -46,17 +46,12 @@ void MapView::composeView() {
 
 void MapView::composeBackdrop() {
   MapGlobals& g = game_.mapGlobals;
-  TileBank& tiles = game_.tileBank;
-  const int tile = static_cast<std::int16_t>(g.backdropTile + game_.display.animationFrame);
-  for (int r = 0; r < 19; ++r)
-    for (int c = 0; c < 24; ++c) tiles.drawBackdropTile(16 * c, 16 * r, tile);
-
-  const Color16* from = game_.pixels.backdropCanvas + (kReach + clampReach(g.backdropOffsetY)) *
-                                                          kBackdropWidth +
-                        (kReach + clampReach(g.backdropOffsetX));
-  Color16* to = game_.pixels.mapCanvas;
-  for (int row = 0; row < kCanvasHeight; ++row, from += kBackdropWidth, to += kCanvasWidth)
-    std::memcpy(to, from, kCanvasWidth * sizeof(Color16));
+  game_.tileBank.fillBackdrop(static_cast<std::int16_t>(g.backdropTile + game_.display.animationFrame));
+  // The window is copied cell by cell with the tiles, and only where no opaque tile
+  // covers the cell, which gives the same canvas as copying it whole first.
+  backdropWindow_ = game_.pixels.backdropCanvas +
+                    (kReach + clampReach(g.backdropOffsetY)) * kBackdropWidth +
+                    (kReach + clampReach(g.backdropOffsetX));
 
   if (g.backdropTimer == 0) {
     g.backdropOffsetX = static_cast<std::int16_t>(g.backdropOffsetX + g.backdropStepX);
@@ -70,15 +65,30 @@ void MapView::composeBackdrop() {
 void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
   const WorldMap& map = game_.worldMap;
   TileBank& tiles = game_.tileBank;
+  Color16* canvas = game_.pixels.mapCanvas;
   const int frame = game_.display.animationFrame;
+  const Color16* window = backdropOn ? backdropWindow_ : nullptr;
   for (int i = 0; i < kViewRows; ++i) {
     for (int j = 0; j < kViewColumns; ++j) {
       const int cell = WorldMap::cellIndex(viewX + j, viewY + i);
       const int x = 16 * j;
       const int y = 16 * i;
       const int background = map.backgroundLayer[cell];
-      if (!(backdropOn && background == 0)) tiles.drawBackgroundTile(x, y, background);
       const int animated = map.animatedLayer[cell];
+      // An animated tile is opaque: what lies under it is never seen.
+      const bool covered = animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles;
+      if (!covered) {
+        const bool drawsBackground =
+            static_cast<unsigned>(background) < TileBank::kBackgroundTiles && !(window && background == 0);
+        if (drawsBackground) {
+          tiles.drawBackgroundTile(x, y, background);
+        } else if (window != nullptr && canvas != nullptr) {
+          const Color16* from = window + y * kBackdropWidth + x;
+          Color16* to = canvas + y * kCanvasWidth + x;
+          for (int k = 0; k < 16; ++k, from += kBackdropWidth, to += kCanvasWidth)
+            std::memcpy(to, from, 16 * sizeof(Color16));
+        }
+      }
       if (animated != 0) tiles.drawAnimatedTile(x, y, animated + frame);
       const int object = map.objectLayer[cell];
       if (object != 0) tiles.drawObjectTile(x, y, object);

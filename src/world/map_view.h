@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "display/color16.h"
+
 class Game;
 
 // Composes the map around the party into the map canvas and shows it.
@@ -25,4 +27,6 @@ class MapView {
   void composeForeground(int viewX, int viewY);
 
   Game& game_;
+  // The backdrop's 352x272 window for the frame being composed (rows of 384), or null.
+  const Color16* backdropWindow_ = nullptr;
 };

@@ -73,6 +73,18 @@ void packInto(const Color16* pixels, PackedSprite& sprite) {
   sprite.words.assign(static_cast<std::size_t>(size), 0);
   sprite.byteLength = static_cast<std::int16_t>(size * 2);
   packSprite(pixels, sprite.words.data());
+  sprite.firstRow = 0;
+  sprite.lastRow = -1;
+  for (int row = 0; row < kSpriteWidth; ++row) {
+    for (int column = 0; column < kSpriteWidth; ++column) {
+      if (pixels[row * kSpriteWidth + column] == 0) continue;
+      if (sprite.lastRow < 0) sprite.firstRow = row;
+      sprite.lastRow = row;
+      break;
+    }
+  }
+  sprite.picture.clear();
+  if (sprite.lastRow >= 0) sprite.picture.assign(pixels, pixels + kSpritePixels);
 }
 
 namespace {
@@ -98,11 +110,41 @@ inline void copyRun(Color16* to, const std::int16_t* from, int length) {
 
 }  // namespace
 
+namespace {
+
+// Eight pixels at a time; the compiler's vector extension gives the machine's own vector
+// instructions (or plain code where it has none).
+using Lane = std::uint16_t __attribute__((vector_size(16)));
+
+// Rows firstRow..lastRow of the sprite's picture over a target of `width` pixels at
+// `at` (its top-left pixel): a pixel 0 keeps what the target has.
+inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
+  const Color16* from = sprite.picture.data() + sprite.firstRow * kSpriteWidth;
+  Color16* to = at + sprite.firstRow * width;
+  for (int row = sprite.firstRow; row <= sprite.lastRow; ++row, from += kSpriteWidth, to += width) {
+    Lane left, right, underLeft, underRight;
+    std::memcpy(&left, from, sizeof left);
+    std::memcpy(&right, from + 8, sizeof right);
+    std::memcpy(&underLeft, to, sizeof underLeft);
+    std::memcpy(&underRight, to + 8, sizeof underRight);
+    left |= underLeft & reinterpret_cast<Lane>(left == 0);
+    right |= underRight & reinterpret_cast<Lane>(right == 0);
+    std::memcpy(to, &left, sizeof left);
+    std::memcpy(to + 8, &right, sizeof right);
+  }
+}
+
+}  // namespace
+
 void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
   if (sprite.words.empty()) return;  // never packed: nothing to draw
+  Color16* at = target + y * 352 + x;
+  if (!sprite.picture.empty()) {
+    blendPicture(sprite, at, 352);
+    return;
+  }
   const std::int16_t* word = sprite.words.data();
   const int runs = *word++;
-  Color16* at = target + y * 352 + x;
   for (int r = 0; r < runs; ++r) {
     at += word[0];
     const int length = word[1];
@@ -114,9 +156,13 @@ void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
 
 void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y) {
   if (sprite.words.empty()) return;
+  Color16* at = backBuffer + y * 320 + x;
+  if (!sprite.picture.empty()) {
+    blendPicture(sprite, at, 320);
+    return;
+  }
   const std::int16_t* word = sprite.words.data();
   const int runs = *word++;
-  Color16* at = backBuffer + y * 320 + x;
   for (int r = 0; r < runs; ++r) {
     int skip = word[0];
     // Every 352-pixel row step inside the skip becomes a 320-pixel one; a skip within

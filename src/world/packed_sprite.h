@@ -8,9 +8,17 @@
 // A 16x16 sprite with value 0 transparent, packed into runs of visible pixels laid out
 // for the 352-pixel map canvas: word 0 the run count, then per run a skip, a length and
 // the run's pixels.
+//
+// Beside the words it keeps the 16x16 picture they were packed from, rows `firstRow` to
+// `lastRow` holding every opaque pixel: drawing puts each row over the target in one
+// masked step (a pixel 0 keeps the target's), which gives exactly what copying the runs
+// gives without a branch for every run.
 struct PackedSprite {
   std::int16_t byteLength = 0;
   std::vector<std::int16_t> words;  // allocated once, at start-up
+  std::vector<Color16> picture;     // 256 pixels, or none for a sprite without opaque ones
+  int firstRow = 0;
+  int lastRow = -1;
 };
 
 // The number of words packSprite writes for these 256 pixels.

@@ -20,6 +20,7 @@ void TileBank::loadBackgroundTiles() {
 void TileBank::loadAnimatedTiles() {
   Color16* scratch = game_.pixels.loadScratch;
   if (scratch == nullptr) return;
+  backdropHolds_ = -1;
   loadRawImage(game_.host, ".\\data\\atiles.raw", scratch, 76800);
   for (int n = 0; n < kSetTiles; ++n) cutTile(scratch, n, animatedTiles[n]);
 }
@@ -65,6 +66,16 @@ void TileBank::drawForegroundOverlay(int x, int y, int tile) {
 }
 
 void TileBank::drawBackdropTile(int x, int y, int tile) {
+  backdropHolds_ = -1;
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
   copyOpaqueTile(animatedTiles[tile], game_.pixels.backdropCanvas, 384, x, y);
+}
+
+void TileBank::fillBackdrop(int tile) {
+  Color16* canvas = game_.pixels.backdropCanvas;
+  if (canvas == nullptr || (tile == backdropHolds_ && canvas == backdropHeldIn_)) return;
+  for (int r = 0; r < 19; ++r)
+    for (int c = 0; c < 24; ++c) drawBackdropTile(16 * c, 16 * r, tile);
+  backdropHolds_ = tile;
+  backdropHeldIn_ = canvas;
 }

@@ -35,6 +35,9 @@ class TileBank {
   void drawForegroundOverlay(int x, int y, int tile);
   // An animated tile into the 384-pixel backdrop canvas.
   void drawBackdropTile(int x, int y, int tile);
+  // The whole backdrop canvas, 24x19 times that animated tile. It changes only with the
+  // tile's number, so a canvas that already holds it is not drawn again.
+  void fillBackdrop(int tile);
 
   bool blocksBackground(int tile) const { return blocks(backgroundBlocks, tile); }
   bool blocksAnimated(int tile) const { return blocks(animatedBlocks, tile); }
@@ -66,6 +69,11 @@ class TileBank {
     std::memcpy(to, from, 16 * sizeof(Color16));
   }
   void loadPackedSet(const char* gamePath, PackedSprite (&set)[kSetTiles]);
+
+  // The tile that fillBackdrop last drew over the whole backdrop canvas; none (-1) once
+  // anything else was drawn there or the animated tiles were loaded again.
+  int backdropHolds_ = -1;
+  const Color16* backdropHeldIn_ = nullptr;
 
   Game& game_;
 };

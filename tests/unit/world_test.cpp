@@ -544,6 +544,104 @@ TEST(MapView, BackdropOffsetsStepEveryFifthComposedFrameAndWrap) {
   }
 }
 
+// The composition as described, drawn pixel by pixel from the tile sets and the packed
+// words: the whole backdrop first, then every cell's layers, then the foreground. The
+// map view must give the same canvas however it saves work (tiles that a later opaque
+// one covers, the backdrop only where it shows, a backdrop canvas kept from a frame).
+std::vector<Color16> describedComposition(const Game& g, const std::vector<Color16>& before,
+                                          int backdropTile, int offsetX, int offsetY) {
+  std::vector<Color16> canvas = before;
+  const TileBank& tiles = g.tileBank;
+  const WorldMap& map = g.worldMap;
+  const int frame = g.display.animationFrame;
+  auto opaque = [&canvas](int x, int y, const Color16* tile) {
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c) canvas[(y + r) * 352 + x + c] = tile[r * 16 + c];
+  };
+  auto packed = [&canvas](int x, int y, const PackedSprite& sprite) {
+    if (sprite.words.empty()) return;
+    const std::int16_t* word = sprite.words.data();
+    int at = y * 352 + x;
+    const int runs = *word++;
+    for (int r = 0; r < runs; ++r) {
+      at += word[0];
+      for (int k = 0; k < word[1]; ++k) canvas[at + k] = static_cast<Color16>(word[2 + k]);
+      at += word[1];
+      word += 2 + word[1];
+    }
+  };
+  const bool backdrop = g.mapGlobals.backdropEnabled != 0;
+  if (backdrop && backdropTile >= 0 && backdropTile < 300) {
+    for (int y = 0; y < 272; ++y)
+      for (int x = 0; x < 352; ++x)
+        canvas[y * 352 + x] =
+            tiles.animatedTiles[backdropTile][((y + 16 + offsetY) % 16) * 16 + (x + 16 + offsetX) % 16];
+  }
+  for (int i = 0; i < 17; ++i) {
+    for (int j = 0; j < 22; ++j) {
+      const int cell = WorldMap::cellIndex(map.viewX + j, map.viewY + i);
+      const int b = map.backgroundLayer[cell], a = map.animatedLayer[cell], o = map.objectLayer[cell];
+      if (!(backdrop && b == 0) && b >= 0 && b < 1200) opaque(16 * j, 16 * i, tiles.backgroundTiles[b]);
+      if (a != 0 && a + frame >= 0 && a + frame < 300) opaque(16 * j, 16 * i, tiles.animatedTiles[a + frame]);
+      if (o > 0 && o < 300) packed(16 * j, 16 * i, tiles.objectTiles[o]);
+    }
+  }
+  for (int i = 0; i < 17; ++i) {
+    for (int j = 0; j < 22; ++j) {
+      const int f = map.foregroundLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)];
+      if (f > 0 && f < 300) packed(16 * j, 16 * i, tiles.foregroundTiles[f]);
+    }
+  }
+  return canvas;
+}
+
+TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
+  WorldGame w;
+  Game& g = *w.game;
+  WorldMap& map = g.worldMap;
+  MapGlobals& globals = g.mapGlobals;
+  map.autoScriptsEnabled = 0;
+  std::uint32_t state = 12345;
+  auto next = [&state](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  // Each layer empty, in range or (now and then) out of range, in every mix.
+  auto layerValue = [&next](int inRange) {
+    const int roll = next(10);
+    if (roll < 3) return 0;
+    if (roll == 9) return next(2) ? 1200 + next(100) : -1 - next(5);
+    return 1 + next(inRange - 1);
+  };
+  Color16* canvas = g.pixels.mapCanvas;
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 65536; ++i) {
+      map.backgroundLayer[i] = static_cast<std::int16_t>(next(4) == 0 ? 0 : layerValue(1200));
+      map.animatedLayer[i] = static_cast<std::int16_t>(next(3) == 0 ? 0 : layerValue(297));
+      map.objectLayer[i] = static_cast<std::int16_t>(layerValue(300));
+      map.foregroundLayer[i] = static_cast<std::int16_t>(layerValue(300));
+    }
+    map.viewX = next(235);
+    map.viewY = next(240);
+    globals.backdropEnabled = static_cast<std::int16_t>(round % 3 != 0);
+    // The same tile for several rounds, so that a kept backdrop canvas is used too.
+    globals.backdropTile = static_cast<std::int16_t>(round < 12 ? 33 : next(296));
+    globals.backdropOffsetX = static_cast<std::int16_t>(next(33) - 16);
+    globals.backdropOffsetY = static_cast<std::int16_t>(next(33) - 16);
+    g.display.animationFrame = next(4);
+    // Whatever the canvas held before, where nothing covers it.
+    for (int k = 0; k < 352 * 272; ++k) canvas[k] = static_cast<Color16>(next(65536));
+    const std::vector<Color16> before(canvas, canvas + 352 * 272);
+    const std::vector<Color16> expected =
+        describedComposition(g, before, globals.backdropTile + g.display.animationFrame,
+                             globals.backdropOffsetX, globals.backdropOffsetY);
+    g.mapView.composeView();
+    const std::vector<Color16> got(canvas, canvas + 352 * 272);
+    ASSERT_EQ(got, expected);
+  }
+}
+
 TEST(MapView, ShowViewCopiesTheWindowAtTheScroll) {
   WorldGame w(false);
   Game& g = *w.game;

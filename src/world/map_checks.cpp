@@ -26,21 +26,26 @@ class FaultList {
   std::string text_;
 };
 
+// A plain loop, not a library call: of a map's 65,536 event texts nearly all end within
+// their first few bytes ("No Event").
 template <std::size_t N>
 bool terminate(char (&text)[N]) {
-  if (std::memchr(text, 0, N) != nullptr) return false;
+  for (std::size_t k = 0; k < N; ++k) {
+    if (text[k] == '\0') return false;
+  }
   text[N - 1] = '\0';
   return true;
 }
 
-// Sets every value outside lo..hi to 0; returns how many there were.
+// Sets every value outside lo..hi to 0; returns how many there were. Without a branch,
+// so that the compiler can take many cells at a time.
 int clearOutside(std::int16_t* layer, int lo, int hi) {
   int count = 0;
   for (int i = 0; i < kCells; ++i) {
-    if (layer[i] < lo || layer[i] > hi) {
-      layer[i] = 0;
-      ++count;
-    }
+    const int value = layer[i];
+    const bool outside = value < lo || value > hi;
+    count += outside ? 1 : 0;
+    layer[i] = static_cast<std::int16_t>(outside ? 0 : value);
   }
   return count;
 }

@@ -16,14 +16,11 @@ void ScreenEffects::fadeOut() {
 
 void ScreenEffects::fadeStep() {
   Color16* pixels = game_.pixels.backBuffer;
-  // Each component lowered in place, stopping at 0: red by 2 (0x1000 in its bits),
-  // green by 4 (0x80), blue by 2.
   for (int i = 0; i < kPixels; ++i) {
-    const std::uint16_t p = pixels[i];
-    const std::uint16_t red = p & 0xF800, green = p & 0x07E0, blue = p & 0x001F;
-    pixels[i] = static_cast<Color16>((red > 0x1000 ? red - 0x1000 : 0) |
-                                     (green > 0x0080 ? green - 0x0080 : 0) |
-                                     (blue > 2 ? blue - 2 : 0));
+    const int red = colorRed(pixels[i]) - 2;
+    const int green = colorGreen(pixels[i]) - 4;
+    const int blue = colorBlue(pixels[i]) - 2;
+    pixels[i] = packColor(red > 0 ? red : 0, green > 0 ? green : 0, blue > 0 ? blue : 0);
   }
 }
 

@@ -21,7 +21,7 @@ struct Moment {
 // Chosen by watching the walkthrough: the title, the elder's first words, Bram's choice,
 // Ada behind her counter, and the lantern burning at the end.
 const Moment kMoments[] = {
-    {"title", 4000}, {"elder", 20000}, {"choice", 46000}, {"counter", 66000}, {"lantern", 122300},
+    {"title", 4000}, {"elder", 20000}, {"choice", 46000}, {"counter", 66000}, {"lantern", 132300},
 };
 
 // The walkthrough with a capture at each moment, in time order among its lines.

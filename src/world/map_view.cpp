@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kCanvasWidth = 352;
-constexpr int kCanvasHeight = 272;
 constexpr int kBackdropWidth = 384;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;

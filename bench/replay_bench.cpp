@@ -1,4 +1,4 @@
-// The demo's walkthrough (title to the lit lantern, 122 s of game clock) replayed on the
+// The demo's walkthrough (title to the lit lantern, two minutes of game clock) replayed on the
 // headless host, in game frames per second of real time.
 
 #include <benchmark/benchmark.h>

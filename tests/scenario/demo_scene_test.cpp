@@ -8,22 +8,9 @@
 
 #include <sstream>
 
-#include "host/png_codec.h"
-#include "scenario_support.h"
+#include "demo_support.h"
 
 namespace {
-
-PngImage loadPng(const std::filesystem::path& file) {
-  PngImage image;
-  std::string error;
-  EXPECT_TRUE(readPng(file.string(), image, error)) << file << ": " << error;
-  return image;
-}
-
-std::uint32_t rgbAt(const PngImage& image, int x, int y) {
-  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-}
 
 // Sprite sheet rows are looks; within a row the column is the facing code plus the frame.
 enum Facing { Up = 0, Down = 2, Left = 4, Right = 6 };
@@ -39,8 +26,7 @@ bool spriteShownAt(const PngImage& screen, const PngImage& sheet, int look, int 
       const std::uint8_t* s =
           &sheet.rgba[(static_cast<std::size_t>(sy + row) * sheet.width + sx + col) * 4];
       if (s[3] == 0) continue;
-      auto want = static_cast<std::uint32_t>((s[0] & 0xF8) << 16 | (s[1] & 0xFC) << 8 | (s[2] & 0xF8));
-      if (rgbAt(screen, x + col, y + row) != want) return false;
+      if (rgbAt(screen, x + col, y + row) != shownRgb(s)) return false;
       ++opaque;
     }
   }
@@ -57,33 +43,9 @@ int screenY(int cy, int py) { return (cy - (py - 8) - 1) * 16; }
 constexpr int kMarenLook = 2, kHollisLook = 7, kOdetteLook = 8;
 constexpr std::uint32_t kLanternGlass = 0xF8F0C8;  // the lit lantern's cream
 
-struct Shot {
-  const char* name;
-  std::int64_t time;
-};
-
 // Chosen by watching the walkthrough: the elder's first words by the lit lantern, the
 // village gathered (Granny Odette speaking), and the elder's thanks once Tamsin is back.
-const Shot kShots[] = {{"before", 108000}, {"gathered", 120000}, {"thanks", 128000}};
-
-std::string walkthroughWithShots(const std::filesystem::path& work) {
-  std::istringstream in(readWholeFile(BRIGHTQUILL_SOURCE "/content/walkthrough.replay"));
-  std::string out, line;
-  std::size_t next = 0;
-  while (std::getline(in, line)) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start != std::string::npos && line[start] != '#' && line[start] != '+') {
-      std::int64_t time = std::atoll(line.c_str() + start);
-      while (next < std::size(kShots) && kShots[next].time <= time) {
-        out += std::to_string(kShots[next].time) + " capture " +
-               (work / (std::string(kShots[next].name) + ".png")).string() + "\n";
-        ++next;
-      }
-    }
-    out += line + "\n";
-  }
-  return out;
-}
+const std::vector<DemoMoment> kShots = {{"before", 108000}, {"gathered", 120000}, {"thanks", 128000}};
 
 }  // namespace
 
@@ -91,7 +53,7 @@ TEST(DemoScene, TheVillageGathersAtTheLitLantern) {
   auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "demo_scene";
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
-  std::ofstream(work / "walkthrough.replay") << walkthroughWithShots(work);
+  std::ofstream(work / "walkthrough.replay") << walkthroughWithCaptures(work, kShots);
   ProgramRun run = runProgram(work, "--headless --max-time 600000 --game " +
                                         shellQuote(BRIGHTQUILL_GAME) + " --input walkthrough.replay");
   ASSERT_EQ(run.status, 0) << run.err;

@@ -8,54 +8,15 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/png_codec.h"
-#include "scenario_support.h"
+#include "demo_support.h"
 
 namespace {
 
-struct Moment {
-  const char* name;    // the screenshot's file name in docs/screenshots, without .png
-  std::int64_t time;   // game-clock milliseconds into the walkthrough
-};
-
 // Chosen by watching the walkthrough: the title, the elder's first words, Bram's choice,
 // Ada behind her counter, and the lantern burning at the end.
-const Moment kMoments[] = {
+const std::vector<DemoMoment> kMoments = {
     {"title", 4000}, {"elder", 20000}, {"choice", 46000}, {"counter", 66000}, {"lantern", 132300},
 };
-
-// The walkthrough with a capture at each moment, in time order among its lines.
-std::string walkthroughWithCaptures(const std::filesystem::path& work) {
-  std::istringstream in(readWholeFile(BRIGHTQUILL_SOURCE "/content/walkthrough.replay"));
-  std::string out, line;
-  std::size_t next = 0;
-  while (std::getline(in, line)) {
-    std::size_t start = line.find_first_not_of(" \t");
-    bool event = start != std::string::npos && line[start] != '#' && line[start] != '+';
-    if (event) {
-      std::int64_t time = std::atoll(line.c_str() + start);
-      while (next < std::size(kMoments) && kMoments[next].time <= time) {
-        out += std::to_string(kMoments[next].time) + " capture " +
-               (work / (std::string(kMoments[next].name) + ".png")).string() + "\n";
-        ++next;
-      }
-    }
-    out += line + "\n";
-  }
-  return out;
-}
-
-PngImage picture(const std::filesystem::path& file) {
-  PngImage image;
-  std::string error;
-  EXPECT_TRUE(readPng(file.string(), image, error)) << file << ": " << error;
-  return image;
-}
-
-std::uint32_t rgbAt(const PngImage& image, int x, int y) {
-  const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-}
 
 }  // namespace
 
@@ -63,7 +24,7 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
   auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "demo";
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
-  std::ofstream(work / "walkthrough.replay") << walkthroughWithCaptures(work);
+  std::ofstream(work / "walkthrough.replay") << walkthroughWithCaptures(work, kMoments);
   ProgramRun run = runProgram(work, "--headless --max-time 600000 --game " +
                                         shellQuote(BRIGHTQUILL_GAME) + " --input walkthrough.replay");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -71,7 +32,7 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
 
   // The title message lies over the title picture: the window's frame at its place, the
   // title picture under the window.
-  PngImage title = picture(work / "title.png");
+  PngImage title = loadPng(work / "title.png");
   ASSERT_EQ(title.width, 320);
   EXPECT_NE(rgbAt(title, 100, 120), 0u) << "the title picture below the window";
   EXPECT_EQ(rgbAt(title, 100, 200), 0u) << "the lines below the title picture stay black";
@@ -81,14 +42,13 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
   PngImage hand;
   std::string error;
   ASSERT_TRUE(readPng(BRIGHTQUILL_SOURCE "/content/images/hand.png", hand, error)) << error;
-  PngImage choice = picture(work / "choice.png");
+  PngImage choice = loadPng(work / "choice.png");
   int handPixels = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
       const std::uint8_t* h = &hand.rgba[(y * 16 + x) * 4];
       if (h[3] == 0) continue;
-      std::uint32_t want = static_cast<std::uint32_t>((h[0] & 0xF8) << 16 | (h[1] & 0xFC) << 8 | (h[2] & 0xF8));
-      ASSERT_EQ(rgbAt(choice, 36 + x, 31 + y), want) << "hand pixel " << x << "," << y;
+      ASSERT_EQ(rgbAt(choice, 36 + x, 31 + y), shownRgb(h)) << "hand pixel " << x << "," << y;
       ++handPixels;
     }
   }
@@ -96,12 +56,12 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
 
   // The lantern in the square burns at the end: its glass at (152, 85) is the palette's
   // cream.
-  PngImage lantern = picture(work / "lantern.png");
+  PngImage lantern = loadPng(work / "lantern.png");
   EXPECT_EQ(rgbAt(lantern, 152, 85), 0xF8F0C8u);
 
   // Whole pictures against the README's screenshots.
   const bool update = std::getenv("BRIGHTQUILL_UPDATE_SCREENSHOTS") != nullptr;
-  for (const Moment& moment : kMoments) {
+  for (const DemoMoment& moment : kMoments) {
     auto shot = work / (std::string(moment.name) + ".png");
     auto golden = std::filesystem::path(BRIGHTQUILL_SOURCE) / "docs" / "screenshots" /
                   (std::string(moment.name) + ".png");
@@ -111,7 +71,7 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
       continue;
     }
     ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing";
-    EXPECT_EQ(picture(shot).rgba, picture(golden).rgba)
+    EXPECT_EQ(loadPng(shot).rgba, loadPng(golden).rgba)
         << moment.name << ": the demo no longer shows what the README does (see the top of "
         << "this file to renew the screenshots)";
   }

@@ -27,6 +27,17 @@ constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
 constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 240;
 
+// Where the game's 320x240 picture lies on an emulated screen of that size and pitch.
+SDL_Rect pictureRect(std::uint32_t offset, int pitch, int width, int height) {
+  if (pitch <= 0) pitch = 1;
+  SDL_Rect rect{static_cast<int>(offset % static_cast<std::uint32_t>(pitch)) / 2,
+                static_cast<int>(offset / static_cast<std::uint32_t>(pitch)), kPictureWidth,
+                kPictureHeight};
+  rect.w = std::max(0, std::min(rect.w, width - rect.x));
+  rect.h = std::max(0, std::min(rect.h, height - rect.y));
+  return rect;
+}
+
 std::string windowTitle(const std::filesystem::path& gameRoot) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(gameRoot, ec).lexically_normal();
@@ -336,9 +347,16 @@ void SdlHost::uploadIfChanged() {
     }
     pixels = d.swapped.data();
   }
-  SDL_UpdateTexture(d.texture, nullptr, pixels, linePitch());
+  // Only the game's picture is ever written; the rest of the screen stays black, so only
+  // the picture goes to the texture (and, in render, to the window).
+  const SDL_Rect picture = pictureRect(pictureOffset(), linePitch(), d.width, d.height);
+  SDL_UpdateTexture(d.texture, &picture,
+                    pixels + static_cast<std::size_t>(picture.y) * linePitch() + picture.x * 2,
+                    linePitch());
   d.redraw = true;
 }
+
+
 
 void SdlHost::render() {
   Device& d = *device_;
@@ -352,7 +370,15 @@ void SdlHost::render() {
   SDL_RenderSetViewport(d.renderer, nullptr);
   SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
   SDL_RenderClear(d.renderer);
-  SDL_RenderCopy(d.renderer, d.texture, nullptr, &target);
+  // The picture's part of the scaled screen: drawing the black around it again on every
+  // frame would only cost the renderer time.
+  const SDL_Rect picture = pictureRect(pictureOffset(), linePitch(), d.width, d.height);
+  const SDL_Rect shown{
+      target.x + static_cast<int>(static_cast<long long>(picture.x) * target.w / d.width),
+      target.y + static_cast<int>(static_cast<long long>(picture.y) * target.h / d.height),
+      static_cast<int>(static_cast<long long>(picture.w) * target.w / d.width),
+      static_cast<int>(static_cast<long long>(picture.h) * target.h / d.height)};
+  SDL_RenderCopy(d.renderer, d.texture, &picture, &shown);
 }
 
 void SdlHost::showScreen(bool retrace) {

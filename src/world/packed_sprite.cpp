@@ -89,89 +89,53 @@ void packInto(const Color16* pixels, PackedSprite& sprite) {
 
 namespace {
 
-// Copies one run's pixels (at most 16); the words hold the same 16 bits as the colours.
-// Two fixed-size pieces that overlap in the middle cover every length of a size class
-// without writing past the run, and compile to plain moves instead of a library call.
-inline void copyRun(Color16* to, const std::int16_t* from, int length) {
-  const std::size_t n = static_cast<std::size_t>(length);
-  if (n >= 8) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 8, from + n - 8, 16);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 4, from + n - 4, 8);
-  } else if (n >= 2) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 2, from + n - 2, 4);
-  } else if (n == 1) {
-    std::memcpy(to, from, 2);
-  }
-}
-
-}  // namespace
-
-namespace {
+#if defined(__GNUC__) || defined(__clang__)
 
 // Eight pixels at a time; the compiler's vector extension gives the machine's own vector
 // instructions (or plain code where it has none).
 using Lane = std::uint16_t __attribute__((vector_size(16)));
 
+// One 16-pixel row of the picture over the target: a pixel 0 keeps what the target has.
+inline void blendRow(const Color16* from, Color16* to) {
+  Lane left, right, underLeft, underRight;
+  std::memcpy(&left, from, sizeof left);
+  std::memcpy(&right, from + 8, sizeof right);
+  std::memcpy(&underLeft, to, sizeof underLeft);
+  std::memcpy(&underRight, to + 8, sizeof underRight);
+  left |= underLeft & reinterpret_cast<Lane>(left == 0);
+  right |= underRight & reinterpret_cast<Lane>(right == 0);
+  std::memcpy(to, &left, sizeof left);
+  std::memcpy(to + 8, &right, sizeof right);
+}
+
+#else
+
+// The same without the extension: a plain loop that compilers vectorize where they can.
+inline void blendRow(const Color16* from, Color16* to) {
+  for (int c = 0; c < kSpriteWidth; ++c) {
+    const Color16 keep = from[c] == 0 ? Color16{0xFFFF} : Color16{0};
+    to[c] = static_cast<Color16>(from[c] | (to[c] & keep));
+  }
+}
+
+#endif
+
 // Rows firstRow..lastRow of the sprite's picture over a target of `width` pixels at
-// `at` (its top-left pixel): a pixel 0 keeps what the target has.
+// `at` (its top-left pixel). A sprite without opaque pixels has no rows to draw.
 inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
+  if (sprite.picture.empty()) return;
   const Color16* from = sprite.picture.data() + sprite.firstRow * kSpriteWidth;
   Color16* to = at + sprite.firstRow * width;
-  for (int row = sprite.firstRow; row <= sprite.lastRow; ++row, from += kSpriteWidth, to += width) {
-    Lane left, right, underLeft, underRight;
-    std::memcpy(&left, from, sizeof left);
-    std::memcpy(&right, from + 8, sizeof right);
-    std::memcpy(&underLeft, to, sizeof underLeft);
-    std::memcpy(&underRight, to + 8, sizeof underRight);
-    left |= underLeft & reinterpret_cast<Lane>(left == 0);
-    right |= underRight & reinterpret_cast<Lane>(right == 0);
-    std::memcpy(to, &left, sizeof left);
-    std::memcpy(to + 8, &right, sizeof right);
-  }
+  for (int row = sprite.firstRow; row <= sprite.lastRow; ++row, from += kSpriteWidth, to += width)
+    blendRow(from, to);
 }
 
 }  // namespace
 
 void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
-  if (sprite.words.empty()) return;  // never packed: nothing to draw
-  Color16* at = target + y * 352 + x;
-  if (!sprite.picture.empty()) {
-    blendPicture(sprite, at, 352);
-    return;
-  }
-  const std::int16_t* word = sprite.words.data();
-  const int runs = *word++;
-  for (int r = 0; r < runs; ++r) {
-    at += word[0];
-    const int length = word[1];
-    copyRun(at, word + 2, length);
-    at += length;
-    word += 2 + length;
-  }
+  blendPicture(sprite, target + y * 352 + x, 352);
 }
 
 void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y) {
-  if (sprite.words.empty()) return;
-  Color16* at = backBuffer + y * 320 + x;
-  if (!sprite.picture.empty()) {
-    blendPicture(sprite, at, 320);
-    return;
-  }
-  const std::int16_t* word = sprite.words.data();
-  const int runs = *word++;
-  for (int r = 0; r < runs; ++r) {
-    int skip = word[0];
-    // Every 352-pixel row step inside the skip becomes a 320-pixel one; a skip within
-    // one row is at most 15 and stays as it is.
-    if (skip > 300) skip -= (skip / kCanvasRowStep) * 32;
-    at += skip;
-    const int length = word[1];
-    copyRun(at, word + 2, length);
-    at += length;
-    word += 2 + length;
-  }
+  blendPicture(sprite, backBuffer + y * 320 + x, 320);
 }

@@ -7,12 +7,13 @@
 
 // A 16x16 sprite with value 0 transparent, packed into runs of visible pixels laid out
 // for the 352-pixel map canvas: word 0 the run count, then per run a skip, a length and
-// the run's pixels.
+// the run's pixels. The words are the sprite's stored form (their size is its byte
+// length).
 //
-// Beside the words it keeps the 16x16 picture they were packed from, rows `firstRow` to
-// `lastRow` holding every opaque pixel: drawing puts each row over the target in one
-// masked step (a pixel 0 keeps the target's), which gives exactly what copying the runs
-// gives without a branch for every run.
+// Drawing does not walk the runs: it puts rows `firstRow` to `lastRow` of the 16x16
+// picture the words were packed from (the rows holding every opaque pixel) over the
+// target in one masked step per row, a pixel 0 keeping the target's. That gives exactly
+// the pixels the runs would copy, on either target width, without a branch per run.
 struct PackedSprite {
   std::int16_t byteLength = 0;
   std::vector<std::int16_t> words;  // allocated once, at start-up
@@ -30,5 +31,5 @@ void packInto(const Color16* pixels, PackedSprite& sprite);
 
 // Draws into a target 352 pixels wide at pixel index y * 352 + x.
 void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y);
-// Draws into the 320-pixel back buffer, turning each 352-pixel row step into a 320 one.
+// Draws into the 320-pixel back buffer.
 void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y);

@@ -11,24 +11,9 @@
 #include <chrono>
 #include <type_traits>
 
+#include "host/game_path_rules.h"
+
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = upper(c);
-  return out;
-}
-
-bool lessFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char x = upper(a[i]), y = upper(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  return a.size() < b.size();
-}
 
 std::int64_t nanos(const struct timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -46,7 +31,6 @@ struct GamePathCache::Folder {
   enum class Kind : std::uint8_t { Folder, Link, Other };
   struct Entry {
     std::string name;
-    std::string foldedName;
     Kind kind;
     std::unique_ptr<Folder> folder;  // made at the first lookup that passes through it
   };
@@ -76,9 +60,9 @@ struct GamePathCache::Folder {
     auto range = std::equal_range(
         byName.begin(), byName.end(), component, [this](const auto& a, const auto& b) {
           if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>) {
-            return lessFolded(a, entries[b].name);
+            return gamepath::lessName(a, entries[b].name);
           } else {
-            return lessFolded(entries[a].name, b);
+            return gamepath::lessName(entries[a].name, b);
           }
         });
     if (range.first == range.second) return nullptr;
@@ -175,7 +159,7 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
       }
       if (type == DT_DIR) kind = Folder::Kind::Folder;
       if (type == DT_LNK) kind = Folder::Kind::Link;
-      folder.entries.push_back({std::string(name), folded(name), kind, nullptr});
+      folder.entries.push_back({std::string(name), kind, nullptr});
     }
     ::closedir(dir);
   }
@@ -196,7 +180,7 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   for (std::uint32_t i = 0; i < folder.byName.size(); ++i) folder.byName[i] = i;
   std::stable_sort(folder.byName.begin(), folder.byName.end(),
                    [&folder](std::uint32_t a, std::uint32_t b) {
-                     return lessFolded(folder.entries[a].name, folder.entries[b].name);
+                     return gamepath::lessName(folder.entries[a].name, folder.entries[b].name);
                    });
   folder.listed = true;
   folder.device = info.st_dev;
@@ -208,24 +192,14 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
 }
 
 const char* GamePathCache::findForReading(std::string_view gamePath) {
-  // The same rules as resolveGamePath: no absolute path, no drive letter, no "..", no
-  // zero byte; "." and empty components are skipped.
-  if (gamePath.empty() || gamePath.front() == '\\' || gamePath.front() == '/') return nullptr;
-  if (gamePath.size() >= 2 && gamePath[1] == ':') return nullptr;
-  if (gamePath.find('\0') != std::string_view::npos) return nullptr;
+  if (!gamepath::staysInside(gamePath)) return nullptr;
   if (watcher_ >= 0) takeNews();
 
   Folder* folder = root_.get();
   const Folder::Entry* entry = nullptr;
-  bool any = false;
   std::size_t at = 0;
-  while (at <= gamePath.size()) {
-    std::size_t end = gamePath.find_first_of("\\/", at);
-    if (end == std::string_view::npos) end = gamePath.size();
-    const std::string_view component = gamePath.substr(at, end - at);
-    at = end + 1;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") return nullptr;
+  for (std::string_view component = gamepath::nextComponent(gamePath, at); !component.empty();
+       component = gamepath::nextComponent(gamePath, at)) {
     // The component names something inside the folder reached so far.
     if (entry != nullptr) {
       if (entry->kind != Folder::Kind::Folder) return nullptr;
@@ -239,9 +213,7 @@ const char* GamePathCache::findForReading(std::string_view gamePath) {
     if (!refresh(*folder, folder == root_.get())) return nullptr;
     entry = folder->find(component);
     if (entry == nullptr || entry->kind == Folder::Kind::Link) return nullptr;
-    any = true;
   }
-  if (!any) return nullptr;
   found_.assign(folder->path);
   found_ += '/';
   found_ += entry->name;

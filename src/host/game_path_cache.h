@@ -9,9 +9,10 @@
 #include <vector>
 
 // The game-folder lookup of files to read, with the folders' listings kept between
-// lookups. It answers exactly as resolveGamePath does for reading: each component matched
-// without regard to case (an entry of exactly that name first, else the first match in
-// the folder's listing), links refused, nothing outside the folder.
+// lookups. It answers exactly as resolveGamePath does for reading, on the same rules
+// (gamepath): each component matched without regard to case (an entry of exactly that
+// name first, else the first match in the folder's listing), links refused, nothing
+// outside the folder.
 //
 // A folder's listing stays right by one of two rules. Where the system can watch
 // folders (Checking::Watch), each folder is watched from before its listing is read, and

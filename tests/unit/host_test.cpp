@@ -608,12 +608,15 @@ TEST_P(PathCacheTest, AnswersAsTheWalkOverTheFolderDoes) {
   std::filesystem::create_symlink(outside.root() / "secret.bqs",
                                   folder.root() / "scripts" / "Town" / "a01.bqs");
   GamePathCache cache(folder.root(), GetParam());
-  for (const char* path :
-       {".\\scripts\\town\\p07.bqs", "SCRIPTS/TOWN/P07.bqs", ".\\scripts\\Town\\p08.bqs",
-        ".\\scripts\\Town\\P08.bqs", ".\\scripts\\town\\p09.bqs", ".\\scripts\\items.bqs\\x",
-        ".\\scripts\\.\\\\items.bqs", "data\\TITLE.RAW", ".\\scripts\\out\\secret.bqs",
-        ".\\scripts\\town\\a01.bqs", ".\\scripts\\..\\scripts\\items.bqs", "..\\x",
-        "C:\\data\\title.raw", "\\data\\title.raw", "", ".", ".\\nothing\\at\\all"}) {
+  using namespace std::string_view_literals;
+  const std::string_view paths[] = {
+      ".\\scripts\\town\\p07.bqs", "SCRIPTS/TOWN/P07.bqs", "scripts//town//P07.BQS",
+      ".\\scripts\\Town\\p08.bqs", ".\\scripts\\Town\\P08.bqs", ".\\scripts\\town\\p09.bqs",
+      ".\\scripts\\items.bqs\\x", "scripts\\items.bqs\\", ".\\scripts\\.\\\\items.bqs",
+      "data\\TITLE.RAW", "data\\title.raw\0x"sv, ".\\scripts\\out\\secret.bqs",
+      ".\\scripts\\town\\a01.bqs", ".\\scripts\\..\\scripts\\items.bqs", "scripts\\..", "..\\x",
+      "C:\\data\\title.raw", "\\data\\title.raw", "", ".", ".\\nothing\\at\\all"};
+  for (std::string_view path : paths) {
     SCOPED_TRACE(path);
     // Twice: the second answer comes from the listings kept by the first.
     EXPECT_EQ(cachedPath(cache, path), walkedPath(folder.root(), path));

@@ -1,29 +1,15 @@
 #include "frame/game.h"
 
-#include <cstring>
+#include <string>
 
 #include "display/raw_image.h"
 #include "host/program_exit.h"
 
-namespace {
-
-// The title message: three lines, split by the line break mark.
-constexpr char kTitleMessage[] =
-    "The Lantern of Brightquill`Copyright 2026 Brightquill Makers`A game by the Brightquill team";
-
-constexpr char kFarewell[] =
-    "The Lantern of Brightquill\n"
-    "(c) 2026 The Brightquill Makers\n"
-    "Home page: https://brightquill.example/\n"
-    "Game makers: https://brightquill.example/make\n"
-    "Write to us: hello@brightquill.example\n"
-    "Thank you for playing!";
-
-}  // namespace
 
 Game::Game(Host& hostRef, GameOptions gameOptions)
     : host(hostRef),
       options(gameOptions),
+      info(loadGameInfo(hostRef)),
       keyboard(hostRef),
       display(*this),
       textPen(*this),
@@ -45,7 +31,15 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       vbeScreen(*this),
       mapView(*this),
       walking(*this),
-      eventTriggers(*this) {}
+      eventTriggers(*this) {
+  host.setWindowTitle(info.windowTitle);
+  // The game's own file may start the party with other gold and items than the defaults.
+  if (info.fromFile) {
+    partyGlobals.gold = info.gold;
+    inventory.count = 0;
+    for (const std::string& item : info.items) inventory.add(item);
+  }
+}
 
 int Game::run() {
   startUp();
@@ -90,9 +84,8 @@ void Game::startUp() {
   host.delayMs(1000);
 
   textPen.setPresentEachGlyph(1);
-  char title[sizeof kTitleMessage];
-  std::memcpy(title, kTitleMessage, sizeof kTitleMessage);
-  textWindow.showMessage(title);
+  std::string title = info.titleMessage;
+  textWindow.showMessage(title.data());
 
   scriptRunner.runScript(".\\scripts\\start.bqs");
   // The leader is drawn with the first member's row of the person sheet.
@@ -134,5 +127,10 @@ void Game::shutdown() {
   screenEffects.fadeOut();
   keyboard.removeKeyboard();
   vbeScreen.restoreTextMode();
-  host.writeOut(kFarewell);
+  std::string farewell;
+  for (std::size_t i = 0; i < info.farewell.size(); ++i) {
+    if (i > 0) farewell += '\n';
+    farewell += info.farewell[i];
+  }
+  host.writeOut(farewell);
 }

@@ -4,6 +4,7 @@
 #include "display/pixel_buffers.h"
 #include "display/screen_effects.h"
 #include "display/vbe_screen.h"
+#include "frame/game_info.h"
 #include "frame/game_options.h"
 #include "frame/random_generator.h"
 #include "host/host.h"
@@ -48,6 +49,8 @@ class Game {
   // Shared state, ready before any game object is built.
   Host& host;
   GameOptions options;
+  // What the game's own file says of it (its name, its words, the party's start).
+  GameInfo info;
   RandomGenerator random;
   KeyboardDriver keyboard;
   PixelBuffers pixels;

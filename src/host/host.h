@@ -88,6 +88,10 @@ class Host {
 
   const HostOptions& options() const { return options_; }
 
+  // The game's name for the window's title bar, told before the screen opens.
+  void setWindowTitle(std::string title) { windowTitle_ = std::move(title); }
+  const std::string& windowTitle() const { return windowTitle_; }
+
   // What main knows of the run (the seed it chose), for a recording to say.
   void setRunInfo(std::uint32_t seed) { runSeed_ = seed; }
   std::optional<std::uint32_t> runSeed() const { return runSeed_; }
@@ -118,6 +122,7 @@ class Host {
 
   HostOptions options_;
   std::optional<std::uint32_t> runSeed_;
+  std::string windowTitle_;
   std::int64_t clockMicros_ = 0;
   std::int64_t retraceCount_ = 0;
   KeyByteSink* keySink_ = nullptr;

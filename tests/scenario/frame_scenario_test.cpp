@@ -105,3 +105,24 @@ TEST_F(FrameScenario, TheSameReplayGivesTheSamePictures) {
   EXPECT_EQ(a1, readWholeFile(work / "a.raw"));
   EXPECT_EQ(b1, readWholeFile(work / "b.raw"));
 }
+
+TEST_F(FrameScenario, TheGamesOwnFileGivesTheTitleMessageAndTheFarewell) {
+  game.write("scripts/game.bqs",
+             "!Brightquill\nTitleMessage [Pip]\nFarewell [Pip's Walk] [Bye for now!] end\n");
+  ProgramRun run = play("3000 capture title.raw\n3000 tap space\n4500 press escape\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Pip's Walk\nBye for now!");
+  // The window holds one short word: no ink right of it, nor on the lines below.
+  std::vector<Color16> shot = readRawCapture(work / "title.raw");
+  ASSERT_EQ(shot.size(), 76800u);
+  int inkNearTheStart = 0;
+  for (int y = 8; y < 80; ++y) {
+    for (int x = 16; x < 304; ++x) {
+      if (shot[y * 320 + x] != 0xFFFF) continue;
+      EXPECT_LT(x, 64) << "white at " << x << "," << y;
+      EXPECT_LT(y, 36) << "white at " << x << "," << y;
+      ++inkNearTheStart;
+    }
+  }
+  EXPECT_GT(inkNearTheStart, 10) << "the word is drawn";
+}

@@ -100,3 +100,112 @@ TEST(Random, GivesTheSameSequenceForTheSameSeedOnEveryPlatform) {
     ASSERT_LE(v, RandomGenerator::kMax);
   }
 }
+
+namespace {
+
+struct GameInfoRead {
+  GameInfo info;
+  std::vector<GameInfoProblem> problems;
+};
+
+GameInfoRead readInfo(const TempGameFolder& folder) {
+  HostOptions options;
+  options.gameRoot = folder.root();
+  HeadlessHost host(options);
+  GameInfoRead read;
+  readGameInfo(host, read.info, read.problems);
+  return read;
+}
+
+}  // namespace
+
+TEST(GameInfo, WithoutTheFileEveryGameHasTheDefaults) {
+  TempGameFolder folder;
+  GameInfoRead read = readInfo(folder);
+  EXPECT_FALSE(read.info.fromFile);
+  EXPECT_EQ(read.info.name, "The Lantern of Brightquill");
+  EXPECT_EQ(read.info.windowTitle, "The Lantern of Brightquill");
+  EXPECT_EQ(read.info.gold, 230);
+  EXPECT_EQ(read.info.items,
+            (std::vector<std::string>{"Herbal Potion", "Healing Potion", "Chocolate Candybar"}));
+  ASSERT_EQ(read.info.farewell.size(), 6u);
+  EXPECT_EQ(read.info.farewell.back(), "Thank you for playing!");
+  EXPECT_TRUE(read.problems.empty());
+}
+
+TEST(GameInfo, ReadsEveryEntryInAnyLetterCase) {
+  TempGameFolder folder;
+  folder.write("scripts/game.bqs",
+               "!Brightquill\r\n# the game's own words\r\n"
+               "name [Moss Hollow]\r\nTITLEMESSAGE [Moss Hollow`(c) 2027 Pat`By Pat]\r\n"
+               "WindowTitle \"Moss Hollow - a small game\"\r\n"
+               "Farewell [Moss Hollow] [Goodbye!] end\r\nGold 12\r\nItems Rope [Old Key] end\r\n");
+  GameInfoRead read = readInfo(folder);
+  EXPECT_TRUE(read.info.fromFile);
+  EXPECT_EQ(read.info.name, "Moss Hollow");
+  EXPECT_EQ(read.info.titleMessage, "Moss Hollow`(c) 2027 Pat`By Pat");
+  EXPECT_EQ(read.info.windowTitle, "Moss Hollow - a small game");
+  EXPECT_EQ(read.info.farewell, (std::vector<std::string>{"Moss Hollow", "Goodbye!"}));
+  EXPECT_EQ(read.info.gold, 12);
+  EXPECT_EQ(read.info.items, (std::vector<std::string>{"Rope", "Old Key"}));
+  EXPECT_TRUE(read.problems.empty());
+}
+
+TEST(GameInfo, TheNameAndWindowTitleFollowTheTitleMessage) {
+  TempGameFolder folder;
+  folder.write("scripts/game.bqs", "!Brightquill TitleMessage [Fen Tower`line two`line three]\n");
+  GameInfoRead read = readInfo(folder);
+  EXPECT_EQ(read.info.name, "Fen Tower");
+  EXPECT_EQ(read.info.windowTitle, "Fen Tower");
+  EXPECT_EQ(read.info.gold, 230) << "what the file does not name keeps its default";
+}
+
+TEST(GameInfo, AFaultKeepsItsEntryAtTheDefaultAndNamesItsLine) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"!Brightquill\nGold lots\n", 2, "Gold takes a whole number"},
+      {"!Brightquill\nGold -5\n", 2, "Gold takes a whole number"},
+      {"!Brightquill\nGold 3000000000\n", 2, "Gold takes a whole number"},
+      {"!Brightquill\n\nItems Rope\n[Old Key]\n", 3, "Items has no end"},
+      {"!Brightquill\nName\n", 2, "Name needs a text"},
+      {"!Brightquill\nGold 5\nStartGold 40\nName Pip\n", 3, "unknown entry 'StartGold'"},
+      {"Name Pip\n", 1, "does not begin with !Brightquill"},
+  };
+  for (const Case& c : cases) {
+    TempGameFolder folder;
+    folder.write("scripts/game.bqs", c.file);
+    GameInfoRead read = readInfo(folder);
+    ASSERT_EQ(read.problems.size(), 1u) << c.file;
+    EXPECT_EQ(read.problems[0].line, c.line) << c.file;
+    EXPECT_NE(read.problems[0].message.find(c.says), std::string::npos)
+        << c.file << " said: " << read.problems[0].message;
+    EXPECT_EQ(read.info.items.size(), 3u) << c.file;
+  }
+  TempGameFolder folder;
+  folder.write("scripts/game.bqs", "!Brightquill\nGold 5\nStartGold 40\nName Pip\n");
+  GameInfoRead read = readInfo(folder);
+  EXPECT_EQ(read.info.gold, 5);
+  EXPECT_EQ(read.info.name, "Pip") << "the entries after an unknown one still count";
+}
+
+TEST(GameInfo, TheGameStartsWithTheGoldAndItemsItsFileNames) {
+  TempGameFolder folder;
+  folder.write("scripts/game.bqs", "!Brightquill Gold 7 Items [Old Key] end\n");
+  TestGame test(folder.root());
+  Game& game = *test.game;
+  EXPECT_EQ(game.partyGlobals.gold, 7);
+  ASSERT_EQ(game.inventory.count, 1);
+  EXPECT_EQ(std::string(game.inventory.names[0]), "Old Key");
+  EXPECT_EQ(test.host->windowTitle(), "The Lantern of Brightquill");
+}
+
+TEST(GameInfo, AnEmptyItemListStartsThePartyWithNothing) {
+  TempGameFolder folder;
+  folder.write("scripts/game.bqs", "!Brightquill Items end\n");
+  TestGame test(folder.root());
+  EXPECT_EQ(test.game->inventory.count, 0);
+  EXPECT_EQ(test.game->partyGlobals.gold, 230);
+}

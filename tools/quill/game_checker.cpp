@@ -155,7 +155,8 @@ void GameChecker::checkScripts() {
     std::string name = file.filename().string();
     if (!endsWithNoCase(name, ".bqs")) continue;
     std::filesystem::path relative = std::filesystem::relative(file, *folder);
-    if (relative.parent_path().empty() && (equalsNoCase(name, "players.bqs") || equalsNoCase(name, "items.bqs"))) {
+    if (relative.parent_path().empty() && (equalsNoCase(name, "players.bqs") || equalsNoCase(name, "items.bqs") ||
+                                            equalsNoCase(name, "game.bqs"))) {
       continue;
     }
     std::string gamePath = ".\\scripts";
@@ -168,6 +169,7 @@ void GameChecker::run() {
   RecordFileChecker records(facts_, report_);
   records.checkItems();
   records.checkPlayers();
+  records.checkGameFile();
   checkImages();
   auto maps = facts_.host().resolve(".\\maps");
   if (!maps || !std::filesystem::is_directory(*maps)) {

@@ -1,5 +1,6 @@
 #include "record_file_checker.h"
 
+#include "frame/game_info.h"
 #include "host/game_file.h"
 #include "script/token_reader.h"
 
@@ -144,5 +145,31 @@ void RecordFileChecker::checkPlayers() {
     }
     if (!named) report_.warning(shown, recordLine, "the player record has no Name: no AddPlayer can find it");
     facts_.players.push_back(name);
+  }
+}
+
+void RecordFileChecker::checkGameFile() {
+  auto path = facts_.resolve(GameInfo::kGamePath);
+  if (!path) return;
+  std::string shown = facts_.shown(*path);
+  GameInfo info;
+  std::vector<GameInfoProblem> problems;
+  readGameInfo(facts_.host(), info, problems);
+  for (const GameInfoProblem& problem : problems) {
+    if (problem.warning) {
+      report_.warning(shown, problem.line, problem.message);
+    } else {
+      report_.error(shown, problem.line, problem.message);
+    }
+  }
+  if (!facts_.itemsKnown) return;
+  for (const std::string& item : info.items) {
+    bool known = false;
+    for (const std::string& n : facts_.items) known |= equalsNoCase(n, item);
+    if (!known) {
+      report_.warning(shown, info.itemsLine, "the starting item \"" + item +
+                                                 "\" is not in the items file: the item menu shows no "
+                                                 "description for it, and CheckItem fails on it");
+    }
   }
 }

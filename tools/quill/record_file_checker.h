@@ -3,7 +3,7 @@
 #include "diagnostics.h"
 #include "game_facts.h"
 
-// Reads the items file and the players file as the game does, keeping their names for the
+// Reads the items file, the players file and the game's own file as the game does, keeping their names for the
 // script checks and reporting what the game would do wrong with them.
 class RecordFileChecker {
  public:
@@ -11,6 +11,8 @@ class RecordFileChecker {
 
   void checkItems();
   void checkPlayers();
+  // The game's own file (its name, words and starting items), after the items file.
+  void checkGameFile();
 
  private:
   GameFacts& facts_;

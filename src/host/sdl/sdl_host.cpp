@@ -38,7 +38,8 @@ SDL_Rect pictureRect(std::uint32_t offset, int pitch, int width, int height) {
   return rect;
 }
 
-std::string windowTitle(const std::filesystem::path& gameRoot) {
+// For a host run without a game to name it.
+std::string folderTitle(const std::filesystem::path& gameRoot) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(gameRoot, ec).lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();
@@ -154,7 +155,7 @@ bool SdlHost::openDevice(int width, int height) {
       openHeight = desktop.h;
     }
   }
-  std::string title = windowTitle(gameRoot());
+  std::string title = windowTitle().empty() ? folderTitle(gameRoot()) : windowTitle();
   d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               openWidth, openHeight, flags);
   if (d.window != nullptr) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Host;
+
+// What a game says of itself in its own file, ".\scripts\game.bqs": its name, the words
+// the program shows at the start and the end, and what the party starts with. Every entry
+// is optional; without the file a game gets the defaults below, the demo's own words.
+//
+//   !Brightquill
+//   Name [The Lantern of Brightquill]
+//   TitleMessage [The Lantern of Brightquill`Copyright 2026 ...`A game by ...]
+//   WindowTitle [The Lantern of Brightquill]
+//   Farewell [first line] [second line] ... end
+//   Gold 230
+//   Items [Herbal Potion] [Healing Potion] end
+struct GameInfo {
+  static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
+  static constexpr int kMaxItems = 200;
+  static constexpr std::size_t kItemNameMax = 29;
+  static constexpr std::int64_t kMaxGold = 2147483647;
+
+  GameInfo();
+
+  // The game's name: the save folder and, unless WindowTitle says otherwise, the window's
+  // title. Defaults to the title message's first line.
+  std::string name;
+  // Three lines split by the line break mark, shown in the text window after the title.
+  std::string titleMessage;
+  std::string windowTitle;
+  // Printed one a line when the game ends; the last one without a line break.
+  std::vector<std::string> farewell;
+  std::int32_t gold = 230;
+  std::vector<std::string> items;
+  // The line of the file's Items entry, 0 without one (for the content checks).
+  int itemsLine = 0;
+  // Whether the game folder has the file at all.
+  bool fromFile = false;
+};
+
+// A fault in the game's file, with the line it stands on.
+struct GameInfoProblem {
+  int line = 0;
+  bool warning = false;
+  std::string message;
+};
+
+// Reads the game's file into `info`, over the defaults. An entry with a fault is left at
+// its default and reported in `problems`; the rest of the file still counts.
+void readGameInfo(Host& host, GameInfo& info, std::vector<GameInfoProblem>& problems);
+
+// The game's file as the game reads it at start-up: faults go to standard error, as
+// "file:line: message", for the game maker to see.
+GameInfo loadGameInfo(Host& host);

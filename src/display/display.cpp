@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
@@ -23,12 +24,12 @@ void Display::waitFrames(int count) {
 
 void Display::presentFrame() {
   waitRetrace();
-  for (int line = 0; line < 240; ++line) copyLine(line);
+  for (int line = 0; line < screen::kHeight; ++line) copyLine(line);
   game_.host.markScreenChanged();
 }
 
 void Display::presentLine(int line) {
-  if (line < 0 || line >= 240) return;
+  if (line < 0 || line >= screen::kHeight) return;
   copyLine(line);
   game_.host.markScreenChanged();
 }
@@ -41,11 +42,11 @@ void Display::copyLine(int line) {
   if (at + 640 > host.frameBufferBytes()) return;
   // The frame buffer holds little-endian RGB565, the back buffer's own format.
   std::uint8_t* target = host.frameBuffer() + at;
-  const Color16* row = source + static_cast<std::size_t>(line) * 320;
+  const Color16* row = source + static_cast<std::size_t>(line) * screen::kWidth;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(target, row, 640);
   } else {
-    for (int x = 0; x < 320; ++x) {
+    for (int x = 0; x < screen::kWidth; ++x) {
       target[x * 2] = static_cast<std::uint8_t>(row[x] & 0xFF);
       target[x * 2 + 1] = static_cast<std::uint8_t>(row[x] >> 8);
     }
@@ -57,10 +58,11 @@ void Display::saveScreenshot() {
   if (source == nullptr) return;
   auto path = game_.host.resolve("sshot.raw", true);
   if (!path) return;
-  for (int i = 0; i < 76800; ++i) {
-    screenshotBytes_[i * 3] = static_cast<std::uint8_t>(colorRed(source[i]) * 8);
-    screenshotBytes_[i * 3 + 1] = static_cast<std::uint8_t>(colorGreen(source[i]) * 4);
-    screenshotBytes_[i * 3 + 2] = static_cast<std::uint8_t>(colorBlue(source[i]) * 8);
+  for (int i = 0; i < screen::kPixels; ++i) {
+    const Rgb8 rgb = shiftedRgb8(source[i]);
+    screenshotBytes_[i * 3] = rgb.red;
+    screenshotBytes_[i * 3 + 1] = rgb.green;
+    screenshotBytes_[i * 3 + 2] = rgb.blue;
   }
   // The game never reports a failed screenshot; the previous file (or none) stays.
   if (std::FILE* out = std::fopen(path->c_str(), "wb")) {

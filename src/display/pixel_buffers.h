@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 // The four large pixel buffers, allocated once at start-up and shared by every drawer.
 class PixelBuffers {

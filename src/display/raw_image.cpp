@@ -13,16 +13,17 @@ void decodeRawImage(const std::uint8_t* bytes, std::size_t byteCount, Color16* d
       std::size_t at = i * 3 + c;
       rgb[c] = at < byteCount ? bytes[at] : 255;
     }
-    destination[i] = packColor(rgb[0] >> 3, rgb[1] >> 2, rgb[2] >> 3);
+    destination[i] = colorFromRgb8(rgb[0], rgb[1], rgb[2]);
   }
 }
 
 std::vector<std::uint8_t> encodeRawImage(const Color16* pixels, std::size_t pixelCount) {
   std::vector<std::uint8_t> bytes(pixelCount * 3);
   for (std::size_t i = 0; i < pixelCount; ++i) {
-    bytes[i * 3] = static_cast<std::uint8_t>(colorRed(pixels[i]) * 8);
-    bytes[i * 3 + 1] = static_cast<std::uint8_t>(colorGreen(pixels[i]) * 4);
-    bytes[i * 3 + 2] = static_cast<std::uint8_t>(colorBlue(pixels[i]) * 8);
+    const Rgb8 rgb = shiftedRgb8(pixels[i]);
+    bytes[i * 3] = rgb.red;
+    bytes[i * 3 + 1] = rgb.green;
+    bytes[i * 3 + 2] = rgb.blue;
   }
   return bytes;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 class Host;
 

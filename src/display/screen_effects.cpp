@@ -41,9 +41,9 @@ void ScreenEffects::scatter() {
   Color16* pixels = game_.pixels.backBuffer;
   RandomGenerator& random = game_.random;
   ScatterCell* cell = scatterCells_;
-  for (int y = 0; y < 240; ++y) {
-    for (int x = 0; x < 320; ++x, ++cell) {
-      cell->colour = pixels[y * 320 + x];
+  for (int y = 0; y < screen::kHeight; ++y) {
+    for (int x = 0; x < screen::kWidth; ++x, ++cell) {
+      cell->colour = pixels[y * screen::kWidth + x];
       cell->homeX = x;
       cell->homeY = y;
       // The column's draw comes first.
@@ -67,8 +67,8 @@ bool ScreenEffects::gatherPass() {
     moved |= stepX | stepY;
     c.x += stepX;
     c.y += stepY;
-    if (static_cast<unsigned>(c.x) < 320 && static_cast<unsigned>(c.y) < 240)
-      pixels[c.y * 320 + c.x] = c.colour;
+    if (static_cast<unsigned>(c.x) < screen::kWidth && static_cast<unsigned>(c.y) < screen::kHeight)
+      pixels[c.y * screen::kWidth + c.x] = c.colour;
   }
   return moved == 0;
 }

@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 
 class Game;
 
 // The two full-screen transitions. Each step presents one frame.
 class ScreenEffects {
  public:
-  static constexpr int kPixels = 320 * 240;
+  static constexpr int kPixels = screen::kPixels;
 
   explicit ScreenEffects(Game& game);
   // Darkens the back buffer to black in 16 presented steps.

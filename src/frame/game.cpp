@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "host/program_exit.h"
 
@@ -69,11 +70,11 @@ void Game::startUp() {
   personSet.loadPersonSprites();
 
   textPen.setColor(0xFFFF);
-  textPen.setTarget(pixels.backBuffer, 320);
+  textPen.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(0);
-  textWindow.setTarget(pixels.backBuffer, 320);
-  mainMenu.setTarget(pixels.backBuffer, 320);
-  itemMenu.setTarget(pixels.backBuffer, 320);
+  textWindow.setTarget(pixels.backBuffer, screen::kWidth);
+  mainMenu.setTarget(pixels.backBuffer, screen::kWidth);
+  itemMenu.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(1);
 
   party.loadPlayers();

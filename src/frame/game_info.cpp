@@ -1,5 +1,6 @@
 #include "frame/game_info.h"
 
+#include "base/ascii_case.h"
 #include "host/game_file.h"
 #include "host/host.h"
 #include "script/token_reader.h"

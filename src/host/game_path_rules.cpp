@@ -1,14 +1,12 @@
 #include "host/game_path_rules.h"
 
-#include <algorithm>
+#include "base/ascii_case.h"
 
 namespace gamepath {
 
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -36,21 +34,8 @@ bool staysInside(std::string_view path) {
   return any;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (folded(a[i]) != folded(b[i])) return false;
-  }
-  return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return equalsNoCase(a, b); }
 
-bool lessName(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char x = folded(a[i]), y = folded(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  return a.size() < b.size();
-}
+bool lessName(std::string_view a, std::string_view b) { return lessNoCase(a, b); }
 
 }  // namespace gamepath

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/ascii_case.h"
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 #include "host/console_input.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
@@ -13,21 +16,11 @@
 
 namespace {
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 240;
+constexpr int kPictureWidth = screen::kWidth;
+constexpr int kPictureHeight = screen::kHeight;
 
 // The k-th 1/60 s boundary, in whole microseconds (rounded up).
 std::int64_t retraceBoundary(std::int64_t k) { return (k * 50000 + 2) / 3; }
-
-bool endsWith(const std::string& text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = text[text.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -141,12 +134,13 @@ void Host::writeCapture(const std::string& file) {
   std::vector<std::uint16_t> picture = capturePicture();
   std::vector<std::uint8_t> rgb(picture.size() * 3);
   for (std::size_t i = 0; i < picture.size(); ++i) {
-    rgb[i * 3] = static_cast<std::uint8_t>(((picture[i] >> 11) & 31) * 8);
-    rgb[i * 3 + 1] = static_cast<std::uint8_t>(((picture[i] >> 5) & 63) * 4);
-    rgb[i * 3 + 2] = static_cast<std::uint8_t>((picture[i] & 31) * 8);
+    const Rgb8 colour = shiftedRgb8(picture[i]);
+    rgb[i * 3] = colour.red;
+    rgb[i * 3 + 1] = colour.green;
+    rgb[i * 3 + 2] = colour.blue;
   }
   bool ok;
-  if (endsWith(file, ".png")) {
+  if (endsWithNoCase(file, ".png")) {
     ok = writePngRgb(file, kPictureWidth, kPictureHeight, rgb);
   } else {
     std::FILE* out = std::fopen(file.c_str(), "wb");

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/ascii_case.h"
+
 namespace {
 
 struct NamedKey {
@@ -44,14 +46,6 @@ std::string_view nextWord(std::string_view& s) {
   return word;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool parseNumber(std::string_view s, std::int64_t& value) {
   if (s.empty()) return false;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -61,7 +55,7 @@ bool parseNumber(std::string_view s, std::int64_t& value) {
 }  // namespace
 
 int replayKeyNumber(std::string_view name) {
-  std::string key = lower(name);
+  std::string key = lowerCopy(name);
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return kLetterKeys[key[0] - 'a'];
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == key) return named.key;
@@ -95,7 +89,7 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
     // "#! seed N" and "#! mode N" say how a recording was made; any other "#" is a comment.
     if (line.rfind("#!", 0) == 0) {
       std::string_view rest = line.substr(2);
-      std::string word = lower(nextWord(rest));
+      std::string word = lowerCopy(nextWord(rest));
       std::int64_t value = 0;
       if (word == "seed" && parseNumber(nextWord(rest), value) && value >= 0 &&
           value <= 0xFFFFFFFFLL) {
@@ -124,7 +118,7 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
     }
     previous = time;
 
-    std::string action = lower(nextWord(line));
+    std::string action = lowerCopy(nextWord(line));
     std::string_view argument = line;
     ReplayEvent event;
     event.timeMs = time;

@@ -1,12 +1,13 @@
 #include "menu/hand_cursor.h"
 
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
 namespace {
 
-constexpr int kBackWidth = 320;
-constexpr int kBackHeight = 240;
+constexpr int kBackWidth = screen::kWidth;
+constexpr int kBackHeight = screen::kHeight;
 
 bool downHeld(const Game& game) { return game.keyMap.downDown(); }
 bool upHeld(const Game& game) { return game.keyMap.upDown(); }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 class Game;
 

@@ -4,7 +4,7 @@
 
 #include "frame/game.h"
 #include "menu/item_catalog.h"
-#include "script/token_reader.h"
+#include "base/fixed_field.h"
 
 Inventory::Inventory(Game& game) : game_(game) {
   add("Herbal Potion");

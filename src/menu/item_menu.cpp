@@ -6,6 +6,7 @@
 #include "frame/game.h"
 #include "host/game_file.h"
 #include "menu/item_catalog.h"
+#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 namespace {

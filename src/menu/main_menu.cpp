@@ -4,7 +4,7 @@
 
 #include "display/raw_image.h"
 #include "frame/game.h"
-#include "script/token_reader.h"
+#include "base/fixed_field.h"
 
 namespace {
 

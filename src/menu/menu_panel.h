@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 
 class Display;
 
@@ -10,9 +11,9 @@ class Display;
 // over it, and the animations that open it from the middle row outward and close it from
 // the edges inward. The main menu and the item menu each own one.
 struct MenuPanel {
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 240;
-  static constexpr int kPixels = kWidth * kHeight;
+  static constexpr int kWidth = screen::kWidth;
+  static constexpr int kHeight = screen::kHeight;
+  static constexpr int kPixels = screen::kPixels;
 
   void saveScreen();
   void restoreScreen();

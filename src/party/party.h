@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 class Game;
 class GameFile;

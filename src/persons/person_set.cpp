@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
 namespace {
 
-constexpr int kCanvasWidth = 352;
-constexpr int kCanvasHeight = 272;
-constexpr int kViewColumns = 22;
-constexpr int kViewRows = 17;
+using screen::kCanvasHeight;
+using screen::kCanvasWidth;
+using screen::kViewColumns;
+using screen::kViewRows;
 constexpr int kWalkOffset = 16;
 constexpr int kFramesPerStep = 8;  // updates between two changes of the walking frame
 constexpr int kPosePictures = 10;

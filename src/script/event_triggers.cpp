@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "frame/game.h"
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
+#include "base/screen_geometry.h"
 
 namespace {
 
@@ -67,10 +69,9 @@ void EventTriggers::runPositionScript(int x, int y) {
 }
 
 void EventTriggers::runStepEvent() {
-  int x = game_.worldMap.viewX + 10;
-  int y = game_.worldMap.viewY + 8;
-  if (!hasEvent(x, y)) return;
-  runPositionScript(x, y);
+  const MapCell party = partyCell(game_.worldMap.viewX, game_.worldMap.viewY);
+  if (!hasEvent(party.x, party.y)) return;
+  runPositionScript(party.x, party.y);
 }
 
 void EventTriggers::runActionEvent() {
@@ -90,8 +91,8 @@ void EventTriggers::runActionEvent() {
 void EventTriggers::runAutomaticScripts() {
   PersonSet& persons = game_.personSet;
   std::uint8_t remembered = persons.currentPerson;
-  for (int i = 0; i < 17; ++i) {
-    for (int j = 0; j < 22; ++j) {
+  for (int i = 0; i < screen::kViewRows; ++i) {
+    for (int j = 0; j < screen::kViewColumns; ++j) {
       int x = game_.worldMap.viewX + j;
       int y = game_.worldMap.viewY + i;
       // Read afresh for every cell: a script may have walked someone onto a later one.

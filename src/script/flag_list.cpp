@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "frame/game.h"
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 
 namespace {
 

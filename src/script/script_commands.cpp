@@ -7,6 +7,7 @@
 #include "frame/game.h"
 #include "host/game_file.h"
 #include "script/script_runner.h"
+#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 namespace {

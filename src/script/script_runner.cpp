@@ -5,6 +5,8 @@
 
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 #include "script/token_reader.h"
 
 namespace {

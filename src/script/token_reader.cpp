@@ -60,17 +60,6 @@ Token readToken(GameFile& file, TokenLines* lines) {
   return token;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::int64_t tokenNumber(std::string_view token) {
   std::size_t i = 0;
   while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r'))) ++i;
@@ -89,17 +78,4 @@ std::int64_t tokenNumber(std::string_view token) {
   }
   if (saturated) return negative ? std::numeric_limits<std::int64_t>::min() : kLimit;
   return negative ? -value : value;
-}
-
-void copyField(char* field, std::size_t size, std::string_view text) {
-  if (size == 0) return;
-  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, size - n);
-}
-
-std::string_view fieldText(const char* field, std::size_t size) {
-  const void* zero = std::memchr(field, 0, size);
-  std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
-  return {field, n};
 }

@@ -32,15 +32,6 @@ struct TokenLines {
 };
 Token readToken(GameFile& file, TokenLines* lines);
 
-// Same length and the same characters once a..z are made upper case.
-bool equalsNoCase(std::string_view a, std::string_view b);
-
 // The standard decimal conversion: leading blanks, a sign, digits up to the first other
 // character; no digits give 0. Saturates at the limits of 64 bits.
 std::int64_t tokenNumber(std::string_view token);
-
-// Copies `text` into a fixed field of `size` bytes, cut to size - 1 and zero-terminated.
-void copyField(char* field, std::size_t size, std::string_view text);
-
-// The text of a fixed field up to its first zero byte, never past the field's end.
-std::string_view fieldText(const char* field, std::size_t size);

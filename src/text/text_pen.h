@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 
 class Game;
 
@@ -19,7 +20,7 @@ class TextPen {
   static constexpr int lineHeight = 15;   // pixels between the tops of two lines
   static constexpr int pageLines = 4;     // lines on a page of dialogue
   static constexpr int wrapWidth = 256;   // measured width beyond which a line is broken
-  static constexpr int kDefaultTargetRows = 240;
+  static constexpr int kDefaultTargetRows = screen::kHeight;
 
   explicit TextPen(Game& game);
 
@@ -51,7 +52,7 @@ class TextPen {
   int measure(const char* text) const;
 
   Color16* target = nullptr;
-  std::int16_t pitch = 320;
+  std::int16_t pitch = screen::kWidth;
   Color16 color = 0;
   std::uint8_t spacing = 2;
   std::uint8_t presentEachGlyph = 0;

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 
 class Game;
 
@@ -16,7 +17,7 @@ class TextWindow {
   static constexpr int kFrameWidth = 288;
   static constexpr int kFrameHeight = 72;
   static constexpr int kFramePixels = kFrameWidth * kFrameHeight;
-  static constexpr int kTargetRows = 240;
+  static constexpr int kTargetRows = screen::kHeight;
   // The longest text shown, and room beyond it for the breaks the wrap may insert.
   static constexpr std::size_t kLongestText = 3071;
   static constexpr std::size_t kTextCapacity = 4096;
@@ -47,14 +48,14 @@ class TextWindow {
   void showChoice(char* text);
   void showChoice(const char* text);
 
-  std::int32_t x = (320 - kFrameWidth) / 2;
+  std::int32_t x = (screen::kWidth - kFrameWidth) / 2;
   std::int32_t y = 8;
   std::array<Color16, kFramePixels> frame{};
   std::array<Color16, kFramePixels> savedBackground{};
   std::int32_t height = kFrameHeight;
   std::int32_t width = kFrameWidth;
   Color16* target = nullptr;
-  std::int32_t pitch = 320;
+  std::int32_t pitch = screen::kWidth;
   std::int32_t blendWeight = 3;
 
  private:

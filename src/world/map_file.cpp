@@ -5,36 +5,17 @@
 
 namespace mapfile {
 
-namespace {
-
-template <typename T, std::size_t N>
-std::span<std::uint8_t> bytesOf(T (&array)[N]) {
-  return {reinterpret_cast<std::uint8_t*>(array), sizeof array};
-}
-template <typename T>
-std::span<std::uint8_t> bytesOfValue(T& value) {
-  return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
-}
-
-}  // namespace
-
 static_assert(std::endian::native == std::endian::little,
               "the map file is read straight into little-endian fields");
 
 FieldTargets fieldTargets(MapData& map) {
-  return {bytesOf(map.headerTextA),      bytesOf(map.headerTextB),
-          bytesOf(map.backgroundLayer),  bytesOf(map.objectLayer),
-          bytesOf(map.animatedLayer),    bytesOf(map.foregroundLayer),
-          bytesOf(map.occupancyLayer),   bytesOf(map.cellEvents),
-          bytesOf(map.backgroundBlocks), bytesOf(map.animatedBlocks),
-          bytesOf(map.objectBlocks),     bytesOf(map.personX),
-          bytesOf(map.personY),          bytesOf(map.personLook),
-          bytesOf(map.personFacing),     bytesOf(map.personWanderChance),
-          bytesOf(map.personAnimates),   bytesOf(map.mapScriptName),
-          bytesOf(map.personLabels),     bytesOfValue(map.backdropWrapX),
-          bytesOfValue(map.backdropWrapY), bytesOfValue(map.backdropStepX),
-          bytesOfValue(map.backdropStepY), bytesOfValue(map.backdropEnabled),
-          bytesOfValue(map.backdropTile)};
+  return targetsOf(map.headerTextA, map.headerTextB, map.backgroundLayer, map.objectLayer,
+                   map.animatedLayer, map.foregroundLayer, map.occupancyLayer, map.cellEvents,
+                   map.backgroundBlocks, map.animatedBlocks, map.objectBlocks, map.personX,
+                   map.personY, map.personLook, map.personFacing, map.personWanderChance,
+                   map.personAnimates, map.mapScriptName, map.personLabels, map.backdropWrapX,
+                   map.backdropWrapY, map.backdropStepX, map.backdropStepY, map.backdropEnabled,
+                   map.backdropTile);
 }
 
 std::size_t decodeFields(const std::uint8_t* bytes, std::size_t size, const FieldTargets& targets) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/bytes_of.h"
+
 // The map file: 25 fixed-size fields, little-endian, no header, 3,939,412 bytes in all.
 // This is the one description of the format, shared by the game's loader and the tools.
 namespace mapfile {
@@ -40,6 +42,16 @@ static_assert(fieldOffset(MapScriptName) == 3934350);
 
 // Where each field goes: one destination of exactly its size.
 using FieldTargets = std::array<std::span<std::uint8_t>, kFieldCount>;
+
+// The targets from the places that hold the fields, named in file order. The build
+// refuses a list that misses a field or puts one where another of a different size goes.
+template <typename... Places>
+FieldTargets targetsOf(Places&... places) {
+  static_assert(sizeof...(Places) == kFieldCount, "one place for each field of the file");
+  static_assert(std::array<std::size_t, kFieldCount>{sizeof(Places)...} == kFieldSizes,
+                "each place as large as the field it holds");
+  return {bytesOf(places)...};
+}
 
 // A whole map in the file's own layout, for the tools (the game loads into its objects).
 struct MapData {

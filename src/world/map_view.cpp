@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/screen_geometry.h"
 #include "frame/game.h"
 
 namespace {
 
-constexpr int kCanvasWidth = 352;
+using screen::kCanvasWidth;
+using screen::kViewColumns;
+using screen::kViewRows;
 constexpr int kBackdropWidth = 384;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 240;
-constexpr int kViewColumns = 22;
-constexpr int kViewRows = 17;
+constexpr int kScreenWidth = screen::kWidth;
+constexpr int kScreenHeight = screen::kHeight;
 // How far a window may move from its resting place at (16, 16) and stay inside its canvas.
 constexpr int kReach = 16;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 // A 16x16 sprite with value 0 transparent, packed into runs of visible pixels laid out
 // for the 352-pixel map canvas: word 0 the run count, then per run a skip, a length and

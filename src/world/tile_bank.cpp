@@ -1,5 +1,6 @@
 #include "world/tile_bank.h"
 
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
@@ -42,12 +43,12 @@ void TileBank::loadForegroundTiles() { loadPackedSet(".\\data\\ftiles.raw", fore
 
 void TileBank::drawBackgroundTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kBackgroundTiles) return;
-  copyOpaqueTile(backgroundTiles[tile], game_.pixels.mapCanvas, 352, x, y);
+  copyOpaqueTile(backgroundTiles[tile], game_.pixels.mapCanvas, screen::kCanvasWidth, x, y);
 }
 
 void TileBank::drawAnimatedTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
-  copyOpaqueTile(animatedTiles[tile], game_.pixels.mapCanvas, 352, x, y);
+  copyOpaqueTile(animatedTiles[tile], game_.pixels.mapCanvas, screen::kCanvasWidth, x, y);
 }
 
 void TileBank::drawObjectTile(int x, int y, int tile) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/color16.h"
+#include "base/color16.h"
 #include "world/packed_sprite.h"
 
 class Game;

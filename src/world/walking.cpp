@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/screen_geometry.h"
 #include "frame/game.h"
 
 namespace {
@@ -43,7 +44,8 @@ bool Walking::canPartyMove(const Direction& d) {
   const int viewY = map.viewY + d.dy;
   if (viewX < 0 || viewX > WorldMap::kMaxViewX || viewY < 0 || viewY > WorldMap::kMaxViewY)
     return false;
-  return !blocked(viewX + 10, viewY + 8);
+  const MapCell party = partyCell(viewX, viewY);
+  return !blocked(party.x, party.y);
 }
 
 bool Walking::canPartyMoveRight() { return canPartyMove(kRight); }
@@ -78,8 +80,9 @@ void Walking::stepParty(const Direction& d) {
     }
     return;
   }
-  const int partyX = map.viewX + 10;
-  const int partyY = map.viewY + 8;
+  const MapCell party = partyCell(map.viewX, map.viewY);
+  const int partyX = party.x;
+  const int partyY = party.y;
   const int targetX = partyX + d.dx;
   const int targetY = partyY + d.dy;
 
@@ -126,13 +129,14 @@ void Walking::warp(int x, int y, std::string_view mapName, std::uint8_t facing) 
   game_.screenEffects.fadeOut();
   // The party stands on (x, y) only where the whole view stays on the map; elsewhere the
   // view is held at the edge and the party stands as near as it can.
-  const int viewX = std::clamp(x - 10, 0, WorldMap::kMaxViewX);
-  const int viewY = std::clamp(y - 8, 0, WorldMap::kMaxViewY);
-  if (viewX != x - 10 || viewY != y - 8) {
+  const int viewX = std::clamp(x - screen::kPartyColumn, 0, WorldMap::kMaxViewX);
+  const int viewY = std::clamp(y - screen::kPartyRow, 0, WorldMap::kMaxViewY);
+  const MapCell party = partyCell(viewX, viewY);
+  if (party.x != x || party.y != y) {
     game_.host.writeErr("Warp to " + path + ": cell (" + std::to_string(x) + ", " +
                         std::to_string(y) + ") is too near the map's edge for the view; the " +
-                        "party stands on (" + std::to_string(viewX + 10) + ", " +
-                        std::to_string(viewY + 8) + ")\n");
+                        "party stands on (" + std::to_string(party.x) + ", " +
+                        std::to_string(party.y) + ")\n");
   }
   map.viewX = viewX;
   map.viewY = viewY;
@@ -177,14 +181,16 @@ void Walking::talkTo(int fromX, int fromY) {
 
 void Walking::talkToFacing() {
   const WorldMap& map = game_.worldMap;
-  talkTo(map.viewX + 10, map.viewY + 8);
+  const MapCell party = partyCell(map.viewX, map.viewY);
+  talkTo(party.x, party.y);
 }
 
 void Walking::talkAcrossCounter(int x, int y) { talkTo(x, y); }
 
 void Walking::cellAhead(int& x, int& y) const {
-  x = game_.worldMap.viewX + 10;
-  y = game_.worldMap.viewY + 8;
+  const MapCell party = partyCell(game_.worldMap.viewX, game_.worldMap.viewY);
+  x = party.x;
+  y = party.y;
   if (const Direction* d = directionOf(game_.personSet.leaderFacing)) {
     x += d->dx;
     y += d->dy;

@@ -11,15 +11,6 @@
 
 namespace {
 
-template <typename T, std::size_t N>
-std::span<std::uint8_t> bytesOf(T (&array)[N]) {
-  return {reinterpret_cast<std::uint8_t*>(array), sizeof array};
-}
-template <typename T>
-std::span<std::uint8_t> bytesOfValue(T& value) {
-  return {reinterpret_cast<std::uint8_t*>(&value), sizeof value};
-}
-
 // The start script keeps at most this many characters of the name before its '.'.
 constexpr std::size_t kStartNameChars = 9;
 
@@ -31,19 +22,14 @@ mapfile::FieldTargets WorldMap::fieldTargets() {
   TileBank& tiles = game_.tileBank;
   PersonSet& persons = game_.personSet;
   MapGlobals& globals = game_.mapGlobals;
-  return {bytesOf(headerTextA),           bytesOf(headerTextB),
-          bytesOf(backgroundLayer),       bytesOf(objectLayer),
-          bytesOf(animatedLayer),         bytesOf(foregroundLayer),
-          bytesOf(occupancyLayer),        bytesOf(cellEvents),
-          bytesOf(tiles.backgroundBlocks), bytesOf(tiles.animatedBlocks),
-          bytesOf(tiles.objectBlocks),    bytesOf(persons.personX),
-          bytesOf(persons.personY),       bytesOf(persons.personLook),
-          bytesOf(persons.personFacing),  bytesOf(persons.personWanderChance),
-          bytesOf(persons.personAnimates), bytesOf(globals.mapScriptName),
-          bytesOf(persons.personLabels),  bytesOfValue(globals.backdropWrapX),
-          bytesOfValue(globals.backdropWrapY), bytesOfValue(globals.backdropStepX),
-          bytesOfValue(globals.backdropStepY), bytesOfValue(globals.backdropEnabled),
-          bytesOfValue(globals.backdropTile)};
+  return mapfile::targetsOf(
+      headerTextA, headerTextB, backgroundLayer, objectLayer, animatedLayer, foregroundLayer,
+      occupancyLayer, cellEvents, tiles.backgroundBlocks, tiles.animatedBlocks,
+      tiles.objectBlocks, persons.personX, persons.personY, persons.personLook,
+      persons.personFacing, persons.personWanderChance, persons.personAnimates,
+      globals.mapScriptName, persons.personLabels, globals.backdropWrapX, globals.backdropWrapY,
+      globals.backdropStepX, globals.backdropStepY, globals.backdropEnabled,
+      globals.backdropTile);
 }
 
 void WorldMap::loadMap(std::string_view path) {

@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 #include "host/game_file.h"
 #include "host/headless/headless_host.h"
+#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/color16.h"
+#include "base/color16.h"
 #include "support/test_game.h"
 
 // Runs the brightquill program and collects what a player or a game maker would see.

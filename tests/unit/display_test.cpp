@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/color16.h"
+#include "base/color16.h"
 #include "display/raw_image.h"
 #include "support/test_game.h"
 

@@ -9,6 +9,7 @@
 
 #include "host/game_file.h"
 #include "script/event_triggers.h"
+#include "base/ascii_case.h"
 #include "script/token_reader.h"
 #include "support/reading_host.h"
 #include "support/world_fixture.h"

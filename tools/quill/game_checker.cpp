@@ -6,17 +6,14 @@
 
 #include "known_images.h"
 #include "record_file_checker.h"
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 #include "script_checker.h"
 
 namespace {
 
 std::string cellText(std::size_t i) {
   return "(" + std::to_string(i / 256) + "," + std::to_string(i % 256) + ")";
-}
-
-bool endsWithNoCase(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && equalsNoCase(std::string_view(text).substr(text.size() - tail.size()), tail);
 }
 
 // Files of a game folder in a fixed order, so that reports do not change from run to run.

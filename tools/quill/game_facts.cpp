@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "script/token_reader.h"
 
 namespace {
 

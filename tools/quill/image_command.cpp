@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "diagnostics.h"
-#include "display/color16.h"
+#include "base/color16.h"
 #include "display/raw_image.h"
 #include "host/png_codec.h"
 #include "known_images.h"
@@ -52,8 +52,6 @@ Color16 nearestVisible(int r, int g, int b) {
   return best;
 }
 
-std::uint8_t widen5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 bool parseSize(const std::string& text, int& width, int& height) {
   std::size_t x = text.find_first_of("xX");
@@ -156,7 +154,7 @@ int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath, 
       continue;
     }
     if (zeroIsTransparent && p[3] != 255) ++halfTransparent;
-    Color16 c = packColor(p[0] >> 3, p[1] >> 2, p[2] >> 3);
+    Color16 c = colorFromRgb8(p[0], p[1], p[2]);
     if (zeroIsTransparent && c == 0) {
       if (nudged++ == 0) firstNudged = i;
       c = nearestVisible(p[0], p[1], p[2]);
@@ -231,9 +229,10 @@ int ImageCommand::toPng(const std::string& rawPath, const std::string& pngPath,
   std::vector<std::uint8_t> picture(pixelCount * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < pixelCount; ++i) {
     std::uint8_t* p = &picture[i * static_cast<std::size_t>(channels)];
-    p[0] = widen5(colorRed(pixels[i]));
-    p[1] = widen6(colorGreen(pixels[i]));
-    p[2] = widen5(colorBlue(pixels[i]));
+    const Rgb8 colour = widenedRgb8(pixels[i]);
+    p[0] = colour.red;
+    p[1] = colour.green;
+    p[2] = colour.blue;
     if (withAlpha) p[3] = pixels[i] == 0 ? 0 : 255;
   }
   bool written = withAlpha ? writePngRgba(pngPath, width, height, picture)

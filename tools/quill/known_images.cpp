@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
 
 namespace {
 

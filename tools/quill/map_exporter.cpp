@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "layer_data.h"
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 
 using nlohmann::json;
 

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "script/token_reader.h"
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 
 namespace {
 

@@ -6,15 +6,17 @@
 #include <iterator>
 #include <memory>
 
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 #include "frame/game.h"
 #include "host/headless/headless_host.h"
 #include "world/map_checks.h"
 
 namespace {
 
-constexpr int kBlockColumns = 22;  // the composed view, cells
-constexpr int kBlockRows = 17;
-constexpr int kCanvasWidth = kBlockColumns * 16;
+constexpr int kBlockColumns = screen::kViewColumns;  // the composed view, cells
+constexpr int kBlockRows = screen::kViewRows;
+using screen::kCanvasWidth;
 
 // Building a Game reads every picture of the folder; only the tile sets and the person
 // sprites matter to a map's picture, so only what is said about them is passed on.
@@ -27,8 +29,6 @@ class CollectingHost : public HeadlessHost {
 
 constexpr const char* kDrawingImages[] = {"tiles.raw", "otiles.raw", "ftiles.raw", "atiles.raw", "gfx.raw"};
 
-std::uint8_t widen5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 }  // namespace
 
@@ -99,9 +99,10 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
                                      static_cast<std::size_t>(cx - cells.x) * 16) *
                                     3];
             for (int px = 0; px < 16; ++px, to += 3) {
-              to[0] = widen5(colorRed(from[px]));
-              to[1] = widen6(colorGreen(from[px]));
-              to[2] = widen5(colorBlue(from[px]));
+              const Rgb8 colour = widenedRgb8(from[px]);
+              to[0] = colour.red;
+              to[1] = colour.green;
+              to[2] = colour.blue;
             }
           }
         }

@@ -2,6 +2,7 @@
 
 #include "frame/game_info.h"
 #include "host/game_file.h"
+#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "base/ascii_case.h"
+
 namespace {
 
 // The command table: each command's name and what it reads.

@@ -4,22 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/ascii_case.h"
 #include "tmj_reader.h"
 #include "tmx_reader.h"
-
-namespace {
-
-bool endsWithNoCase(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = text[text.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool TiledFiles::readText(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);

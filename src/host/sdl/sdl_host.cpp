@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/color16.h"
+#include "base/screen_geometry.h"
 #include "host/program_exit.h"
 #include "host/sdl/sdl_key_table.h"
 #include "host/sdl/window_layout.h"
@@ -24,8 +26,8 @@ constexpr int kStickRelease = 8192;
 
 constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 240;
+constexpr int kPictureWidth = screen::kWidth;
+constexpr int kPictureHeight = screen::kHeight;
 
 // Where the game's 320x240 picture lies on an emulated screen of that size and pitch.
 SDL_Rect pictureRect(std::uint32_t offset, int pitch, int width, int height) {
@@ -444,8 +446,8 @@ std::vector<std::uint16_t> SdlHost::capturePicture() {
         const int column = outX(left + x) - area.x;
         if (column < 0 || column >= area.w) continue;
         const std::uint32_t argb = d.readBack[static_cast<std::size_t>(row) * area.w + column];
-        picture[static_cast<std::size_t>(y) * kPictureWidth + x] = static_cast<std::uint16_t>(
-            (((argb >> 19) & 31) << 11) | (((argb >> 10) & 63) << 5) | ((argb >> 3) & 31));
+        picture[static_cast<std::size_t>(y) * kPictureWidth + x] = colorFromRgb8(
+            static_cast<int>(argb >> 16), static_cast<int>(argb >> 8), static_cast<int>(argb));
       }
     }
   }

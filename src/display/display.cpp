@@ -1,8 +1,8 @@
 #include "display/display.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/screen_geometry.h"
 #include "display/raw_image.h"
@@ -56,17 +56,19 @@ void Display::copyLine(int line) {
 void Display::saveScreenshot() {
   const Color16* source = game_.pixels.backBuffer;
   if (source == nullptr) return;
-  auto path = game_.host.resolve("sshot.raw", true);
-  if (!path) return;
   for (int i = 0; i < screen::kPixels; ++i) {
     const Rgb8 rgb = shiftedRgb8(source[i]);
     screenshotBytes_[i * 3] = rgb.red;
     screenshotBytes_[i * 3 + 1] = rgb.green;
     screenshotBytes_[i * 3 + 2] = rgb.blue;
   }
-  // The game never reports a failed screenshot; the previous file (or none) stays.
-  if (std::FILE* out = std::fopen(path->c_str(), "wb")) {
-    std::fwrite(screenshotBytes_.data(), 1, screenshotBytes_.size(), out);
-    std::fclose(out);
-  }
+  // The player is never told of a failed screenshot (the previous file, or none, stays);
+  // the game maker is, once, since the key writes again on every pass while it is held.
+  std::string whyNot;
+  if (game_.host.writeGameFile("sshot.raw", screenshotBytes_.data(), screenshotBytes_.size(),
+                               whyNot) ||
+      reportedScreenshotFailure_)
+    return;
+  reportedScreenshotFailure_ = true;
+  game_.host.writeErr("Screenshot sshot.raw not written: " + whyNot + "\n");
 }

@@ -20,7 +20,7 @@ class Display {
   void presentFrame();
   // One line (0..239) of the back buffer to the screen at once, without waiting.
   void presentLine(int line);
-  // Writes the back buffer to "sshot.raw" in the game folder.
+  // Writes the back buffer to "sshot.raw" in the game folder, replacing the whole file.
   void saveScreenshot();
 
   int retraceTicks = 0;    // 0..10
@@ -33,4 +33,5 @@ class Display {
 
   Game& game_;
   std::array<std::uint8_t, 76800 * 3> screenshotBytes_{};
+  bool reportedScreenshotFailure_ = false;
 };

@@ -8,6 +8,7 @@
 #include "base/color16.h"
 #include "base/screen_geometry.h"
 #include "host/console_input.h"
+#include "host/file_replacer.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
@@ -169,4 +170,14 @@ std::optional<std::filesystem::path> Host::resolve(std::string_view gamePath,
 
 const char* Host::findForReading(std::string_view gamePath) {
   return pathCache_->findForReading(gamePath);
+}
+
+bool Host::writeGameFile(std::string_view gamePath, const void* bytes, std::size_t size,
+                         std::string& whyNot) {
+  const std::optional<std::filesystem::path> path = resolve(gamePath, true);
+  if (!path) {
+    whyNot = "the name is a link or leads outside the game folder";
+    return false;
+  }
+  return replaceFile(*path, bytes, size, whyNot);
 }

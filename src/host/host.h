@@ -85,6 +85,10 @@ class Host {
   // The file system path of a game file to read, or null (the game's own lookup, with the
   // folder listings cached; see GamePathCache). Valid until the next call.
   const char* findForReading(std::string_view gamePath);
+  // Writes a whole game file (see replaceFile): through a temporary file and a rename, and
+  // only over a regular file. False, with the reason in `whyNot`, when it was not written.
+  bool writeGameFile(std::string_view gamePath, const void* bytes, std::size_t size,
+                     std::string& whyNot);
 
   const HostOptions& options() const { return options_; }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "scenario_support.h"
 #include "world/map_file.h"
 
@@ -65,13 +67,26 @@ struct HostileCase {
   const char* consoleHas = nullptr;  // what a game maker is told, if anything
   int status = 0;
   bool plainTiles = true;            // the test map's own tiles are on the screen
+  const char* replayAlso = "";       // more replay lines, such as holding S
+  // What the game folder holds afterwards, where the case is about a file.
+  std::function<void(const TempGameFolder&)> leaves = nullptr;
 };
 
-// Space every 300 ms (dismissing any message), a capture of the settled screen, escape.
-std::string answeringReplay() {
+// Space every 300 ms (dismissing any message), a capture of the settled screen, escape;
+// with the case's own lines put in time order among them.
+std::string answeringReplay(const std::string& also) {
+  std::vector<std::pair<int, std::string>> lines;
+  for (int t = 3000; t <= 60000; t += 300) lines.emplace_back(t, "tap space");
+  lines.emplace_back(61000, "capture shot.raw");
+  lines.emplace_back(61100, "press escape");
+  std::istringstream extra(also);
+  int time = 0;
+  std::string action;
+  while (extra >> time && std::getline(extra, action)) lines.emplace_back(time, action);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string replay;
-  for (int t = 3000; t <= 60000; t += 300) replay += std::to_string(t) + " tap space\n";
-  replay += "61000 capture shot.raw\n61100 press escape\n";
+  for (const auto& [t, line] : lines) replay += std::to_string(t) + " " + line + "\n";
   return replay;
 }
 
@@ -89,10 +104,11 @@ TEST_P(HostileContent, PlaysOnSafely) {
   auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "hostile" / c.name;
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
-  std::ofstream(work / "run.replay") << answeringReplay();
+  std::ofstream(work / "run.replay") << answeringReplay(c.replayAlso);
   ProgramRun run = runProgram(work, "--headless --mode 1 --seed 3 --max-time 120000 --game " +
                                         shellQuote(game.root().string()) + " --input run.replay");
   EXPECT_EQ(run.status, c.status) << run.err;
+  if (c.leaves) c.leaves(game);
   if (c.consoleHas != nullptr) {
     EXPECT_NE((run.out + run.err).find(c.consoleHas), std::string::npos) << run.out << run.err;
   }
@@ -257,6 +273,30 @@ const HostileCase kCases[] = {
        std::string bytes(20000, '\0');
        for (char& b : bytes) b = static_cast<char>(random());
        g.write("scripts/players.bqs", bytes);
+     }},
+    // S held through the title message and the messages after it: the screenshot is
+    // written on every pass of their waiting loops.
+    {"AScreenshotNamedPipe",
+     [](const TempGameFolder& g) { ASSERT_EQ(::mkfifo((g.root() / "sshot.raw").c_str(), 0600), 0); },
+     "Screenshot sshot.raw not written: it exists and is not a regular file", 0, true,
+     "1500 press s\n6000 release s\n",
+     [](const TempGameFolder& g) {
+       EXPECT_TRUE(std::filesystem::is_fifo(g.root() / "sshot.raw"));
+     }},
+    // A hard link (a tar archive can carry one) is replaced by a file of its own, written
+    // to a temporary name and renamed, so the linked game file keeps its text.
+    {"AScreenshotHardLinkedToAGameFile",
+     [](const TempGameFolder& g) {
+       std::filesystem::create_hard_link(g.root() / "scripts/items.bqs", g.root() / "sshot.raw");
+     },
+     nullptr, 0, true, "1500 press s\n6000 release s\n",
+     [](const TempGameFolder& g) {
+       EXPECT_EQ(readWholeFile(g.root() / "scripts/items.bqs"), "!Brightquill\nItem Apple end\nEND!\n");
+       EXPECT_EQ(std::filesystem::hard_link_count(g.root() / "scripts/items.bqs"), 1u);
+       EXPECT_EQ(std::filesystem::file_size(g.root() / "sshot.raw"), 230400u);
+       for (const auto& entry : std::filesystem::directory_iterator(g.root()))
+         EXPECT_EQ(entry.path().extension(), entry.path().filename() == "sshot.raw" ? ".raw" : "")
+             << "left behind: " << entry.path();
      }},
 };
 

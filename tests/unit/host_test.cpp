@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -742,4 +744,80 @@ TEST(GameFile, AFolderOrALinkUnderAGameFileNameDoesNotOpen) {
   EXPECT_FALSE(file.open(*g.host, ".\\scripts\\town\\x.bqs", GameFile::Mode::Text));
   EXPECT_FALSE(file.open(*g.host, ".\\scripts\\town\\a01.bqs", GameFile::Mode::Text));
   EXPECT_FALSE(file.isOpen());
+}
+
+// --- Replacing a whole file --------------------------------------------------------------
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/file_replacer.h"
+
+namespace {
+
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(FileReplacer, ReplacesOnlyARegularFileAndLeavesNoTemporaryBehind) {
+  TempGameFolder folder;
+  const auto target = folder.root() / "shot.raw";
+  const std::string bytes(1000, 'x');
+  std::string why;
+  ASSERT_TRUE(replaceFile(target, bytes.data(), bytes.size(), why)) << why;
+  EXPECT_EQ(readText(target), bytes);
+  ASSERT_TRUE(replaceFile(target, "new", 3, why)) << why;
+  EXPECT_EQ(readText(target), "new");
+
+  // Whatever else stands under the name is left alone, unopened.
+  const auto pipe = folder.root() / "pipe.raw";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto link = folder.root() / "link.raw";
+  std::filesystem::create_symlink(target, link);
+  const auto dir = folder.root() / "dir.raw";
+  std::filesystem::create_directory(dir);
+  for (const auto& refused : {pipe, link, dir}) {
+    why.clear();
+    EXPECT_FALSE(replaceFile(refused, "abc", 3, why)) << refused;
+    EXPECT_EQ(why, "it exists and is not a regular file");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(readText(target), "new");
+  EXPECT_EQ(entriesOf(folder.root()),
+            (std::vector<std::string>{"data", "dir.raw", "link.raw", "maps", "pipe.raw",
+                                      "scripts", "shot.raw"}));
+}
+
+TEST(FileReplacer, AWriteCutShortKeepsThePreviousFile) {
+  TempGameFolder folder;
+  const auto target = folder.root() / "shot.raw";
+  std::string why;
+  ASSERT_TRUE(replaceFile(target, "before", 6, why)) << why;
+  // A child whose files may not grow past 100 kB stands in for a full disk.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string shot(230400, 'y');
+    std::string reason;
+    ::_exit(replaceFile(target, shot.data(), shot.size(), reason) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut-short write was reported as done";
+  EXPECT_EQ(readText(target), "before");
+  EXPECT_EQ(entriesOf(folder.root()),
+            (std::vector<std::string>{"data", "maps", "scripts", "shot.raw"}));
 }

@@ -5,6 +5,7 @@
 const char kUsageText[] =
     "usage: brightquill [--game DIR] [--mode 1|2] [--headless] [--input FILE]\n"
     "                   [--record FILE] [--seed N] [--max-time MS] [--scale N]\n"
+    "                   [--start MAP X Y [FACING]] [--flag NAME]... [--trace]\n"
     "                   [--help] [--version]\n"
     "\n"
     "  --game DIR      the game folder (holding data, maps, scripts); default: .\n"
@@ -16,6 +17,14 @@ const char kUsageText[] =
     "  --seed N        seed the random generator with N instead of the time\n"
     "  --max-time MS   end a headless run when the game clock passes MS (status 3)\n"
     "  --scale N       window scale factor (mode 2)\n"
+    "\n"
+    "testing a game:\n"
+    "  --start MAP X Y [FACING]\n"
+    "                  after the start script, warp to cell X Y of the map file MAP\n"
+    "                  (as in maps, e.g. village.map), facing up, down, left or right\n"
+    "  --flag NAME     set the flag NAME before the start script (repeatable)\n"
+    "  --trace         write each script run, command and flag change to standard\n"
+    "                  error, as file:line: what\n"
     "\n"
     "exit status: 0 normal end, 1 fatal game error, 2 bad command line,\n"
     "             3 headless run reached --max-time\n";
@@ -90,6 +99,44 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
         return false;
       }
       line.host.scale = scale;
+    } else if (option == "--flag") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "--flag needs a flag's name";
+        return false;
+      }
+      line.game.flags.push_back(text);
+    } else if (option == "--trace") {
+      line.game.trace = true;
+    } else if (option == "--start") {
+      if (i + 3 >= arguments.size()) {
+        error = "--start needs a map, X and Y (and a facing if you like)";
+        return false;
+      }
+      StartPlace place;
+      place.map = arguments[++i];
+      const std::string& x = arguments[++i];
+      const std::string& y = arguments[++i];
+      if (!parseWhole(x, place.x) || !parseWhole(y, place.y) || place.x < 0 || place.x > 255 ||
+          place.y < 0 || place.y > 255) {
+        error = "--start takes a cell from 0 to 255 across and down, not '" + x + " " + y + "'";
+        return false;
+      }
+      if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
+        const std::string& word = arguments[++i];
+        const struct {
+          const char* word;
+          int facing;
+        } facings[] = {{"up", 0}, {"down", 2}, {"left", 4}, {"right", 6}};
+        for (const auto& f : facings) {
+          if (word == f.word) place.facing = f.facing;
+        }
+        if (!place.facing) {
+          error = "--start faces up, down, left or right, not '" + word + "'";
+          return false;
+        }
+      }
+      line.game.start = place;
     } else {
       error = "unknown option '" + option + "'";
       return false;

@@ -32,7 +32,9 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       vbeScreen(*this),
       mapView(*this),
       walking(*this),
-      eventTriggers(*this) {
+      eventTriggers(*this),
+      scriptTrace(*this) {
+  scriptTrace.enabled = options.trace;
   host.setWindowTitle(info.windowTitle);
   // The game's own file may start the party with other gold and items than the defaults.
   if (info.fromFile) {
@@ -88,9 +90,16 @@ void Game::startUp() {
   std::string title = info.titleMessage;
   textWindow.showMessage(title.data());
 
+  for (const std::string& flag : options.flags) flagList.setFlag(flag);
   scriptRunner.runScript(".\\scripts\\start.bqs");
   // The leader is drawn with the first member's row of the person sheet.
   personSet.leaderLook = partyGlobals.partyMembers[0].gfx;
+  // A game maker's test run may begin elsewhere, as the start script's own warp would.
+  if (options.start) {
+    const StartPlace& place = *options.start;
+    walking.warp(place.x, place.y, place.map,
+                 static_cast<std::uint8_t>(place.facing.value_or(personSet.leaderFacing)));
+  }
   textPen.setPresentEachGlyph(1);
 }
 

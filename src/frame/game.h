@@ -22,6 +22,7 @@
 #include "script/flag_list.h"
 #include "script/script_commands.h"
 #include "script/script_runner.h"
+#include "script/script_trace.h"
 #include "text/text_pen.h"
 #include "text/text_window.h"
 #include "world/map_globals.h"
@@ -81,4 +82,5 @@ class Game {
   MapView mapView;
   Walking walking;
   EventTriggers eventTriggers;
+  ScriptTrace scriptTrace;
 };

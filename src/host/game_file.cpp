@@ -28,6 +28,7 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   mode_ = mode;
   ended_ = false;
   next_ = filled_ = 0;
+  line_ = tokenLine_ = 1;
   return true;
 }
 
@@ -66,6 +67,7 @@ int GameFile::getSlow() {
         return -1;
       }
     }
+    line_ += c == '\n';
     return c;
   }
 }

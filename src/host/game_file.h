@@ -26,6 +26,11 @@ class GameFile {
   // True once a read has met the end of the file (an empty token read before it was an
   // empty quoted one, not the end).
   bool atEnd() const { return fd_ < 0 || ended_; }
+  // The line reached (from 1), and where the token reader last began a token: where a
+  // script's command stands, for the messages that name it.
+  int line() const { return line_; }
+  int tokenLine() const { return tokenLine_; }
+  void markTokenStart() { tokenLine_ = line_; }
 
   // The next byte, or -1 at the end of the file.
   int get() {
@@ -33,6 +38,7 @@ class GameFile {
       const int c = buffer_[next_];
       if (mode_ == Mode::Raw || (c != '\r' && c != 26)) {
         ++next_;
+        line_ += c == '\n';
         return c;
       }
     }
@@ -51,5 +57,7 @@ class GameFile {
   bool ended_ = false;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
+  int line_ = 1;
+  int tokenLine_ = 1;
   unsigned char buffer_[kBufferBytes];
 };

@@ -28,6 +28,7 @@ void Inventory::add(std::string_view name) {
       int shown = name.size() < kNameSize ? static_cast<int>(name.size()) : kNameSize - 1;
       std::snprintf(message_, sizeof message_, "No room for more items!`%.*s was not added.",
                     shown, name.data());
+      game_.scriptTrace.fault(message_);
       game_.textWindow.showMessage(message_);
     }
     return;

@@ -166,6 +166,7 @@ void Party::addPlayer(std::string_view name) {
       int shown = name.size() < kFieldSize ? static_cast<int>(name.size()) : kFieldSize - 1;
       std::snprintf(message_, sizeof message_, "The party is full!`%.*s cannot join.", shown,
                     name.data());
+      game_.scriptTrace.fault(message_);
       game_.textWindow.showMessage(message_);
     }
     return;

@@ -116,6 +116,7 @@ void ScriptCommands::showItemMissing(std::string_view name) {
   char message[Token::kMaxLength + 64];
   std::snprintf(message, sizeof message, "The item you are trying to use does not exist!`%.*s.",
                 static_cast<int>(name.size()), name.data());
+  game_.scriptTrace.fault(message);
   game_.textWindow.showMessage(message);
 }
 
@@ -125,6 +126,7 @@ void ScriptCommands::showNotImplemented(std::string_view token) {
                                                 : Token::kMaxLength;
   std::snprintf(message, sizeof message, "Error! Action not implemented:`Action: (%.*s)", length,
                 token.data());
+  game_.scriptTrace.fault(message);
   game_.textWindow.showMessage(message);
 }
 
@@ -150,12 +152,18 @@ ScriptStatus ScriptCommands::textWindow(GameFile& file) {
 }
 
 ScriptStatus ScriptCommands::setFlag(GameFile& file) {
-  game_.flagList.setFlag(readToken(file).view());
+  Token name = readToken(file);
+  const bool wasSet = game_.scriptTrace.enabled && game_.flagList.testFlag(name.view());
+  game_.flagList.setFlag(name.view());
+  game_.scriptTrace.flag(name.view(), true, !wasSet);
   return ScriptStatus::Done;
 }
 
 ScriptStatus ScriptCommands::removeFlag(GameFile& file) {
-  game_.flagList.removeFlag(readToken(file).view());
+  Token name = readToken(file);
+  const bool wasSet = game_.scriptTrace.enabled && game_.flagList.testFlag(name.view());
+  game_.flagList.removeFlag(name.view());
+  game_.scriptTrace.flag(name.view(), false, wasSet);
   return ScriptStatus::Done;
 }
 

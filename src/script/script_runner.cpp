@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frame/game.h"
 #include "host/game_file.h"
@@ -67,6 +68,11 @@ class ScriptRunner::BlockScope {
 
 ScriptRunner::ScriptRunner(Game& game) : game_(game) {}
 
+int ScriptRunner::currentLine() const {
+  const GameFile* file = runs_[scriptDepth_].file;
+  return file ? file->tokenLine() : 0;
+}
+
 bool ScriptRunner::isStopped(std::string_view path) const {
   for (int i = 0; i < stoppedCount_; ++i) {
     if (equalsNoCase(fieldText(stoppedFiles_[i], kPathSize), path)) return true;
@@ -117,6 +123,7 @@ ScriptStatus ScriptRunner::runaway(std::string_view path) {
   char message[kShownNameMax + 64];
   std::snprintf(message, sizeof message, "Script nesting too deep!`%.*s", shownLength(path),
                 path.data());
+  game_.scriptTrace.fault(message);
   game_.textWindow.showMessage(message);
   return ScriptStatus::Failed;
 }
@@ -125,6 +132,7 @@ void ScriptRunner::showUnableToExecute(std::string_view name) {
   char message[kShownNameMax + 64];
   std::snprintf(message, sizeof message, "Unable to execute: %.*s`Error in script file.",
                 shownLength(name), name.data());
+  game_.scriptTrace.fault(message);
   game_.textWindow.showMessage(message);
 }
 
@@ -134,22 +142,30 @@ ScriptStatus ScriptRunner::runScript(std::string_view path) {
   RunScope scope(*this, path);
   GameFile file;
   if (!file.open(game_.host, path, GameFile::Mode::Text)) return ScriptStatus::Failed;
+  runs_[scriptDepth_].file = &file;
   return runSections(file, path);
 }
 
 ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
+  ScriptTrace& trace = game_.scriptTrace;
+  auto quietEnd = [&](const char* why) {
+    trace.runEnded(path, file.tokenLine(), why);
+    return ScriptStatus::Failed;
+  };
   Token token = readToken(file);
-  if (!equalsNoCase(token.view(), "!Brightquill")) return ScriptStatus::Failed;
+  if (!equalsNoCase(token.view(), "!Brightquill")) {
+    return quietEnd("the first token is not !Brightquill");
+  }
   do {
     token = readToken(file);
-    if (token.empty()) return ScriptStatus::Failed;
+    if (token.empty()) return quietEnd("no HeaderList");
   } while (!equalsNoCase(token.view(), "HeaderList"));
 
   // The last listed flag that is set chooses the section; with none set the label of the
   // previous run stays.
   for (;;) {
     token = readToken(file);
-    if (token.empty()) return ScriptStatus::Failed;
+    if (token.empty()) return quietEnd("the HeaderList has no end");
     if (equalsNoCase(token.view(), "end")) break;
     if (equalsNoCase(token.view(), "FlagNeeded")) {
       token = readToken(file);
@@ -160,19 +176,25 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
   // The first "FlagNeeded" with the label anywhere further on starts the section.
   for (;;) {
     token = readToken(file);
-    if (token.empty()) return ScriptStatus::Failed;
+    if (token.empty()) {
+      return trace.enabled ? quietEnd(("no section FlagNeeded " +
+                                       std::string(fieldText(entryLabel, kLabelSize))).c_str())
+                           : ScriptStatus::Failed;
+    }
     if (!equalsNoCase(token.view(), "FlagNeeded")) continue;
     token = readToken(file);
-    if (token.empty()) return ScriptStatus::Failed;
+    if (token.empty()) return quietEnd("no section to run");
     // The label field holds 29 characters: a longer label is known by those, as flags are.
     std::string_view label = token.view().substr(0, kLabelSize - 1);
     if (equalsNoCase(label, fieldText(entryLabel, kLabelSize))) break;
   }
+  trace.scriptRun(path, file.tokenLine(), fieldText(entryLabel, kLabelSize));
 
   for (;;) {
     token = readToken(file);
-    if (token.empty()) return ScriptStatus::Failed;
+    if (token.empty()) return quietEnd("the section has no end");
     if (equalsNoCase(token.view(), "end")) return ScriptStatus::Done;
+    trace.command(token.view());
     ScriptStatus status = game_.scriptCommands.runCommand(token.view(), file);
     if (stopRun_ || stopAll_) return ScriptStatus::Failed;
     if (status == ScriptStatus::Failed) {
@@ -194,6 +216,7 @@ ScriptStatus ScriptRunner::runBlock(GameFile& file) {
     Token token = readToken(file);
     if (token.empty()) return ScriptStatus::Failed;
     if (equalsNoCase(token.view(), "end")) return ScriptStatus::Done;
+    game_.scriptTrace.command(token.view());
     ScriptStatus status = game_.scriptCommands.runCommand(token.view(), file);
     if (stopRun_ || stopAll_) return ScriptStatus::Failed;
     if (status == ScriptStatus::Failed) {

@@ -38,6 +38,11 @@ class ScriptRunner {
   // Runs the commands of a block up to and including its "end".
   ScriptStatus runBlock(GameFile& file);
 
+  // The innermost script now running and the line it has reached (empty and 0 outside
+  // any script), for the messages that tell the game maker where something happened.
+  std::string_view currentPath() const { return runs_[scriptDepth_].path; }
+  int currentLine() const;
+
   // The label of the section to run, chosen by the last header list that chose one.
   char entryLabel[kLabelSize] = {};
 
@@ -48,6 +53,7 @@ class ScriptRunner {
   // A run in progress: its file, and how many blocks it has open.
   struct ActiveRun {
     std::string_view path;
+    const GameFile* file = nullptr;
     int blocks = 0;
   };
 

@@ -33,6 +33,7 @@ Token readToken(GameFile& file, TokenLines* lines) {
     break;
   }
   if (lines) lines->tokenLine = lines->line;
+  file.markTokenStart();
   // The game's strings end at their first zero byte, so a zero read inside a token ends
   // its text there (the rest of the token is still read and dropped); nothing after the
   // 255th character is kept.

@@ -70,9 +70,11 @@ void WorldMap::loadMap(std::string_view path) {
   std::memcpy(globals.scriptFolder, name, stem);
   globals.scriptFolder[stem] = '\0';
 
-  if (game_.scriptRunner.runScript(mapScriptPath(globals, startScriptName).view()) ==
-      ScriptStatus::Failed) {
+  const auto startScript = mapScriptPath(globals, startScriptName);
+  if (game_.scriptRunner.runScript(startScript.view()) == ScriptStatus::Failed) {
     char message[] = "Script failed!";
+    game_.scriptTrace.fault("Script failed! (the map's start script " +
+                            std::string(startScript.view()) + ")");
     game_.textWindow.showMessage(message);
   }
 }

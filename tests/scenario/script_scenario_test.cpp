@@ -44,11 +44,11 @@ class ScriptScenario : public testing::Test {
     map->occupancyLayer[WorldMap::cellIndex(x, y)] = static_cast<std::uint8_t>(p);
   }
 
-  ProgramRun play(const std::string& replay) {
+  ProgramRun play(const std::string& replay, const std::string& extra = "") {
     game.write("maps/town.map", mapfile::encodeMap(*map));
     std::ofstream(work / "run.replay") << replay;
     return runProgram(work, "--headless --mode 1 --seed 5 --max-time 120000 --game " +
-                                shellQuote(game.root().string()) + " --input run.replay");
+                                shellQuote(game.root().string()) + " --input run.replay " + extra);
   }
 
   std::vector<Color16> capture(const char* name) { return readRawCapture(work / name); }
@@ -107,4 +107,72 @@ TEST_F(ScriptScenario, RunawayAutomaticScriptIsStoppedAndPlayGoesOn) {
   std::vector<Color16> walked = capture("walked.raw");
   ASSERT_EQ(walked.size(), 76800u);
   EXPECT_EQ(cellPixel(walked, 22, 22, 1), backgroundColour(cellTile(22, 22)));
+}
+
+// A game maker tries the second map without playing the first: --start warps there after
+// the start script, with the map's own start script, and --flag sets what the story
+// would have set by then.
+TEST_F(ScriptScenario, StartAndFlagBeginAGameWhereTheGameMakerWantsToLook) {
+  auto cave = blankMap("cave.map");
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y)
+      cave->backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(cellTile(y, x));
+  game.write("maps/cave.map", mapfile::encodeMap(*cave));
+  game.write("scripts/cave/cave.bqs", section("FlagNeeded LampLit\n BackgroundTile 41 50 7\nend"));
+  ProgramRun run = play("3000 tap space\n6000 capture cave.raw\n6100 end\n",
+                        "--flag LampLit --start cave.map 40 50 up");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Color16> shot = capture("cave.raw");
+  ASSERT_EQ(shot.size(), 76800u);
+  // The party stands on (40, 50): the screen's top-left cell is (31, 43).
+  EXPECT_EQ(shot[0], backgroundColour(cellTile(43, 31)));
+  EXPECT_EQ(shot[(50 - 43) * 16 * 320 + (41 - 31) * 16], backgroundColour(7))
+      << "the flag was set before the map's start script ran";
+
+  ProgramRun refused = play("100 end\n", "--start cave.map 40");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("--start needs a map, X and Y"), std::string::npos) << refused.err;
+  refused = play("100 end\n", "--start cave.map 40 50 north");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("up, down, left or right, not 'north'"), std::string::npos);
+}
+
+TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
+  placePerson(7, 31, 29);
+  game.write("scripts/town/p07.bqs", section("SetFlag Met\n  SetFlag met\n  RemoveFlag Met\n"
+                                             "  TextWndow [Hello]"));
+  ProgramRun run = play("3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n"
+                        "8000 end\n", "--trace");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const char* expected[] = {
+      ".\\scripts\\start.bqs:3: run, section NONE\n",
+      ".\\scripts\\start.bqs:4: Warp\n",
+      ".\\scripts\\town\\town.bqs:3: run, section NONE\n",
+      ".\\scripts\\town\\p07.bqs:3: run, section NONE\n"
+      ".\\scripts\\town\\p07.bqs:4: SetFlag\n"
+      ".\\scripts\\town\\p07.bqs:4: flag Met set\n"
+      ".\\scripts\\town\\p07.bqs:5: SetFlag\n"
+      ".\\scripts\\town\\p07.bqs:5: flag met set (it was set)\n"
+      ".\\scripts\\town\\p07.bqs:6: RemoveFlag\n"
+      ".\\scripts\\town\\p07.bqs:6: flag Met removed\n"
+      ".\\scripts\\town\\p07.bqs:7: TextWndow\n"
+      ".\\scripts\\town\\p07.bqs:7: Error! Action not implemented: Action: (TextWndow)\n"
+      ".\\scripts\\town\\p07.bqs:7: Unable to execute: .\\scripts\\town\\p07.bqs Error in script file.\n",
+  };
+  for (const char* line : expected) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << "looked for:\n" << line << "in:\n" << run.err;
+  }
+}
+
+TEST_F(ScriptScenario, AScriptErrorShownToThePlayerIsAlsoOnStandardError) {
+  placePerson(7, 31, 29);
+  game.write("scripts/town/p07.bqs", section("FlagNeeded NONE\n    AddItem Pear\n  end"));
+  ProgramRun run = play("3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n8000 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find(
+                ".\\scripts\\town\\p07.bqs:5: The item you are trying to use does not exist! Pear.\n"
+            ".\\scripts\\town\\p07.bqs:5: Unable to execute: town.map Error in script file.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("run, section"), std::string::npos) << "without --trace, only the faults";
 }

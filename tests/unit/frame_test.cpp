@@ -22,6 +22,24 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(line.host.scale, 3);
 }
 
+TEST(CommandLine, ReadsTheTestingAids) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parseCommandLine({"--flag", "MetElder", "--start", "pier.map", "12", "30",
+                                "--trace", "--flag", "HaveOil"},
+                               line, error))
+      << error;
+  EXPECT_EQ(line.game.flags, (std::vector<std::string>{"MetElder", "HaveOil"}));
+  EXPECT_TRUE(line.game.trace);
+  ASSERT_TRUE(line.game.start);
+  EXPECT_EQ(line.game.start->map, "pier.map");
+  EXPECT_EQ(line.game.start->x, 12);
+  EXPECT_EQ(line.game.start->y, 30);
+  EXPECT_FALSE(line.game.start->facing) << "without a facing the leader keeps its own";
+  ASSERT_TRUE(parseCommandLine({"--start", "pier.map", "12", "30", "left"}, line, error));
+  EXPECT_EQ(line.game.start->facing, 4);
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   struct Case {
     std::vector<std::string> args;
@@ -34,6 +52,9 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {{"--max-time", "soon"}, "--max-time takes milliseconds, not 'soon'"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 16, not '0'"},
       {{"--fast"}, "unknown option '--fast'"},
+      {{"--start", "cave.map", "300", "4"},
+       "--start takes a cell from 0 to 255 across and down, not '300 4'"},
+      {{"--flag"}, "--flag needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine line;

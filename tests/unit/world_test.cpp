@@ -300,7 +300,9 @@ TEST(LoadMap, FillsEveryFieldFromTheFileInItsOrder) {
   g.worldMap.viewY = 50;
   testing::internal::CaptureStderr();
   g.worldMap.loadMap(".\\maps\\TOWN.MAP");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Nothing about the map's fields; only that it has no start script.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Script failed! (the map's start script .\\scripts\\town\\town.bqs)\n");
 
   const WorldMap& map = g.worldMap;
   EXPECT_EQ(map.backgroundLayer[cell], 1001);
@@ -462,7 +464,8 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   };
   for (const char* line : expectedLines) EXPECT_NE(err.find(line), std::string::npos) << line;
   EXPECT_EQ(err.find("backdrop step y"), std::string::npos);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 10) << err;
+  // And the map's missing start script.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 11) << err;
 
   // The same map again: the same report, not a growing one.
   testing::internal::CaptureStderr();

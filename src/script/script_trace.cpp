@@ -1,0 +1,45 @@
+#include "script/script_trace.h"
+
+#include <string>
+
+#include "frame/game.h"
+
+ScriptTrace::ScriptTrace(Game& game) : game_(game) {}
+
+void ScriptTrace::write(std::string_view path, int line, std::string_view text) {
+  std::string out;
+  if (!path.empty()) {
+    out.append(path);
+    if (line > 0) out += ":" + std::to_string(line);
+    out += ": ";
+  }
+  for (char c : text) out += c == '`' ? ' ' : c;
+  out += '\n';
+  game_.host.writeErr(out);
+}
+
+void ScriptTrace::scriptRun(std::string_view path, int line, std::string_view section) {
+  if (!enabled) return;
+  write(path, line, "run, section " + std::string(section));
+}
+
+void ScriptTrace::runEnded(std::string_view path, int line, std::string_view why) {
+  if (!enabled) return;
+  write(path, line, "run ends: " + std::string(why));
+}
+
+void ScriptTrace::command(std::string_view name) {
+  if (!enabled) return;
+  write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(), name);
+}
+
+void ScriptTrace::flag(std::string_view name, bool set, bool changed) {
+  if (!enabled) return;
+  std::string text = "flag " + std::string(name) + (set ? " set" : " removed");
+  if (!changed) text += set ? " (it was set)" : " (it was not set)";
+  write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(), text);
+}
+
+void ScriptTrace::fault(std::string_view message) {
+  write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(), message);
+}

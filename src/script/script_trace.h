@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+class Game;
+
+// Tells the game maker, on standard error, what the scripts do. With `enabled` (the
+// --trace option) one line per script run, per command and per flag set or removed; and
+// always, every fault in a script that the player is shown in the text window. Each line
+// names the script file and the line the script has reached: "file:line: what".
+class ScriptTrace {
+ public:
+  explicit ScriptTrace(Game& game);
+
+  void scriptRun(std::string_view path, int line, std::string_view section);
+  // A run that ends quietly: before its section (no header, no section), or in it.
+  void runEnded(std::string_view path, int line, std::string_view why);
+  void command(std::string_view name);
+  void flag(std::string_view name, bool set, bool changed);
+  // A message about a script's fault, as the player sees it (the line breaks as spaces).
+  void fault(std::string_view message);
+
+  bool enabled = false;
+
+ private:
+  void write(std::string_view path, int line, std::string_view text);
+
+  Game& game_;
+};

@@ -98,7 +98,7 @@ TEST(QuillImage, SizesAreCheckedAgainstTheGamesFiles) {
   EXPECT_NE(noSize.err.find("--size"), std::string::npos);
   EXPECT_EQ(runQuill({"image", "to-png", other, back, "--size", "10x12"}).status, 0);
   QuillRun wrongBytes = runQuill({"image", "to-png", other, back, "--size", "12x10x"});
-  EXPECT_EQ(wrongBytes.status, 1);
+  EXPECT_EQ(wrongBytes.status, 2);
   QuillRun shortFile = runQuill({"image", "to-png", other, back, "--size", "11x12"});
   EXPECT_EQ(shortFile.status, 1);
   EXPECT_NE(shortFile.err.find("360 bytes"), std::string::npos) << shortFile.err;
@@ -121,8 +121,14 @@ TEST(QuillImage, EveryCommandHasHelp) {
     EXPECT_EQ(run.status, 0) << args[0];
     EXPECT_NE(run.out.find("usage: quill"), std::string::npos) << args[0];
   }
-  EXPECT_EQ(runQuill({"image", "to-raw"}).status, 1);
-  EXPECT_EQ(runQuill({"frobnicate"}).status, 1);
+  // A wrong command line is status 2, told once, never an abort.
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, {"frobnicate"}, {"image", "to-raw"}, {"image", "--bogus"},
+        {"map", "build", "x.tmx", "-o"}, {"map", "frob", "x"}, {"check", "a", "b"}, {"check", "--bogus"}}) {
+    QuillRun run = runQuill(args);
+    EXPECT_EQ(run.status, 2) << (args.empty() ? "(nothing)" : args.back());
+    EXPECT_NE(run.err.find("quill"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

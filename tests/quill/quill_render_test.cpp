@@ -73,9 +73,13 @@ TEST(QuillMapRender, DrawsTheMapAndItsPersonsAsTheGameDoes) {
       EXPECT_EQ(at[2], widen(p.rgb[2])) << "cell " << p.cellX << "," << p.cellY;
     }
   }
-  QuillRun bad = runQuill({"map", "render", map, "--game", game.root().string(), "-o", "x.png", "--cells", "250,0,10,1"});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.err.find("--cells"), std::string::npos);
+  // Cell rectangles past the map, or numbers past any int, are a wrong command line.
+  for (const char* cells : {"250,0,10,1", "0,0,256,257", "-1,0,1,1", "200,0,2147483600,1",
+                            "0,0,1,99999999999999999999", "1,2,3", "1,2,3,4,", "1,2,3,4x"}) {
+    QuillRun bad = runQuill({"map", "render", map, "--game", game.root().string(), "-o", "x.png", "--cells", cells});
+    EXPECT_EQ(bad.status, 2) << cells;
+    EXPECT_NE(bad.err.find("--cells must be X,Y,WIDTH,HEIGHT"), std::string::npos) << cells << ": " << bad.err;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr char kHelp[] =
     "reports what would go wrong in play, as file:line: error|warning: message.\n"
     "Errors are faults the player would meet (a message in the text window, a script\n"
     "that stops, a missing file that ends the game); warnings are things that are\n"
-    "probably mistakes but pass quietly. The exit status is 1 when there are errors.\n";
+    "probably mistakes but pass quietly. The exit status is 1 when there are errors,\n"
+    "2 when the command line is wrong.\n";
 
 }  // namespace
 
@@ -28,16 +30,12 @@ int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, s
       return 0;
     }
     if (a.size() > 1 && a[0] == '-') {
-      err << "quill check: unknown option " << a << "\n";
-      return 1;
+      throw UsageError("quill check: unknown option " + a);
     }
     folder = a;
     ++given;
   }
-  if (given > 1) {
-    err << kHelp;
-    return 1;
-  }
+  if (given > 1) throw UsageError(kHelp);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     err << folder << ": error: not a game folder (no such directory)\n";

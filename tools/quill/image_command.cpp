@@ -9,6 +9,7 @@
 #include "display/raw_image.h"
 #include "host/png_codec.h"
 #include "known_images.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr char kHelp[] =
     "        Each 5-6-5 colour is widened back to 8 bits; in the transparent-aware\n"
     "        pictures the value 0 becomes alpha 0, so to-raw gives the same file back.\n"
     "\n"
-    "Errors are printed as file:line: message; the exit status is 0 or 1.\n";
+    "Errors are printed as file:line: message; the exit status is 0, 1 on errors or 2\n"
+    "for a wrong command line.\n";
 
 // The value 0 means "nothing drawn" in some pictures: an opaque colour must not become it.
 // Of the three smallest visible values, the one nearest to the colour as given.
@@ -98,31 +100,27 @@ int ImageCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (args[i] == "--size") {
       if (i + 1 >= args.size()) {
-        err << "quill image: --size needs a value such as 320x240\n";
-        return 1;
+        throw UsageError("quill image: --size needs a value such as 320x240");
       }
       size = args[++i];
     } else if (args[i].rfind("--size=", 0) == 0) {
       size = args[i].substr(7);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      err << "quill image: unknown option " << args[i] << "\n";
-      return 1;
+      throw UsageError("quill image: unknown option " + args[i]);
     } else {
       positional.push_back(args[i]);
     }
   }
   if (positional.size() == 3 && positional[0] == "to-raw") {
     if (!size.empty()) {
-      err << "quill image to-raw: --size is taken from the PNG picture\n";
-      return 1;
+      throw UsageError("quill image to-raw: --size is taken from the PNG picture");
     }
     return toRaw(positional[1], positional[2], out, err);
   }
   if (positional.size() == 3 && positional[0] == "to-png") {
     return toPng(positional[1], positional[2], size, out, err);
   }
-  err << kHelp;
-  return 1;
+  throw UsageError(kHelp);
 }
 
 int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath, std::ostream& /*out*/,
@@ -189,9 +187,7 @@ int ImageCommand::toPng(const std::string& rawPath, const std::string& pngPath,
   int width = 0, height = 0;
   if (!size.empty()) {
     if (!parseSize(size, width, height)) {
-      err << "quill image to-png: --size must be WIDTHxHEIGHT, such as 320x240, not " << size
-          << "\n";
-      return 1;
+      throw UsageError("quill image to-png: --size must be WIDTHxHEIGHT, such as 320x240, not " + size);
     }
     if (known && (width != known->width || height != known->height)) {
       report.error(rawPath, 0,

@@ -1,7 +1,6 @@
 #include "map_command.h"
 
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 
 #include "diagnostics.h"
@@ -12,6 +11,7 @@
 #include "map_renderer.h"
 #include "host/png_codec.h"
 #include "tiled_files.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -52,7 +52,26 @@ constexpr char kHelp[] =
     "render  draws the whole map (or the cell rectangle X,Y,W,H) with the game folder's\n"
     "        tile sets and person sprites, as the game draws it.\n"
     "\n"
-    "Errors are printed as file:line: message; the exit status is 0 or 1.\n";
+    "Errors are printed as file:line: message; the exit status is 0, 1 on errors or 2\n"
+    "for a wrong command line.\n";
+
+// `count` whole numbers parted by commas, nothing else. Each is kept within a few digits,
+// so that no sum of them can overflow before it is compared with the map's size.
+bool parseNumberList(const std::string& text, long long* values, int count) {
+  const char* at = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && *at++ != ',') return false;
+    bool negative = *at == '-';
+    if (negative) ++at;
+    if (*at < '0' || *at > '9') return false;
+    long long value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+      if (value < 1000000) value = value * 10 + (*at - '0');
+    }
+    values[i] = negative ? -value : value;
+  }
+  return *at == '\0';
+}
 
 }  // namespace
 
@@ -72,13 +91,11 @@ int MapCommand::run(const std::vector<std::string>& args, std::ostream& out, std
                                                        : nullptr;
     if (target) {
       if (i + 1 >= args.size()) {
-        err << "quill map: " << a << " needs a value\n";
-        return 1;
+        throw UsageError("quill map: " + a + " needs a value");
       }
       *target = args[++i];
     } else if (a.size() > 1 && a[0] == '-') {
-      err << "quill map: unknown option " << a << "\n";
-      return 1;
+      throw UsageError("quill map: unknown option " + a);
     } else {
       positional.push_back(a);
     }
@@ -89,14 +106,12 @@ int MapCommand::run(const std::vector<std::string>& args, std::ostream& out, std
     if (positional[0] == "export") return exportMap(positional[1], output, images, out, err);
     if (positional[0] == "render") {
       if (gameDir.empty()) {
-        err << "quill map render: --game DIR names the game folder whose tiles draw the map\n";
-        return 1;
+        throw UsageError("quill map render: --game DIR names the game folder whose tiles draw the map");
       }
       return render(positional[1], output, gameDir, cells, out, err);
     }
   }
-  err << kHelp;
-  return 1;
+  throw UsageError(kHelp);
 }
 
 int MapCommand::build(const std::string& input, const std::string& output, std::ostream& /*out*/,
@@ -145,15 +160,14 @@ int MapCommand::render(const std::string& input, const std::string& output, cons
   Diagnostics report;
   MapRenderer::Cells cells;
   if (!cellText.empty()) {
-    int values[4];
-    char tail = 0;
-    if (std::sscanf(cellText.c_str(), "%d,%d,%d,%d%c", &values[0], &values[1], &values[2], &values[3], &tail) != 4 ||
-        values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 || values[0] + values[2] > 256 ||
-        values[1] + values[3] > 256) {
-      err << "quill map render: --cells must be X,Y,WIDTH,HEIGHT within the 256x256 cells, not " << cellText << "\n";
-      return 1;
+    long long values[4];
+    if (!parseNumberList(cellText, values, 4) || values[0] < 0 || values[1] < 0 || values[2] < 1 ||
+        values[3] < 1 || values[0] + values[2] > 256 || values[1] + values[3] > 256) {
+      throw UsageError("quill map render: --cells must be X,Y,WIDTH,HEIGHT within the 256x256 cells, not " +
+                       cellText);
     }
-    cells = {values[0], values[1], values[2], values[3]};
+    cells = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+             static_cast<int>(values[3])};
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(gameDir, ec)) {

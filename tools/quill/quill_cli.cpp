@@ -1,8 +1,12 @@
 #include "quill_cli.h"
 
+#include <exception>
+#include <new>
+
 #include "check_command.h"
 #include "image_command.h"
 #include "map_command.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -17,15 +21,33 @@ constexpr char kHelp[] =
     "  map render FILE.map --game DIR -o PNG   a map drawn as the game draws it\n"
     "  check [GAME_DIR]                 what would go wrong when the game is played\n"
     "\n"
-    "Problems are printed as file:line: message; the exit status is 0, or 1 on errors.\n";
+    "Problems are printed as file:line: message; the exit status is 0, 1 on errors,\n"
+    "or 2 when the command line is wrong.\n";
 
 }  // namespace
 
 int QuillCli::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    err << kHelp;
-    return 1;
+  // Whatever a command meets that it did not report itself ends here, as a message and a
+  // status, never as an abort.
+  try {
+    return dispatch(args, out, err);
+  } catch (const UsageError& e) {
+    std::string message = e.what();
+    if (message.empty() || message.back() != '\n') message += '\n';
+    err << message;
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "quill: error: out of memory\n";
+  } catch (const std::exception& e) {
+    err << "quill: error: " << e.what() << "\n";
+  } catch (...) {
+    err << "quill: error: an unexpected failure\n";
   }
+  return 1;
+}
+
+int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) throw UsageError(kHelp);
   const std::string& command = args[0];
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
@@ -39,6 +61,5 @@ int QuillCli::run(const std::vector<std::string>& args, std::ostream& out, std::
   if (command == "image") return ImageCommand().run(rest, out, err);
   if (command == "map") return MapCommand().run(rest, out, err);
   if (command == "check") return CheckCommand().run(rest, out, err);
-  err << "quill: unknown command " << command << "\n" << kHelp;
-  return 1;
+  throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

@@ -234,6 +234,10 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        {"tileset \"background\" tile 300: only tiles 0 to 299 can block walking"}},
       {"unknown compression", jsonMap("", R"("AAAA","encoding":"base64","compression":"lzma")", ""),
        {"layer \"background\": unknown layer compression \"lzma\""}},
+      {"zlib data that inflates past the layer",
+       jsonMap("", "\"" + LayerData::encodeBase64Zlib(std::vector<std::uint32_t>(13, 1)) +
+                       "\",\"encoding\":\"base64\",\"compression\":\"zlib\"", ""),
+       {"layer \"background\": the layer data inflates to more than the 12 tiles the layer has"}},
       {"damaged zlib data", jsonMap("", R"("eJzLSM3J","encoding":"base64","compression":"zlib")", ""),
        {"layer \"background\": the compressed data is damaged"}},
       {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
@@ -307,6 +311,17 @@ TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
   ASSERT_EQ(runQuill({"map", "build", csvMap, "-o", b}).status, 0);
   EXPECT_TRUE(readBytes(a) == readBytes(b));
   EXPECT_EQ(decode(readBytes(a))->backgroundLayer[3 * 256 + 2], 1199);
+
+  // One tile too many is told as what it is.
+  for (int b = 0; b < 4; ++b) raw.push_back(static_cast<std::uint8_t>(b == 0 ? 1 : 0));
+  packed.assign(ZSTD_compressBound(raw.size()), 0);
+  packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3));
+  writeText(zstdMap, jsonMap("", "\"" + LayerData::base64Encode(packed) +
+                                     "\",\"encoding\":\"base64\",\"compression\":\"zstd\"", ""));
+  QuillRun tooMany = runQuill({"map", "build", zstdMap, "-o", a});
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_NE(tooMany.err.find("the layer data inflates to more than the 12 tiles the layer has"), std::string::npos)
+      << tooMany.err;
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #ifdef QUILL_HAVE_ZSTD
 #include <zstd.h>
+#include <zstd_errors.h>
 #endif
 
 namespace {
@@ -18,6 +19,10 @@ int base64Value(char c) {
   if (c == '+') return 62;
   if (c == '/') return 63;
   return -1;
+}
+
+std::string inflatesPast(std::size_t tiles) {
+  return "the layer data inflates to more than the " + std::to_string(tiles) + " tiles the layer has";
 }
 
 // Inflates a whole zlib (windowBits 15) or gzip (15 + 16) stream, expecting `want` bytes.
@@ -40,6 +45,10 @@ bool inflateAll(const std::vector<std::uint8_t>& in, int windowBits, std::size_t
   if (result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced > want)) {
     error = stream.msg ? std::string("the compressed data is damaged: ") + stream.msg
                        : std::string("the compressed data is damaged or cut short");
+    return false;
+  }
+  if (produced > want) {
+    error = inflatesPast(want / 4);
     return false;
   }
   out.resize(produced);
@@ -162,7 +171,13 @@ bool LayerData::decodeBase64(std::string_view text, std::string_view compression
     bytes.assign(count * 4 + 1, 0);
     std::size_t got = ZSTD_decompress(bytes.data(), bytes.size(), packed.data(), packed.size());
     if (ZSTD_isError(got)) {
-      error = std::string("the zstd data is damaged: ") + ZSTD_getErrorName(got);
+      error = ZSTD_getErrorCode(got) == ZSTD_error_dstSize_tooSmall
+                  ? inflatesPast(count)
+                  : std::string("the zstd data is damaged: ") + ZSTD_getErrorName(got);
+      return false;
+    }
+    if (got > count * 4) {
+      error = inflatesPast(count);
       return false;
     }
     bytes.resize(got);

@@ -190,6 +190,18 @@ std::string jsonMap(const std::string& extraMap, const std::string& background,
 
 const std::string kPlain = "[1,2,3,4,5,6,7,8,9,10,11,12]";
 
+// The 4x3 map with its background layer inside `depth` group layers.
+std::string nestedJsonMap(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"({"type":"group","name":"g)" + std::to_string(i) + R"(","layers":[)";
+    close += "]}";
+  }
+  return R"({"type":"map","orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,
+    "tilesets":[{"firstgid":1,"name":"background","tilecount":1200}],"layers":[)" + open +
+         R"({"type":"tilelayer","name":"background","width":4,"height":3,"data":)" + kPlain + "}" + close + "]}";
+}
+
 TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   TempGameFolder dir;
   struct Case {
@@ -242,6 +254,8 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        {"layer \"background\": the compressed data is damaged"}},
       {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
        {"the tileset file nowhere.tsj does not exist"}},
+      {"groups nested past the limit", nestedJsonMap(101), {"group layer \"g100\" is nested deeper than 100 groups"}},
+      {"groups nested ten thousand deep", nestedJsonMap(10000), {"is nested deeper than 100 groups"}},
       {"broken JSON", "{\"width\":4,\n\"height\":", {".tmj:2: error: not a valid JSON file"}},
       {"a number too large for any type", "{\"width\":1e999999999}", {"not a valid JSON file", "number overflow"}},
   };
@@ -257,6 +271,10 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
     for (const std::string& e : c.expected) EXPECT_NE(run.err.find(e), std::string::npos) << run.err;
   }
+  auto deep = (dir.root() / "deep.tmj").string();
+  writeText(deep, nestedJsonMap(100));
+  QuillRun run = runQuill({"map", "build", deep, "-o", (dir.root() / "deep.map").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {
@@ -280,6 +298,15 @@ TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {
             std::string::npos) << run.err;
   EXPECT_NE(run.err.find(path + ":9: error: object 1 (person) at cell (0,0): no \"number\""), std::string::npos)
       << run.err;
+  std::string groups;
+  for (int i = 0; i < 10000; ++i) groups += "<group name=\"g" + std::to_string(i) + "\">";
+  for (int i = 0; i < 10000; ++i) groups += "</group>";
+  writeText(path, "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n" +
+                      groups + "\n</map>\n");
+  QuillRun deep = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_NE(deep.err.find(path + ":2: error: group layer \"g100\" is nested deeper than 100 groups"),
+            std::string::npos) << deep.err;
   writeText(path, "<map>\n<layer>\n</map>\n");
   QuillRun broken = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
   EXPECT_EQ(broken.status, 1);

@@ -180,7 +180,7 @@ void readObjects(const json& group, TiledMap& map) {
   }
 }
 
-bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diagnostics& report) {
+bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diagnostics& report, int depth) {
   auto layers = parent.find("layers");
   if (layers == parent.end() || !layers->is_array()) return true;
   bool ok = true;
@@ -197,7 +197,12 @@ bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diag
     } else if (type == "objectgroup") {
       readObjects(node, map);
     } else if (type == "group") {
-      ok = readLayers(path, node, map, report) && ok;
+      if (depth >= TiledFiles::kMaxGroupDepth) {
+        report.error(path, 0, "group layer \"" + stringOf(node, "name") + "\" is nested deeper than " +
+                                  std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
+        return false;
+      }
+      ok = readLayers(path, node, map, report, depth + 1) && ok;
     } else if (type == "imagelayer") {
       report.warning(path, 0, "image layer \"" + stringOf(node, "name") +
                                   "\" ignored: the game's maps have no image layers");
@@ -253,5 +258,5 @@ bool TmjReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
       map.tilesets.push_back(std::move(tileset));
     }
   }
-  return readLayers(path, document, map, report) && ok;
+  return readLayers(path, document, map, report, 0) && ok;
 }

@@ -150,7 +150,7 @@ void readObjects(const XmlFile& xml, const pugi::xml_node& group, TiledMap& map)
   }
 }
 
-bool readLayers(const XmlFile& xml, const pugi::xml_node& parent, TiledMap& map) {
+bool readLayers(const XmlFile& xml, const pugi::xml_node& parent, TiledMap& map, int depth) {
   bool ok = true;
   for (pugi::xml_node node : parent.children()) {
     std::string kind = node.name();
@@ -164,7 +164,12 @@ bool readLayers(const XmlFile& xml, const pugi::xml_node& parent, TiledMap& map)
     } else if (kind == "objectgroup") {
       readObjects(xml, node, map);
     } else if (kind == "group") {
-      ok = readLayers(xml, node, map) && ok;
+      if (depth >= TiledFiles::kMaxGroupDepth) {
+        xml.error(node, "group layer \"" + std::string(node.attribute("name").as_string()) + "\" is nested " +
+                            "deeper than " + std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
+        return false;
+      }
+      ok = readLayers(xml, node, map, depth + 1) && ok;
     } else if (kind == "imagelayer") {
       xml.warning(node, "image layer \"" + std::string(node.attribute("name").as_string()) +
                             "\" ignored: the game's maps have no image layers");
@@ -227,5 +232,5 @@ bool TmxReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
     }
     map.tilesets.push_back(std::move(tileset));
   }
-  return readLayers(xml, root, map) && ok;
+  return readLayers(xml, root, map, 0) && ok;
 }

@@ -2,6 +2,8 @@
 
 #include "host/png_codec.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #ifdef QUILL_HAVE_ZSTD
@@ -204,6 +206,15 @@ std::string nestedJsonMap(int depth) {
 
 TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   TempGameFolder dir;
+  // Tileset sources that are no plain file: a folder, a pipe (opening it would wait for
+  // ever), a device without end, and a file far larger than any tileset.
+  std::filesystem::create_directories(dir.root() / "folder.tsj");
+  ASSERT_EQ(mkfifo((dir.root() / "pipe.tsj").c_str(), 0600), 0);
+  std::ofstream(dir.root() / "huge.tsj").put('{');
+  std::filesystem::resize_file(dir.root() / "huge.tsj", (std::uintmax_t{64} << 20) + 1);
+  auto withTileset = [](const std::string& source) {
+    return jsonMap("", kPlain, "", R"([{"firstgid":1,"source":")" + source + R"("}])");
+  };
   struct Case {
     const char* what;
     std::string json;
@@ -254,6 +265,12 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        {"layer \"background\": the compressed data is damaged"}},
       {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
        {"the tileset file nowhere.tsj does not exist"}},
+      {"empty tileset source", withTileset(""), {"a tileset's source is empty"}},
+      {"tileset source that is this folder", withTileset("."), {"the tileset source . is not a regular file"}},
+      {"tileset source that is a folder", withTileset("folder.tsj"), {"the tileset source folder.tsj is not a regular file"}},
+      {"tileset source that is a pipe", withTileset("pipe.tsj"), {"the tileset source pipe.tsj is not a regular file"}},
+      {"tileset source that never ends", withTileset("/dev/zero"), {"the tileset source /dev/zero is not a regular file"}},
+      {"tileset source too large", withTileset("huge.tsj"), {"the tileset file huge.tsj is larger than 64 MB"}},
       {"groups nested past the limit", nestedJsonMap(101), {"group layer \"g100\" is nested deeper than 100 groups"}},
       {"groups nested ten thousand deep", nestedJsonMap(10000), {"is nested deeper than 100 groups"}},
       {"broken JSON", "{\"width\":4,\n\"height\":", {".tmj:2: error: not a valid JSON file"}},

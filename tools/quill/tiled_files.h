@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "diagnostics.h"
@@ -14,5 +15,9 @@ class TiledFiles {
   static bool readMap(const std::string& path, TiledMap& map, Diagnostics& report);
   static bool readExternalTileset(const std::string& mapPath, const std::string& source,
                                   TiledTileset& tileset, Diagnostics& report, int line);
-  static bool readText(const std::string& path, std::string& text);
+  // Maps and tilesets are read whole, so a larger file is refused before it is read.
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+
+  // Reads a regular file of at most kMaxFileBytes; anything else fails, saying why.
+  static bool readText(const std::string& path, std::string& text, std::string& why);
 };

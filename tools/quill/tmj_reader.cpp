@@ -12,9 +12,9 @@ namespace {
 
 // JSON keeps no line numbers once parsed; problems name the thing instead.
 bool loadJson(const std::string& path, json& document, Diagnostics& report) {
-  std::string text;
-  if (!TiledFiles::readText(path, text)) {
-    report.error(path, 0, "cannot read the file");
+  std::string text, why;
+  if (!TiledFiles::readText(path, text, why)) {
+    report.error(path, 0, "cannot read the file: " + why);
     return false;
   }
   try {

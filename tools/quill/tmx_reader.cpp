@@ -30,8 +30,9 @@ struct XmlFile {
 bool loadXml(XmlFile& xml, const std::string& path, Diagnostics& report) {
   xml.path = path;
   xml.report = &report;
-  if (!TiledFiles::readText(path, xml.text)) {
-    report.error(path, 0, "cannot read the file");
+  std::string why;
+  if (!TiledFiles::readText(path, xml.text, why)) {
+    report.error(path, 0, "cannot read the file: " + why);
     return false;
   }
   pugi::xml_parse_result result = xml.document.load_buffer(xml.text.data(), xml.text.size());

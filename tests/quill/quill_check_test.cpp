@@ -46,6 +46,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     const char* where;    // the file the report names, and the line after it
     const char* expected;
     const char* absent = nullptr;  // what must not be reported
+    std::uintmax_t size = 0;       // the file made this long (sparse), when not 0
   } cases[] = {
       {"wrong header", "scripts/town/p03.bqs", "Brightquill\nHeaderList end\n", "scripts/town/p03.bqs:1: error: ",
        "the first token is \"Brightquill\", not !Brightquill"},
@@ -91,6 +92,9 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"image of the wrong size", "data/hand.raw", std::string(700, 'x'), "data/hand.raw: error: ",
        "the file holds 700 bytes; a 16x16 image needs 768"},
       {"missing image", "data/face0.raw", "", "data/face0.raw: error: ", "the image is missing"},
+      // Only the bytes the game reads are read, however long the file.
+      {"a map file of 20 GB", "maps/village.map", "x", "maps/village.map: error: ",
+       "the file holds 21474836480 bytes; a map file holds 3939412", nullptr, std::uintmax_t{20} << 30},
       {"unknown player key", "scripts/players.bqs",
        "!Brightquill\nPlayer\n Name Ayla\n Speed 5\nend\nEND!\n", "scripts/players.bqs:4: error: ",
        "unknown key \"Speed\""},
@@ -112,6 +116,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     } else {
       game.write(c.file, c.text);
     }
+    if (c.size != 0) std::filesystem::resize_file(game.path(c.file), c.size);
     QuillRun run = game.check();
     // A line of the report that names the file (and line) and says what is wrong.
     std::string where = game.path("") + c.where;

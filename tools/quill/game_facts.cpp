@@ -1,8 +1,6 @@
 #include "game_facts.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "map_file_io.h"
 
 namespace {
 
@@ -38,10 +36,10 @@ const mapfile::MapData* GameFacts::map(const std::string& name) {
   asked_.push_back(name);
   std::unique_ptr<mapfile::MapData> data;
   if (auto path = resolve(".\\maps\\" + name)) {
-    std::ifstream in(*path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The check of the map itself tells a wrong size; here only its fields matter.
+    Diagnostics quiet;
     data = std::make_unique<mapfile::MapData>();
-    mapfile::decodeFields(bytes.data(), bytes.size(), mapfile::fieldTargets(*data));
+    if (!MapFileIo::load(path->string(), *data, quiet)) data.reset();
   }
   return (maps_[key] = std::move(data)).get();
 }

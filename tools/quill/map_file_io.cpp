@@ -1,24 +1,43 @@
 #include "map_file_io.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
-bool MapFileIo::load(const std::string& path, mapfile::MapData& map, Diagnostics& report) {
+bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, Diagnostics& report) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    report.error(path, 0, std::filesystem::exists(path, ec) ? "cannot read the map file: it is not a regular file"
+                                                            : "cannot read the map file: no such file");
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     report.error(path, 0, "cannot read the map file");
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != mapfile::kFileSize) {
+  // The game reads the fields one after the other and stops at the end of the last one.
+  bytes.assign(mapfile::kFileSize, 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    report.error(path, 0, "cannot read the map file");
+    return false;
+  }
+  if (size != mapfile::kFileSize) {
     report.warning(path, 0,
-                   "the file holds " + std::to_string(bytes.size()) + " bytes; a map file holds " +
+                   "the file holds " + std::to_string(size) + " bytes; a map file holds " +
                        std::to_string(mapfile::kFileSize) +
-                       (bytes.size() < mapfile::kFileSize
+                       (size < mapfile::kFileSize
                             ? ", so the game keeps the previous map's values in the fields it does not reach"
                             : ", and the game reads no further"));
   }
+  return true;
+}
+
+bool MapFileIo::load(const std::string& path, mapfile::MapData& map, Diagnostics& report) {
+  std::vector<std::uint8_t> bytes;
+  if (!readBytes(path, bytes, report)) return false;
   mapfile::decodeFields(bytes.data(), bytes.size(), mapfile::fieldTargets(map));
   return true;
 }

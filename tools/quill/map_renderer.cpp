@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "base/color16.h"
 #include "base/screen_geometry.h"
 #include "frame/game.h"
 #include "host/headless/headless_host.h"
+#include "map_file_io.h"
 #include "world/map_checks.h"
 
 namespace {
@@ -34,16 +33,8 @@ constexpr const char* kDrawingImages[] = {"tiles.raw", "otiles.raw", "ftiles.raw
 
 bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir, const Cells& cells,
                          std::vector<std::uint8_t>& rgb, Diagnostics& report) {
-  std::ifstream in(mapPath, std::ios::binary);
-  if (!in) {
-    report.error(mapPath, 0, "cannot read the map file");
-    return false;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != mapfile::kFileSize) {
-    report.warning(mapPath, 0, "the file holds " + std::to_string(bytes.size()) + " bytes; a map file holds " +
-                                   std::to_string(mapfile::kFileSize));
-  }
+  std::vector<std::uint8_t> bytes;
+  if (!MapFileIo::readBytes(mapPath, bytes, report)) return false;
 
   HostOptions options;
   options.gameRoot = gameDir;

@@ -38,24 +38,127 @@ bool writePngRgba(const std::string& path, int width, int height,
   return writePng(path, width, height, rgba, 4);
 }
 
+namespace {
+
+// libpng reports failures by a long jump: these steps hold nothing that needs a destructor,
+// and each sets its own jump point.
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  FILE* file = nullptr;
+  char message[128] = "";
+
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void onPngError(png_structp png, png_const_charp text) {
+  auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+  std::snprintf(reader->message, sizeof reader->message, "%s", text);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+bool openPng(PngReader& reader, const char* path) {
+  reader.file = std::fopen(path, "rb");
+  if (!reader.file) {
+    std::snprintf(reader.message, sizeof reader.message, "cannot open the file");
+    return false;
+  }
+  unsigned char signature[8];
+  if (std::fread(signature, 1, sizeof signature, reader.file) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    std::snprintf(reader.message, sizeof reader.message, "not a PNG file");
+    return false;
+  }
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onPngError, onPngWarning);
+  if (!reader.png) return false;
+  reader.info = png_create_info_struct(reader.png);
+  if (!reader.info) return false;
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  // Text and profile chunks are bounded too; no picture needs more.
+  png_set_chunk_malloc_max(reader.png, 16u << 20);
+  png_init_io(reader.png, reader.file);
+  png_set_sig_bytes(reader.png, sizeof signature);
+  png_read_info(reader.png, reader.info);
+  return true;
+}
+
+// Every form becomes 8-bit RGBA. Samples are taken as they stand: 16-bit samples are cut to
+// their high byte, and no gamma or colour-space chunk changes them.
+bool startDecoding(PngReader& reader) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  png_structp png = reader.png;
+  png_infop info = reader.info;
+  const int colorType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == static_cast<std::size_t>(png_get_image_width(png, info)) * 4;
+}
+
+bool decodeRows(PngReader& reader, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  png_read_image(reader.png, rows);
+  png_read_end(reader.png, nullptr);
+  return true;
+}
+
+std::string failure(const PngReader& reader, const char* fallback) {
+  return reader.message[0] != '\0' ? reader.message : fallback;
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& width, int& height, std::string& error) {
+  PngReader reader;
+  if (!openPng(reader, path.c_str())) {
+    error = failure(reader, "not a PNG file");
+    return false;
+  }
+  // libpng refuses sides past a million; both fit an int.
+  width = static_cast<int>(png_get_image_width(reader.png, reader.info));
+  height = static_cast<int>(png_get_image_height(reader.png, reader.info));
+  return true;
+}
+
 bool readPng(const std::string& path, PngImage& out, std::string& error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    error = image.message[0] != '\0' ? image.message : "not a PNG file";
-    png_image_free(&image);
+  PngReader reader;
+  if (!openPng(reader, path.c_str())) {
+    error = failure(reader, "not a PNG file");
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.rgba.assign(PNG_IMAGE_SIZE(image), 0);
-  if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {
-    error = image.message;
-    png_image_free(&image);
+  const png_uint_32 width = png_get_image_width(reader.png, reader.info);
+  const png_uint_32 height = png_get_image_height(reader.png, reader.info);
+  if (width > kMaxPngSide || height > kMaxPngSide) {
+    error = std::to_string(width) + "x" + std::to_string(height) + " pixels is more than the " +
+            std::to_string(kMaxPngSide) + "x" + std::to_string(kMaxPngSide) + " a picture may have";
     return false;
   }
-  png_image_free(&image);
+  if (!startDecoding(reader)) {
+    error = failure(reader, "an unusual PNG form");
+    return false;
+  }
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+  if (!decodeRows(reader, rows.data())) {
+    error = failure(reader, "the picture data is damaged");
+    return false;
+  }
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.rgba = std::move(rgba);
   return true;
 }

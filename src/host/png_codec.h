@@ -19,5 +19,12 @@ bool writePngRgb(const std::string& path, int width, int height,
 bool writePngRgba(const std::string& path, int width, int height,
                   const std::vector<std::uint8_t>& rgba);
 
-// Reads any PNG into 8-bit RGBA. On failure returns false and says why in `error`.
+// A picture wider or taller than this is refused before its pixels are decoded.
+constexpr int kMaxPngSide = 16384;
+
+// Reads any PNG into 8-bit RGBA: 16-bit samples are cut to 8 bits as samples (no gamma or
+// colour-space chunk changes them). On failure returns false and says why in `error`.
 bool readPng(const std::string& path, PngImage& image, std::string& error);
+
+// The picture's size from its header alone, nothing decoded.
+bool readPngSize(const std::string& path, int& width, int& height, std::string& error);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include "host/png_codec.h"
 #include "quill_run.h"
@@ -8,6 +12,92 @@ namespace {
 
 std::uint8_t widen5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
 std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+
+// A grey PNG of one level, in 8 or 16 bits, with the colour-space chunk asked for.
+enum class ColourSpace { None, Srgb, LinearGamma, SrgbGamma };
+void writeGreyPng(const std::string& path, int width, int height, int bitDepth, int level, ColourSpace space) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (space == ColourSpace::Srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  if (space == ColourSpace::LinearGamma) png_set_gAMA(png, info, 1.0);
+  if (space == ColourSpace::SrgbGamma) png_set_gAMA(png, info, 1 / 2.2);
+  png_write_info(png, info);
+  const int bytes = bitDepth / 8;
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(bytes));
+  for (std::size_t i = 0; i < row.size(); i += static_cast<std::size_t>(bytes)) {
+    row[i] = static_cast<png_byte>(bytes == 2 ? level >> 8 : level);
+    if (bytes == 2) row[i + 1] = static_cast<png_byte>(level & 255);
+  }
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// A PNG that is little more than its header: a picture of the given size whose pixels
+// never come.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string file = "\x89PNG\r\n\x1a\n";
+  auto chunk = [&file](const char* type, const std::string& data) {
+    std::string body = std::string(type, 4) + data;
+    auto be32 = [](std::uint32_t v) {
+      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                         static_cast<char>(v)};
+    };
+    file += be32(static_cast<std::uint32_t>(data.size())) + body +
+            be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                  static_cast<uInt>(body.size()))));
+  };
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  chunk("IHDR", be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5));
+  std::string zeros(64, '\0');
+  uLongf packedSize = compressBound(static_cast<uLong>(zeros.size()));
+  std::string packed(packedSize, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()),
+           static_cast<uLong>(zeros.size()));
+  packed.resize(packedSize);
+  chunk("IDAT", packed);
+  chunk("IEND", "");
+  return file;
+}
+
+TEST(QuillImage, SamplesAreCutToEightBitsAsSamples) {
+  TempGameFolder dir;
+  struct Case {
+    int bitDepth;
+    int level;  // as stored in the file
+    ColourSpace space;
+    int expected;  // the 8-bit level the game's file starts with
+  } cases[] = {
+      {16, 128 * 257, ColourSpace::None, 128},      {16, 128 * 257, ColourSpace::Srgb, 128},
+      {16, 128 * 257, ColourSpace::LinearGamma, 128}, {16, 128 * 257, ColourSpace::SrgbGamma, 128},
+      {16, 200 * 257, ColourSpace::None, 200},      {16, 65535, ColourSpace::None, 255},
+      {8, 128, ColourSpace::None, 128},             {8, 128, ColourSpace::Srgb, 128},
+      {8, 200, ColourSpace::SrgbGamma, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bitDepth) + " bits, level " + std::to_string(c.level) + ", space " +
+                 std::to_string(static_cast<int>(c.space)));
+    auto png = (dir.root() / "grey.png").string();
+    writeGreyPng(png, 4, 2, c.bitDepth, c.level, c.space);
+    auto raw = (dir.root() / "grey.raw").string();
+    QuillRun run = runQuill({"image", "to-raw", png, raw});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::uint8_t> bytes = readBytes(raw);
+    ASSERT_EQ(bytes.size(), 4u * 2u * 3u);
+    // The colour is cut to 5-6-5 bits: red keeps its top five.
+    EXPECT_EQ(bytes[0], c.expected & 0xF8);
+    EXPECT_EQ(bytes[1], c.expected & 0xFC);
+  }
+}
 
 TEST(QuillImage, PngRoundTripKeepsPixelsAndTransparency) {
   TempGameFolder dir;
@@ -112,6 +202,28 @@ TEST(QuillImage, SizesAreCheckedAgainstTheGamesFiles) {
   QuillRun disagree = runQuill({"image", "to-png", shotPath, back, "--size", "160x480"});
   EXPECT_EQ(disagree.status, 1);
   EXPECT_NE(disagree.err.find("320x240"), std::string::npos) << disagree.err;
+
+  // A picture's size is known from its header, before any pixel is decoded: a picture that
+  // claims a million pixels a side is refused as it stands, not decoded into gigabytes.
+  struct Huge {
+    std::uint32_t width, height;
+    const char* target;
+    const char* expected;
+  } huge[] = {
+      {1000000, 1000000, "title.raw", "the picture is 1000000x1000000, but title.raw must be 320x135"},
+      {32000, 32000, "tiles.raw", "the picture is 32000x32000, but tiles.raw must be 320x960"},
+      {1000000, 1000000, "extra.raw", "cannot read the PNG picture: 1000000x1000000 pixels is more than"},
+      {20000, 1, "extra.raw", "cannot read the PNG picture: 20000x1 pixels is more than"},
+      {320, 135, "title.raw", "cannot read the PNG picture"},  // the right size, but no pixels
+  };
+  for (const Huge& h : huge) {
+    SCOPED_TRACE(h.expected);
+    auto bigPng = (dir.root() / "claims.png").string();
+    writeText(bigPng, pngHeaderOnly(h.width, h.height));
+    QuillRun run = runQuill({"image", "to-raw", bigPng, (dir.root() / h.target).string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(bigPng + ": error: " + h.expected), std::string::npos) << run.err;
+  }
 }
 
 TEST(QuillImage, EveryCommandHasHelp) {

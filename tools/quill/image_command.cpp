@@ -128,16 +128,19 @@ int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath, 
   Diagnostics report;
   PngImage png;
   std::string why;
-  if (!readPng(pngPath, png, why)) {
-    report.error(pngPath, 0, "cannot read the PNG picture: " + why);
+  // The size is checked from the header, before a pixel is decoded.
+  int width = 0, height = 0;
+  std::optional<KnownImage> known = findKnownImage(rawPath);
+  bool ok = readPngSize(pngPath, width, height, why);
+  if (ok && known && (width != known->width || height != known->height)) {
+    report.error(pngPath, 0,
+                 "the picture is " + sizeText(width, height) + ", but " + known->name +
+                     " must be " + sizeText(known->width, known->height));
     report.print(err);
     return 1;
   }
-  std::optional<KnownImage> known = findKnownImage(rawPath);
-  if (known && (png.width != known->width || png.height != known->height)) {
-    report.error(pngPath, 0,
-                 "the picture is " + sizeText(png.width, png.height) + ", but " + known->name +
-                     " must be " + sizeText(known->width, known->height));
+  if (!ok || !readPng(pngPath, png, why)) {
+    report.error(pngPath, 0, "cannot read the PNG picture: " + why);
     report.print(err);
     return 1;
   }

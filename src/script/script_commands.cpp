@@ -4,25 +4,14 @@
 #include <cstring>
 #include <limits>
 
+#include "base/ascii_case.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "script/command_table.h"
 #include "script/script_runner.h"
-#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 namespace {
-
-// The seven keywords that open a block, for the skip.
-constexpr std::string_view kBlockKeywords[] = {
-    "FlagNeeded", "CheckPosition", "ChoiceWindow", "$Choice1", "$Choice2", "$Choice3",
-    "CheckItem"};
-
-bool opensBlock(std::string_view token) {
-  for (std::string_view keyword : kBlockKeywords) {
-    if (equalsNoCase(token, keyword)) return true;
-  }
-  return false;
-}
 
 // A person number: the low 8 bits of the number argument.
 int readPerson(GameFile& file) { return static_cast<std::uint8_t>(readNumber(file)); }
@@ -41,49 +30,48 @@ std::int32_t readNumber(GameFile& file) {
   return static_cast<std::int32_t>(value);
 }
 
-// Tested in this order; the first name that matches is carried out.
-const ScriptCommands::Command ScriptCommands::kCommands[] = {
-    {"FlagNeeded", &ScriptCommands::flagNeeded},
-    {"CheckPosition", &ScriptCommands::checkPosition},
-    {"TextWindow", &ScriptCommands::textWindow},
-    {"SetFlag", &ScriptCommands::setFlag},
-    {"RemoveFlag", &ScriptCommands::removeFlag},
-    {"MoveRandomly", &ScriptCommands::moveRandomly},
-    {"Laugh", &ScriptCommands::laugh},
-    {"SayNo", &ScriptCommands::sayNo},
-    {"ScrollLeft", &ScriptCommands::scrollLeft},
-    {"ScrollRight", &ScriptCommands::scrollRight},
-    {"ScrollUp", &ScriptCommands::scrollUp},
-    {"ScrollDown", &ScriptCommands::scrollDown},
-    {"Warp", &ScriptCommands::warp},
-    {"Counter", &ScriptCommands::counter},
-    {"BackgroundTile", &ScriptCommands::backgroundTile},
-    {"ChoiceWindow", &ScriptCommands::choiceWindow},
-    {"$Choice1", &ScriptCommands::choice1},
-    {"$Choice2", &ScriptCommands::choice2},
-    {"$Choice3", &ScriptCommands::choice3},
-    {"AddItem", &ScriptCommands::addItem},
-    {"CheckItem", &ScriptCommands::checkItem},
-    {"AddPlayer", &ScriptCommands::addPlayer},
-    {"MovePersonLeft", &ScriptCommands::movePersonLeft},
-    {"MovePersonRight", &ScriptCommands::movePersonRight},
-    {"MovePersonUp", &ScriptCommands::movePersonUp},
-    {"MovePersonDown", &ScriptCommands::movePersonDown},
-    {"LookLeft", &ScriptCommands::lookLeft},
-    {"LookRight", &ScriptCommands::lookRight},
-    {"LookUp", &ScriptCommands::lookUp},
-    {"LookDown", &ScriptCommands::lookDown},
-    {"ShowLook", &ScriptCommands::showLook},
-    {"Move", &ScriptCommands::move},
-};
-
 ScriptCommands::ScriptCommands(Game& game) : game_(game) {}
 
 ScriptStatus ScriptCommands::runCommand(std::string_view token, GameFile& file) {
-  for (const Command& command : kCommands) {
-    if (equalsNoCase(token, command.name)) return (this->*command.run)(file);
+  const CommandForm* form = findCommand(token);
+  if (form == nullptr) {
+    showNotImplemented(token);
+    return ScriptStatus::Failed;
   }
-  showNotImplemented(token);
+  switch (form->command) {
+    case Command::FlagNeeded: return flagNeeded(file);
+    case Command::CheckPosition: return checkPosition(file);
+    case Command::TextWindow: return textWindow(file);
+    case Command::SetFlag: return setFlag(file);
+    case Command::RemoveFlag: return removeFlag(file);
+    case Command::MoveRandomly: return moveRandomly(file);
+    case Command::Laugh: return laugh(file);
+    case Command::SayNo: return sayNo(file);
+    case Command::ScrollLeft: return scrollLeft(file);
+    case Command::ScrollRight: return scrollRight(file);
+    case Command::ScrollUp: return scrollUp(file);
+    case Command::ScrollDown: return scrollDown(file);
+    case Command::Warp: return warp(file);
+    case Command::Counter: return counter(file);
+    case Command::BackgroundTile: return backgroundTile(file);
+    case Command::ChoiceWindow: return choiceWindow(file);
+    case Command::Choice1: return choice1(file);
+    case Command::Choice2: return choice2(file);
+    case Command::Choice3: return choice3(file);
+    case Command::AddItem: return addItem(file);
+    case Command::CheckItem: return checkItem(file);
+    case Command::AddPlayer: return addPlayer(file);
+    case Command::MovePersonLeft: return movePersonLeft(file);
+    case Command::MovePersonRight: return movePersonRight(file);
+    case Command::MovePersonUp: return movePersonUp(file);
+    case Command::MovePersonDown: return movePersonDown(file);
+    case Command::LookLeft: return lookLeft(file);
+    case Command::LookRight: return lookRight(file);
+    case Command::LookUp: return lookUp(file);
+    case Command::LookDown: return lookDown(file);
+    case Command::ShowLook: return showLook(file);
+    case Command::Move: return move(file);
+  }
   return ScriptStatus::Failed;
 }
 

@@ -26,13 +26,6 @@ class ScriptCommands {
   void skipBlock(std::string_view token, GameFile& file);
 
  private:
-  using Handler = ScriptStatus (ScriptCommands::*)(GameFile& file);
-  struct Command {
-    const char* name;
-    Handler run;
-  };
-  static const Command kCommands[];
-
   ScriptStatus flagNeeded(GameFile& file);
   ScriptStatus checkPosition(GameFile& file);
   ScriptStatus textWindow(GameFile& file);

@@ -107,6 +107,21 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"a skipped block's argument that ends it", "scripts/town/p03.bqs",
        std::string(kTalk) + "  FlagNeeded Arrived\n    TextWindow end\n  end\nend\n", "scripts/town/p03.bqs:7: warning: ",
        "the argument \"end\" of TextWindow inside a block would end a block when the block is passed over"},
+      {"a person number past the table", "scripts/town/p03.bqs", std::string(kTalk) + "  lookleft 356\nend\n",
+       "scripts/town/p03.bqs:6: error: ", "lookleft: person number 100 is outside 0 to 99"},
+      {"a position test off the map never matches", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  CheckPosition 3\n 300 Laugh end\nend\n", "scripts/town/p03.bqs:7: warning: ",
+       "CheckPosition: y 300 is outside 0 to 255; the block never runs"},
+      {"a tile past the tile set", "scripts/town/p03.bqs", std::string(kTalk) + "  BackgroundTile 3 4 1200\nend\n",
+       "scripts/town/p03.bqs:6: error: ", "BackgroundTile: tile 1200 is outside 0 to 1199"},
+      {"a flag name cut to its field", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  SetFlag " + std::string(30, 'f') + "\nend\n", "scripts/town/p03.bqs:6: warning: ",
+       "is longer than 29 characters and is cut"},
+      {"four answers", "scripts/town/p03.bqs", std::string(kTalk) + "  ChoiceWindow [Go?] a b c d end\nend\n",
+       "scripts/town/p03.bqs:6: warning: ", "the ChoiceWindow has 4 answers"},
+      {"a skipped answer that opens a block", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  CheckItem Key\n    ChoiceWindow [Go?] Yes\n CheckItem end\n  end\nend\n",
+       "scripts/town/p03.bqs:8: warning: ", "the answer \"CheckItem\" inside a block would open a block"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

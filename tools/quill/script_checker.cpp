@@ -3,38 +3,9 @@
 #include <iterator>
 
 #include "base/ascii_case.h"
+#include "script/command_table.h"
 
 namespace {
-
-// The command table: each command's name and what it reads.
-//   n number  p person number  f flag  t text  i item  y player  b block
-//   W the warp's four words  C the choice window's question and answers
-struct CommandForm {
-  const char* name;
-  const char* arguments;
-};
-
-constexpr CommandForm kCommands[] = {
-    {"FlagNeeded", "fb"},    {"CheckPosition", "nnb"}, {"TextWindow", "t"},     {"SetFlag", "f"},
-    {"RemoveFlag", "f"},     {"MoveRandomly", ""},     {"Laugh", ""},           {"SayNo", ""},
-    {"ScrollLeft", ""},      {"ScrollRight", ""},      {"ScrollUp", ""},        {"ScrollDown", ""},
-    {"Warp", "W"},           {"Counter", ""},          {"BackgroundTile", "nnn"}, {"ChoiceWindow", "C"},
-    {"$Choice1", "b"},       {"$Choice2", "b"},        {"$Choice3", "b"},       {"AddItem", "i"},
-    {"CheckItem", "ib"},     {"AddPlayer", "y"},       {"MovePersonLeft", "p"}, {"MovePersonRight", "p"},
-    {"MovePersonUp", "p"},   {"MovePersonDown", "p"},  {"LookLeft", "p"},       {"LookRight", "p"},
-    {"LookUp", "p"},         {"LookDown", "p"},        {"ShowLook", ""},        {"Move", ""},
-};
-
-// The words that open a block when a block is passed over.
-constexpr const char* kBlockOpeners[] = {"FlagNeeded", "CheckPosition", "ChoiceWindow", "$Choice1",
-                                         "$Choice2",   "$Choice3",      "CheckItem"};
-
-bool opensBlock(std::string_view token) {
-  for (const char* word : kBlockOpeners) {
-    if (equalsNoCase(token, word)) return true;
-  }
-  return false;
-}
 
 bool isNumber(std::string_view token) {
   std::size_t i = 0;
@@ -217,113 +188,106 @@ void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapNa
 }
 
 void ScriptChecker::readCommand(const Token& command, int depth) {
-  const CommandForm* form = nullptr;
-  for (const CommandForm& c : kCommands) {
-    if (equalsNoCase(command.view(), c.name)) {
-      form = &c;
-      break;
-    }
-  }
-  int line = lines_.tokenLine;
+  const CommandForm* form = findCommand(command.view());
+  const int line = lines_.tokenLine;
   if (!form) {
     error(line, "unknown command " + quoted(command) +
                     ": the game shows \"Error! Action not implemented\" and the script stops");
     return;
   }
-  std::vector<Token> numbers;
-  for (const char* a = form->arguments; *a; ++a) {
-    Token value;
-    switch (*a) {
-      case 'b':
-        readBlock(depth + 1, line);
-        return;
-      case 'n': {
-        if (!argument(command, depth, value)) return;
-        // CheckPosition off the map only never matches; BackgroundTile would write there.
-        bool tile = numbers.size() == 2;
-        checkNumber(value, command, 0, tile ? 1199 : 255, tile ? "tile" : numbers.empty() ? "x" : "y",
-                    form->arguments[2] != 'b');
-        numbers.push_back(value);
-        break;
-      }
-      case 'p':
-        if (!argument(command, depth, value)) return;
-        if (!isNumber(value.view())) {
-          warning(lines_.tokenLine, std::string(command.view()) + ": " + quoted(value) +
-                                        " is not a number; it counts as 0, the person last talked to");
-        } else if ((tokenNumber(value.view()) & 255) > 99) {
-          error(lines_.tokenLine, std::string(command.view()) + ": person number " +
-                                      std::to_string(tokenNumber(value.view()) & 255) + " is outside 0 to 99");
-        }
-        break;
-      case 'f':
-        if (!argument(command, depth, value)) return;
-        // The runner looks for a section at every "FlagNeeded" and label after the
-        // HeaderList, also one inside another section's block.
-        if (form->arguments[1] == 'b') sections_.emplace_back(value.view());
-        if (depth == 0 && form->arguments[1] == 'b' && equalsNoCase(value.view(), "end")) {
-          warning(lines_.tokenLine, "the flag named end makes the block be passed over at once");
-        }
-        if (value.length > 29) {
-          warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than 29 characters and is cut");
-        }
-        break;
-      case 't':
-        if (!argument(command, depth, value)) return;
-        break;
-      case 'i':
-        if (!argument(command, depth, value)) return;
-        if (facts_.itemsKnown && !contains(facts_.items, value.view())) {
-          error(lines_.tokenLine, std::string(command.view()) + ": there is no item " + quoted(value) +
-                                      " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
-                                      "not exist!\" and the script stops");
-        }
-        break;
-      case 'y':
-        if (!argument(command, depth, value)) return;
-        if (facts_.playersKnown && !contains(facts_.players, value.view())) {
-          error(lines_.tokenLine, "AddPlayer: there is no player " + quoted(value) +
-                                      " in scripts\\players.bqs: an empty member joins the party");
-        }
-        break;
-      case 'W': {
-        Token x, y, mapName, direction;
-        if (!argument(command, depth, x) || !argument(command, depth, y) || !argument(command, depth, mapName) ||
-            !argument(command, depth, direction)) {
-          return;
-        }
-        if (!isNumber(x.view()) || !isNumber(y.view())) {
-          warning(line, "Warp: the cell " + quoted(x) + " " + quoted(y) + " is not two numbers; they count as 0");
-        }
-        checkWarp(x, y, mapName, direction);
-        break;
-      }
-      case 'C': {
-        Token question;
-        if (!argument(command, depth, question)) return;
-        int answers = 0;
-        for (;;) {
-          Token answer = next();
-          if (answer.empty()) {
-            error(line, "the ChoiceWindow's answers have no end: the file ends first");
-            return;
-          }
-          if (equalsNoCase(answer.view(), "end")) break;
-          ++answers;
-          if (depth > 0 && opensBlock(answer.view())) {
-            warning(lines_.tokenLine, "the answer " + quoted(answer) +
-                                          " inside a block would open a block when the block is passed over");
-          }
-        }
-        if (answers == 0) warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
-        if (answers > 3) {
-          warning(line, "the ChoiceWindow has " + std::to_string(answers) +
-                            " answers; only the first three can be tested ($Choice1 to $Choice3) and three fit the window");
-        }
-        break;
-      }
-      default:
-        break;
+  Token values[std::tuple_size_v<decltype(form->arguments)>];
+  for (std::size_t i = 0; i < form->arguments.size(); ++i) {
+    const Argument kind = form->arguments[i];
+    if (kind == Argument::None) break;
+    if (kind == Argument::Block) {
+      readBlock(depth + 1, line);
+      return;
     }
+    if (kind == Argument::Answers) {
+      readAnswers(line, depth);
+      return;
+    }
+    if (!argument(command, depth, values[i])) return;
+    checkArgument(*form, kind, command, values[i], depth);
+  }
+  if (form->command == Command::Warp) {
+    if (!isNumber(values[0].view()) || !isNumber(values[1].view())) {
+      warning(line, "Warp: the cell " + quoted(values[0]) + " " + quoted(values[1]) +
+                        " is not two numbers; they count as 0");
+    }
+    checkWarp(values[0], values[1], values[2], values[3]);
+  }
+}
+
+void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const Token& command,
+                                  const Token& value, int depth) {
+  const std::string name(command.view());
+  switch (kind) {
+    case Argument::X:
+    case Argument::Y:
+    case Argument::Tile: {
+      if (form.command == Command::Warp) return;  // the warp's cell is checked as a whole
+      const bool tile = kind == Argument::Tile;
+      // CheckPosition off the map only never matches; BackgroundTile would write there.
+      checkNumber(value, command, 0, tile ? 1199 : 255, tile ? "tile" : kind == Argument::X ? "x" : "y",
+                  !form.opensBlock());
+      return;
+    }
+    case Argument::Person:
+      if (!isNumber(value.view())) {
+        warning(lines_.tokenLine, name + ": " + quoted(value) + " is not a number; it counts as 0, the person last talked to");
+      } else if ((tokenNumber(value.view()) & 255) > 99) {
+        error(lines_.tokenLine, name + ": person number " + std::to_string(tokenNumber(value.view()) & 255) +
+                                    " is outside 0 to 99");
+      }
+      return;
+    case Argument::Flag:
+      // The runner looks for a section at every "FlagNeeded" and label after the
+      // HeaderList, also one inside another section's block.
+      if (form.opensBlock()) sections_.emplace_back(value.view());
+      if (depth == 0 && form.opensBlock() && equalsNoCase(value.view(), "end")) {
+        warning(lines_.tokenLine, "the flag named end makes the block be passed over at once");
+      }
+      if (value.length > 29) {
+        warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than 29 characters and is cut");
+      }
+      return;
+    case Argument::Item:
+      if (facts_.itemsKnown && !contains(facts_.items, value.view())) {
+        error(lines_.tokenLine, name + ": there is no item " + quoted(value) +
+                                    " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
+                                    "not exist!\" and the script stops");
+      }
+      return;
+    case Argument::Player:
+      if (facts_.playersKnown && !contains(facts_.players, value.view())) {
+        error(lines_.tokenLine, "AddPlayer: there is no player " + quoted(value) +
+                                    " in scripts\\players.bqs: an empty member joins the party");
+      }
+      return;
+    default:
+      return;  // text, a map name and a direction are checked with the command as a whole
+  }
+}
+
+void ScriptChecker::readAnswers(int line, int depth) {
+  int answers = 0;
+  for (;;) {
+    Token answer = next();
+    if (answer.empty()) {
+      error(line, "the ChoiceWindow's answers have no end: the file ends first");
+      return;
+    }
+    if (equalsNoCase(answer.view(), "end")) break;
+    ++answers;
+    if (depth > 0 && opensBlock(answer.view())) {
+      warning(lines_.tokenLine, "the answer " + quoted(answer) +
+                                    " inside a block would open a block when the block is passed over");
+    }
+  }
+  if (answers == 0) warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
+  if (answers > 3) {
+    warning(line, "the ChoiceWindow has " + std::to_string(answers) +
+                      " answers; only the first three can be tested ($Choice1 to $Choice3) and three fit the window");
   }
 }

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "game_facts.h"
 #include "host/game_file.h"
+#include "script/command_table.h"
 #include "script/token_reader.h"
 
 // Reads one event script as the script runner will (header, header list, sections, blocks)
@@ -23,7 +24,11 @@ class ScriptChecker {
   bool readSection();
   // Reads commands up to the block's "end"; false when the file ended first.
   bool readBlock(int depth, int openLine);
+  // A command and its arguments, each checked by what it stands for.
   void readCommand(const Token& command, int depth);
+  void checkArgument(const CommandForm& form, Argument kind, const Token& command,
+                     const Token& value, int depth);
+  void readAnswers(int line, int depth);
   // One argument; false (after saying so) when the file ended instead.
   bool argument(const Token& command, int depth, Token& value);
   void checkWarp(const Token& x, const Token& y, const Token& mapName, const Token& direction);

@@ -14,8 +14,18 @@ GameFile::~GameFile() { close(); }
 
 bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   close();
-  const char* path = host.findForReading(gamePath);
+  const char* path = host.findForReading(gamePath, &kept_);
   if (path == nullptr) return false;
+  mode_ = mode;
+  ended_ = false;
+  next_ = 0;
+  line_ = tokenLine_ = 1;
+  if (kept_) {
+    data_ = reinterpret_cast<const unsigned char*>(kept_->data());
+    filled_ = kept_->size();
+    open_ = true;
+    return true;
+  }
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   // Not blocking, so that a pipe under a game file's name is refused instead of waited on.
@@ -25,10 +35,9 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
     return false;
   }
   fd_ = fd;
-  mode_ = mode;
-  ended_ = false;
-  next_ = filled_ = 0;
-  line_ = tokenLine_ = 1;
+  data_ = buffer_;
+  filled_ = 0;
+  open_ = true;
   return true;
 }
 
@@ -37,9 +46,14 @@ void GameFile::close() {
     ::close(fd_);
     fd_ = -1;
   }
+  kept_.reset();
+  data_ = buffer_;
+  next_ = filled_ = 0;
+  open_ = false;
 }
 
 bool GameFile::fill() {
+  if (fd_ < 0) return false;  // kept bytes: all of them are there already
   next_ = filled_ = 0;
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
@@ -53,13 +67,13 @@ bool GameFile::fill() {
 }
 
 int GameFile::getSlow() {
-  if (fd_ < 0 || ended_) return -1;
+  if (!open_ || ended_) return -1;
   for (;;) {
     if (next_ >= filled_ && !fill()) {
       ended_ = true;
       return -1;
     }
-    const int c = buffer_[next_++];
+    const int c = data_[next_++];
     if (mode_ == Mode::Text) {
       if (c == '\r') continue;
       if (c == 26) {
@@ -73,7 +87,7 @@ int GameFile::getSlow() {
 }
 
 std::size_t GameFile::read(void* destination, std::size_t count) {
-  if (fd_ < 0 || count == 0) return 0;
+  if (!open_ || count == 0) return 0;
   auto* bytes = static_cast<unsigned char*>(destination);
   if (mode_ == Mode::Text) {
     std::size_t n = 0;
@@ -88,10 +102,10 @@ std::size_t GameFile::read(void* destination, std::size_t count) {
   std::size_t n = 0;
   if (next_ < filled_) {
     n = std::min(count, filled_ - next_);
-    std::memcpy(bytes, buffer_ + next_, n);
+    std::memcpy(bytes, data_ + next_, n);
     next_ += n;
   }
-  while (n < count) {
+  while (fd_ >= 0 && n < count) {
     const ssize_t got = ::read(fd_, bytes + n, count - n);
     if (got > 0) {
       n += static_cast<std::size_t>(got);

@@ -2,14 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 class Host;
 
-// A file of the game folder opened for reading, byte by byte through a buffer of its own
-// (opening and reading allocate nothing, so a script opened on every frame costs only its
-// system calls). In text mode it follows the DOS rules the game's files were written for:
-// a carriage return is dropped and byte 26 ends the file.
+// A file of the game folder opened for reading, byte by byte. A small file is read from
+// the bytes the host keeps of it (so a script opened on every frame costs no system call
+// while it is unchanged), a larger one through a buffer of its own; neither allocates. In
+// text mode it follows the DOS rules the game's files were written for: a carriage return
+// is dropped and byte 26 ends the file.
 class GameFile {
  public:
   enum class Mode { Raw, Text };
@@ -22,10 +25,10 @@ class GameFile {
 
   bool open(Host& host, std::string_view gamePath, Mode mode);
   void close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return open_; }
   // True once a read has met the end of the file (an empty token read before it was an
   // empty quoted one, not the end).
-  bool atEnd() const { return fd_ < 0 || ended_; }
+  bool atEnd() const { return !open_ || ended_; }
   // The line reached (from 1), and where the token reader last began a token: where a
   // script's command stands, for the messages that name it.
   int line() const { return line_; }
@@ -35,7 +38,7 @@ class GameFile {
   // The next byte, or -1 at the end of the file.
   int get() {
     if (next_ < filled_ && !ended_) {
-      const int c = buffer_[next_];
+      const int c = data_[next_];
       if (mode_ == Mode::Raw || (c != '\r' && c != 26)) {
         ++next_;
         line_ += c == '\n';
@@ -52,7 +55,10 @@ class GameFile {
   // Refills the buffer; false at the end of the file or on an error.
   bool fill();
 
-  int fd_ = -1;
+  bool open_ = false;
+  int fd_ = -1;  // -1 when reading kept bytes
+  std::shared_ptr<const std::string> kept_;
+  const unsigned char* data_ = buffer_;  // the kept bytes, or the buffer
   Mode mode_ = Mode::Raw;
   bool ended_ = false;
   std::size_t next_ = 0;

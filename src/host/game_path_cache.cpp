@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <type_traits>
 
 #include "host/game_path_rules.h"
+#include "host/kept_file.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ struct GamePathCache::Folder {
     std::string name;
     Kind kind;
     std::unique_ptr<Folder> folder;  // made at the first lookup that passes through it
+    std::unique_ptr<KeptFile> kept;  // a file's bytes, from the first lookup that wants them
   };
 
   ~Folder() {
@@ -86,14 +89,22 @@ GamePathCache::~GamePathCache() {
 }
 
 void GamePathCache::takeNews() {
-  // Any news at all (or news lost) and every listing is read again as it is needed:
-  // changes in a game folder while it is played are rare.
+  // News that entries came or went (or news lost) and every listing is read again as it
+  // is needed; news that files were written only makes their kept bytes old. Changes in
+  // a game folder while it is played are rare.
   alignas(inotify_event) char news[4096];
-  bool changed = false;
+  bool listingsChanged = false;
+  bool filesChanged = false;
   for (;;) {
     const ssize_t got = ::read(watcher_, news, sizeof news);
     if (got > 0) {
-      changed = true;
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+        inotify_event event;
+        std::memcpy(&event, news + at, sizeof event);
+        const bool aboutAFile = event.len > 0 && (event.mask & ~(IN_MODIFY | IN_ATTRIB | IN_ISDIR)) == 0;
+        (aboutAFile ? filesChanged : listingsChanged) = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+      }
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -101,14 +112,18 @@ void GamePathCache::takeNews() {
       // The watcher cannot be read: check by the folders' times from now on.
       ::close(watcher_);
       watcher_ = -1;
-      changed = true;
+      listingsChanged = true;
     }
     break;
   }
-  if (changed) {
-    root_ = std::make_unique<Folder>();
-    root_->path = rootPath_;
-  }
+  if (filesChanged) ++news_;
+  if (listingsChanged) forgetAll();
+}
+
+void GamePathCache::forgetAll() {
+  root_ = std::make_unique<Folder>();
+  root_->path = rootPath_;
+  keptBytes_ = 0;
 }
 
 bool GamePathCache::refresh(Folder& folder, bool isRoot) {
@@ -141,7 +156,8 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   if (watcher_ >= 0 && !folder.watched) {
     folder.watched = ::inotify_add_watch(watcher_, folder.path.c_str(),
                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR |
+                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_MODIFY |
+                                             IN_ATTRIB | IN_ONLYDIR |
                                              IN_DONT_FOLLOW) >= 0;
   }
   if (DIR* dir = ::opendir(folder.path.c_str())) {
@@ -159,7 +175,7 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
       }
       if (type == DT_DIR) kind = Folder::Kind::Folder;
       if (type == DT_LNK) kind = Folder::Kind::Link;
-      folder.entries.push_back({std::string(name), kind, nullptr});
+      folder.entries.push_back({std::string(name), kind, nullptr, nullptr});
     }
     ::closedir(dir);
   }
@@ -191,9 +207,16 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   return true;
 }
 
-const char* GamePathCache::findForReading(std::string_view gamePath) {
+const char* GamePathCache::findForReading(std::string_view gamePath,
+                                          std::shared_ptr<const std::string>* bytes) {
+  if (bytes != nullptr) bytes->reset();
   if (!gamepath::staysInside(gamePath)) return nullptr;
-  if (watcher_ >= 0) takeNews();
+  // In a pass, the news of its first lookup serves them all.
+  if (watcher_ >= 0 && !(passes_ > 0 && passHasNews_)) {
+    passHasNews_ = passes_ > 0;
+    takeNews();
+  }
+  if (keptBytes_ > kMaxKeptBytes) forgetAll();
 
   Folder* folder = root_.get();
   const Folder::Entry* entry = nullptr;
@@ -217,5 +240,24 @@ const char* GamePathCache::findForReading(std::string_view gamePath) {
   found_.assign(folder->path);
   found_ += '/';
   found_ += entry->name;
+  if (bytes != nullptr && entry->kind == Folder::Kind::Other) {
+    keep(const_cast<Folder::Entry&>(*entry).kept, folder->watched && watcher_ >= 0, *bytes);
+  }
   return found_.c_str();
+}
+
+void GamePathCache::keep(std::unique_ptr<KeptFile>& kept, bool watched,
+                         std::shared_ptr<const std::string>& bytes) {
+  const bool fresh = kept && (watched ? kept->news() == news_ : kept->unchanged(found_.c_str()));
+  if (!fresh) {
+    if (!kept) kept = std::make_unique<KeptFile>();
+    keptBytes_ -= kept->size();
+    ++filesRead_;
+    if (!kept->read(found_.c_str(), news_, now_(), kSettleNanos)) {
+      kept.reset();
+      return;
+    }
+    keptBytes_ += kept->size();
+  }
+  bytes = kept->bytes();
 }

@@ -50,6 +50,7 @@ void Host::delayMs(int milliseconds) {
 void Host::advanceTo(std::int64_t micros, bool retrace) {
   clockMicros_ = micros;
   if (retrace) ++retraceCount_;
+  pathCache_->clockMoved();
   clockPassed();
   paceTo(micros);
   pumpEvents();
@@ -168,8 +169,13 @@ std::optional<std::filesystem::path> Host::resolve(std::string_view gamePath,
   return resolveGamePath(options_.gameRoot, gamePath, forWriting);
 }
 
-const char* Host::findForReading(std::string_view gamePath) {
-  return pathCache_->findForReading(gamePath);
+Host::LookupPass::LookupPass(Host& host) : host_(host) { host_.pathCache_->beginPass(); }
+
+Host::LookupPass::~LookupPass() { host_.pathCache_->endPass(); }
+
+const char* Host::findForReading(std::string_view gamePath,
+                                 std::shared_ptr<const std::string>* bytes) {
+  return pathCache_->findForReading(gamePath, bytes);
 }
 
 bool Host::writeGameFile(std::string_view gamePath, const void* bytes, std::size_t size,

@@ -83,8 +83,23 @@ class Host {
   std::optional<std::filesystem::path> resolve(std::string_view gamePath,
                                                bool forWriting = false) const;
   // The file system path of a game file to read, or null (the game's own lookup, with the
-  // folder listings cached; see GamePathCache). Valid until the next call.
-  const char* findForReading(std::string_view gamePath);
+  // folder listings cached; see GamePathCache). Valid until the next call. With `bytes`,
+  // a small file's bytes too, kept in memory until the file changes.
+  const char* findForReading(std::string_view gamePath,
+                             std::shared_ptr<const std::string>* bytes = nullptr);
+  // While one lives, the lookups are of one moment: the folders' news is taken once, at
+  // the first (the automatic pass looks up a script for every person in view, every
+  // frame). Passes nest; the outermost one counts.
+  class LookupPass {
+   public:
+    explicit LookupPass(Host& host);
+    ~LookupPass();
+    LookupPass(const LookupPass&) = delete;
+    LookupPass& operator=(const LookupPass&) = delete;
+
+   private:
+    Host& host_;
+  };
   // Writes a whole game file (see replaceFile): through a temporary file and a rename, and
   // only over a regular file. False, with the reason in `whyNot`, when it was not written.
   bool writeGameFile(std::string_view gamePath, const void* bytes, std::size_t size,

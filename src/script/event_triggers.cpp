@@ -89,6 +89,8 @@ void EventTriggers::runActionEvent() {
 }
 
 void EventTriggers::runAutomaticScripts() {
+  // A script written during the pass counts from the next one.
+  Host::LookupPass pass(game_.host);
   PersonSet& persons = game_.personSet;
   std::uint8_t remembered = persons.currentPerson;
   for (int i = 0; i < screen::kViewRows; ++i) {

@@ -11,6 +11,7 @@
 #include "host/game_file.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
+#include "host/kept_file.h"
 #include "host/replay.h"
 #include "host/replay_recorder.h"
 #include "support/test_game.h"
@@ -679,6 +680,62 @@ TEST_P(PathCacheTest, AnUnchangedFolderIsNotReadAgain) {
   EXPECT_LE(cache.listingsRead(), read + 3);
 }
 
+TEST_P(PathCacheTest, AFileIsReadOnceAndAgainOnlyWhenItChanges) {
+  TempGameFolder folder;
+  folder.write("scripts/town/a01.bqs", "first");
+  folder.write("data/big.raw", std::string(KeptFile::kMaxBytes + 1, 'b'));
+  // Checked by times, a file is trusted once its last change is two seconds old.
+  GamePathCache cache(folder.root(), GetParam(), [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           10'000'000'000;
+  });
+  const char* a01 = ".\\scripts\\TOWN\\a01.bqs";
+  std::shared_ptr<const std::string> bytes;
+  ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, "first");
+  const std::int64_t read = cache.filesRead();
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, "first");
+  }
+  EXPECT_EQ(cache.filesRead(), read);
+
+  // Rewritten in place, the same size: the next lookup reads it again, and bytes still
+  // held by a reader of the old text stay as they were.
+  const std::shared_ptr<const std::string> held = bytes;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  folder.write("scripts/town/a01.bqs", "other");
+  ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, "other");
+  EXPECT_EQ(*held, "first");
+
+  // A file too large to keep is found, and read from the file by its reader.
+  EXPECT_NE(cache.findForReading(".\\data\\big.raw", &bytes), nullptr);
+  EXPECT_FALSE(bytes);
+}
+
+TEST(PathCache, InAPassTheFoldersNewsIsTakenOnceUntilTheClockMoves) {
+  TempGameFolder folder;
+  folder.write("scripts/town/town.bqs", "x");
+  GamePathCache cache(folder.root(), Checking::Watch);
+  const char* a07 = ".\\scripts\\town\\a07.bqs";
+  cache.beginPass();
+  EXPECT_EQ(cache.findForReading(a07), nullptr);
+  folder.write("scripts/town/a07.bqs", "x");
+  EXPECT_EQ(cache.findForReading(a07), nullptr) << "the pass is one moment";
+  cache.clockMoved();  // the pass waited for the player
+  EXPECT_NE(cache.findForReading(a07), nullptr);
+  std::filesystem::remove(folder.root() / "scripts" / "town" / "a07.bqs");
+  EXPECT_NE(cache.findForReading(a07), nullptr);
+  cache.endPass();
+  EXPECT_EQ(cache.findForReading(a07), nullptr);
+}
+
 TEST(PathCache, ByTimesAListingReadJustAfterAChangeIsReadAgainUntilItSettles) {
   TempGameFolder folder;
   folder.write("scripts/town/p01.bqs", "x");
@@ -695,41 +752,52 @@ INSTANTIATE_TEST_SUITE_P(BothRules, PathCacheTest,
                            return info.param == Checking::Watch ? "Watched" : "ByTimes";
                          });
 
+// A small file is read from the bytes the host keeps, a large one through the file's
+// own buffer: both read alike.
+constexpr std::size_t kKeptSizes[] = {0, (KeptFile::kMaxBytes / GameFile::kBufferBytes + 1) *
+                                             GameFile::kBufferBytes};
+
 TEST(GameFile, ReadsAcrossItsBufferByBytesAndBlocksAlike) {
-  TempGameFolder folder;
-  std::string bytes;
-  for (int i = 0; i < 3 * static_cast<int>(GameFile::kBufferBytes) + 77; ++i)
-    bytes += static_cast<char>('a' + i % 23);
-  folder.write("data/big.raw", bytes);
-  TestGame g(folder.root());
-  GameFile file;
-  ASSERT_TRUE(file.open(*g.host, ".\\data\\BIG.raw", GameFile::Mode::Raw));
-  std::string got;
-  for (int i = 0; i < 5; ++i) got += static_cast<char>(file.get());
-  std::string block(GameFile::kBufferBytes + 10, '\0');
-  block.resize(file.read(block.data(), block.size()));
-  got += block;
-  for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
-  EXPECT_EQ(got, bytes);
-  EXPECT_TRUE(file.atEnd());
-  char more[4];
-  EXPECT_EQ(file.read(more, sizeof more), 0u);
+  for (std::size_t lead : kKeptSizes) {
+    SCOPED_TRACE(lead);
+    TempGameFolder folder;
+    std::string bytes(lead, '-');
+    for (int i = 0; i < 3 * static_cast<int>(GameFile::kBufferBytes) + 77; ++i)
+      bytes += static_cast<char>('a' + i % 23);
+    folder.write("data/big.raw", bytes);
+    TestGame g(folder.root());
+    GameFile file;
+    ASSERT_TRUE(file.open(*g.host, ".\\data\\BIG.raw", GameFile::Mode::Raw));
+    std::string got;
+    for (int i = 0; i < 5; ++i) got += static_cast<char>(file.get());
+    std::string block(lead + GameFile::kBufferBytes + 10, '\0');
+    block.resize(file.read(block.data(), block.size()));
+    got += block;
+    for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
+    EXPECT_EQ(got, bytes);
+    EXPECT_TRUE(file.atEnd());
+    char more[4];
+    EXPECT_EQ(file.read(more, sizeof more), 0u);
+  }
 }
 
 TEST(GameFile, TextModeDropsCarriageReturnsAndEndsAtByteTwentySixAcrossTheBuffer) {
-  TempGameFolder folder;
-  std::string bytes(GameFile::kBufferBytes - 1, 'x');
-  bytes += "\r\ny";
-  bytes += '\x1a';
-  bytes += "never";
-  folder.write("scripts/t.bqs", bytes);
-  TestGame g(folder.root());
-  GameFile file;
-  ASSERT_TRUE(file.open(*g.host, ".\\scripts\\t.bqs", GameFile::Mode::Text));
-  std::string got;
-  for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
-  EXPECT_EQ(got, std::string(GameFile::kBufferBytes - 1, 'x') + "\ny");
-  EXPECT_TRUE(file.atEnd());
+  for (std::size_t lead : kKeptSizes) {
+    SCOPED_TRACE(lead);
+    TempGameFolder folder;
+    std::string bytes(lead + GameFile::kBufferBytes - 1, 'x');
+    bytes += "\r\ny";
+    bytes += '\x1a';
+    bytes += "never";
+    folder.write("scripts/t.bqs", bytes);
+    TestGame g(folder.root());
+    GameFile file;
+    ASSERT_TRUE(file.open(*g.host, ".\\scripts\\t.bqs", GameFile::Mode::Text));
+    std::string got;
+    for (int c; (c = file.get()) >= 0;) got += static_cast<char>(c);
+    EXPECT_EQ(got, std::string(lead + GameFile::kBufferBytes - 1, 'x') + "\ny");
+    EXPECT_TRUE(file.atEnd());
+  }
 }
 
 TEST(GameFile, AFolderOrALinkUnderAGameFileNameDoesNotOpen) {

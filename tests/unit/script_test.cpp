@@ -849,6 +849,11 @@ TEST(EventTriggers, AnAutomaticScriptWrittenOrRemovedBetweenFramesCountsFromTheN
   g.game->eventTriggers.runAutomaticScripts();
   EXPECT_TRUE(g.flag("Seven"));
   g.game->flagList.removeFlag("Seven");
+  // Rewritten in place (the same file, the same size): the next pass runs the new text.
+  g.setter("a07.bqs", "Eight");
+  g.game->eventTriggers.runAutomaticScripts();
+  EXPECT_FALSE(g.flag("Seven"));
+  EXPECT_TRUE(g.flag("Eight"));
   std::filesystem::remove(g.folder.root() / "scripts" / "town" / "a07.bqs");
   g.game->eventTriggers.runAutomaticScripts();
   EXPECT_FALSE(g.flag("Seven"));

@@ -83,7 +83,7 @@ void Host::deliverDue() {
 }
 
 void Host::deliverKey(int key, bool down) {
-  if (key < 1 || key > 255) return;
+  if (!keyCanBeSent(key)) return;
   held_[key] = down;
   keyDelivered(key, down);
   if (keySink_ == nullptr) return;

@@ -110,6 +110,11 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       error = {lineNumber, "bad time '" + std::string(timeWord) + "'"};
       return false;
     }
+    if (time > kLatestReplayTimeMs - (relative ? previous : 0)) {
+      error = {lineNumber, "time " + std::string(timeWord) + " is later than the game clock can reach (" +
+                               std::to_string(kLatestReplayTimeMs) + " ms)"};
+      return false;
+    }
     if (relative) time += previous;
     if (time < previous) {
       error = {lineNumber, "time " + std::to_string(time) + " is before the previous line's " +
@@ -126,6 +131,12 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       int key = replayKeyNumber(argument);
       if (argument.empty() || key < 0) {
         error = {lineNumber, "unknown key '" + std::string(argument) + "'"};
+        return false;
+      }
+      if (!keyCanBeSent(key)) {
+        error = {lineNumber, "key " + std::to_string(key) +
+                                 " cannot be sent by a keyboard (its release would be the "
+                                 "0xE0 prefix)"};
         return false;
       }
       event.key = key;

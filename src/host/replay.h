@@ -27,6 +27,14 @@ struct ReplayError {
   std::string message;
 };
 
+// The latest time a replay line may name: beyond it the game clock, counted in
+// microseconds in 64 bits, could not reach it (a tap's release comes 50 ms later still).
+constexpr std::int64_t kLatestReplayTimeMs = INT64_MAX / 1000 - 50;
+
+// Key numbers that no keyboard can send through the controller: the release of 96 (0x60)
+// would be the byte 0xE0, the prefix of the extended keys, and 224 is 96 with that prefix.
+constexpr bool keyCanBeSent(int key) { return key >= 1 && key <= 255 && (key & 0x7F) != 0x60; }
+
 // Parses replay text. On a fault, returns false and fills `error` with the line and what
 // is wrong; `replay` is then incomplete.
 bool parseReplay(std::string_view text, Replay& replay, ReplayError& error);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/replay.h"
+#include "support/test_game.h"
 
 TEST(Replay, ParsesTimesActionsAndKeys) {
   Replay replay;
@@ -75,6 +76,17 @@ TEST(Replay, ReportsTheLineOfEachFault) {
       {"100 end now\n", 1, "end takes no argument"},
       {"-5 press a\n", 1, "bad time '-5'"},
       {"# c\n100\n", 2, "missing action"},
+      {"9223372036854775807 tap a\n", 1,
+       "time 9223372036854775807 is later than the game clock can reach (9223372036854725 ms)"},
+      {"100 press a\n+9223372036854775807 release a\n", 2,
+       "time +9223372036854775807 is later than the game clock can reach (9223372036854725 ms)"},
+      {"9223372036854725 press a\n+1 release a\n", 2,
+       "time +1 is later than the game clock can reach (9223372036854725 ms)"},
+      {"99999999999999999999 press a\n", 1, "bad time '99999999999999999999'"},
+      {"100 release 96\n", 1,
+       "key 96 cannot be sent by a keyboard (its release would be the 0xE0 prefix)"},
+      {"100 tap 224\n", 1,
+       "key 224 cannot be sent by a keyboard (its release would be the 0xE0 prefix)"},
   };
   for (const Case& c : cases) {
     Replay replay;
@@ -82,5 +94,39 @@ TEST(Replay, ReportsTheLineOfEachFault) {
     EXPECT_FALSE(parseReplay(c.text, replay, error)) << c.text;
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_EQ(error.message, c.message) << c.text;
+  }
+}
+
+TEST(Replay, TheLatestTimeTheClockCanReachIsAccepted) {
+  Replay replay;
+  ReplayError error;
+  EXPECT_TRUE(parseReplay("9223372036854725 tap a\n", replay, error)) << error.message;
+  ASSERT_EQ(replay.events.size(), 2u);
+  EXPECT_EQ(replay.events[1].timeMs, kLatestReplayTimeMs + 50);
+}
+
+// Every key a replay can name goes down and comes up alone, through the byte stream the
+// keyboard driver reads.
+TEST(Replay, EachKeyIsPressedAndReleasedAloneThroughTheDriver) {
+  TempGameFolder folder;
+  TestGame test(folder.root());
+  KeyboardDriver& keyboard = test.game->keyboard;
+  keyboard.installKeyboard();
+  Replay replay;
+  std::int64_t t = 0;
+  for (int key = 1; key < 256; ++key) {
+    if (!keyCanBeSent(key)) continue;
+    replay.events.push_back({t += 20, ReplayEvent::Kind::Press, key, {}});
+    replay.events.push_back({t += 20, ReplayEvent::Kind::Release, key, {}});
+  }
+  test.host->queueReplay(replay);
+  for (int key = 1; key < 256; ++key) {
+    if (!keyCanBeSent(key)) continue;
+    while (!keyboard.isKeyDown(key) && test.host->gameClockMs() < t) test.host->idle();
+    for (int other = 0; other < 256; ++other)
+      ASSERT_EQ(keyboard.isKeyDown(other), other == key) << "pressing " << key << ": " << other;
+    while (keyboard.isKeyDown(key) && test.host->gameClockMs() < t + 20) test.host->idle();
+    for (int other = 0; other < 256; ++other)
+      ASSERT_FALSE(keyboard.isKeyDown(other)) << "after releasing " << key << ": " << other;
   }
 }

@@ -1,6 +1,9 @@
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "frame/command_line.h"
@@ -15,8 +18,31 @@
 namespace {
 
 constexpr char kVersion[] = "brightquill 0.1.0\n";
+constexpr char kOutOfMemory[] = "brightquill: out of memory\n";
+
+// Memory held back from the start, so that the first failed allocation still has room to
+// throw its exception and to unwind to main (which says so and ends with status 1).
+// Taken with malloc: even a nothrow new throws (and catches) inside, which itself needs
+// memory for the exception.
+void* memoryReserve = nullptr;
+
+void outOfMemory() {
+  if (memoryReserve != nullptr) {
+    std::free(memoryReserve);
+    memoryReserve = nullptr;
+    throw std::bad_alloc();
+  }
+  // Not even the reserve is left: end here, without allocating anything more.
+  std::fputs(kOutOfMemory, stderr);
+  std::_Exit(1);
+}
 
 bool loadReplay(const std::filesystem::path& file, Replay& replay) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    std::cerr << "brightquill: cannot read " << file.string() << ": it is a directory\n";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::cerr << "brightquill: cannot read " << file.string() << "\n";
@@ -32,9 +58,7 @@ bool loadReplay(const std::filesystem::path& file, Replay& replay) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   CommandLine line;
   std::string error;
@@ -73,5 +97,18 @@ int main(int argc, char** argv) {
     return game->run();
   } catch (const ProgramExit& exit) {
     return exit.status;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  memoryReserve = std::malloc(64 * 1024);
+  std::set_new_handler(outOfMemory);
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs(kOutOfMemory, stderr);
+    return 1;
   }
 }

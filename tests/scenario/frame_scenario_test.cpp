@@ -75,6 +75,14 @@ TEST_F(FrameScenario, ExitStatuses) {
   EXPECT_EQ(badReplay.status, 2);
   EXPECT_NE(badReplay.err.find("run.replay:1: unknown action 'jump'"), std::string::npos)
       << badReplay.err;
+  ProgramRun farReplay = play("9223372036854775807 tap a\n");
+  EXPECT_EQ(farReplay.status, 2);
+  EXPECT_NE(farReplay.err.find("run.replay:1: time 9223372036854775807 is later"), std::string::npos)
+      << farReplay.err;
+  std::filesystem::create_directories(work / "folder.replay");
+  ProgramRun folder = runProgram(work, "--headless --mode 1 --input folder.replay");
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "brightquill: cannot read folder.replay: it is a directory\n");
 }
 
 TEST_F(FrameScenario, AsksForTheDisplayModeOnTheConsole) {
@@ -125,4 +133,135 @@ TEST_F(FrameScenario, TheGamesOwnFileGivesTheTitleMessageAndTheFarewell) {
     }
   }
   EXPECT_GT(inkNearTheStart, 10) << "the word is drawn";
+}
+
+// The address space is lowered step by step from where the program cannot even be loaded
+// to where it plays: wherever an allocation fails on the way (the game's objects, the
+// pixel buffers, the files read at start), the program says so and ends with status 1.
+TEST_F(FrameScenario, RunningOutOfMemoryAnywhereEndsWithAMessageAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#else
+  std::ofstream(work / "run.replay") << "3000 tap space\n3500 end\n";
+  const std::string command = "cd " + shellQuote(work.string()) + " && exec " +
+                              shellQuote(BRIGHTQUILL_PROGRAM) + " --headless --mode 1 --game " +
+                              shellQuote(game.root().string()) +
+                              " --input run.replay >out.txt 2>err.txt </dev/null";
+  int outOfMemory = 0;
+  int played = 0;
+  bool loaded = false;
+  for (int kb = 8 * 1024; kb <= 512 * 1024 && played < 4; kb += loaded ? 128 : 1024) {
+    const int raw = std::system(("ulimit -v " + std::to_string(kb) + " && " + command).c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal under " << kb << " kB";
+    const int status = WEXITSTATUS(raw);
+    const std::string err = readWholeFile(work / "err.txt");
+    if (status == 127 && err.find("shared librar") != std::string::npos) continue;  // not loaded
+    loaded = true;
+    if (status == 0) {
+      ++played;
+      continue;
+    }
+    played = 0;
+    ASSERT_EQ(status, 1) << "under " << kb << " kB: " << err;
+    // The fixture has no images, which is said before.
+    auto endsWith = [&err](const std::string& tail) {
+      return err.size() >= tail.size() && err.compare(err.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith("brightquill: out of memory\n") ||
+                endsWith("Not enough memory for the pixel buffers.\n"))
+        << "under " << kb << " kB: " << err;
+    ++outOfMemory;
+  }
+  EXPECT_EQ(played, 4) << "the game never played through";
+  EXPECT_GT(outOfMemory, 0) << "no limit made an allocation fail";
+#endif
+}
+
+// --- The terminal, at the display-mode question -----------------------------------------
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct TerminalEnd {
+  const char* name;
+  const char* typed;  // what the player types at the question, or null
+  int signal;         // what ends the program (0: it ends by itself)
+};
+
+}  // namespace
+
+// Whichever way the program leaves the question, the terminal it was asked on echoes again
+// and reads whole lines.
+TEST_F(FrameScenario, TheTerminalIsRestoredOnEveryWayOutOfTheQuestion) {
+  const TerminalEnd ends[] = {
+      {"Ctrl-C", "\x03", SIGINT},
+      {"Ctrl-D", "\x04", 0},
+      {"a kill", nullptr, SIGTERM},
+      {"a hang-up", nullptr, SIGHUP},
+  };
+  for (const TerminalEnd& end : ends) {
+    SCOPED_TRACE(end.name);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slaveName = ::ptsname(master);
+    // Held open here too, so that the terminal's settings can be read after the program.
+    const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios cooked{};
+    ASSERT_EQ(::tcgetattr(slave, &cooked), 0);
+    ASSERT_TRUE(cooked.c_lflag & ECHO);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setsid();
+      const int tty = ::open(slaveName.c_str(), O_RDWR);  // the controlling terminal
+      ::dup2(tty, 0);
+      ::dup2(tty, 1);
+      ::dup2(tty, 2);
+      ::execl(BRIGHTQUILL_PROGRAM, BRIGHTQUILL_PROGRAM, "--headless", "--game",
+              game.root().c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Wait for the question, then for the terminal to be made raw.
+    std::string shown;
+    termios now{};
+    for (int i = 0; i < 500; ++i) {
+      pollfd ready{master, POLLIN, 0};
+      if (::poll(&ready, 1, 10) > 0) {
+        char buffer[256];
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+      }
+      ::tcgetattr(slave, &now);
+      if (shown.find("Select Mode:") != std::string::npos && !(now.c_lflag & ECHO)) break;
+    }
+    ASSERT_NE(shown.find("Select Mode:"), std::string::npos) << shown;
+    ASSERT_FALSE(now.c_lflag & ECHO) << "the question did not make the terminal raw";
+
+    if (end.typed != nullptr) {
+      ASSERT_EQ(::write(master, end.typed, 1), 1);
+    } else {
+      ::kill(child, end.signal);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (end.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end.signal) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    }
+    ASSERT_EQ(::tcgetattr(slave, &now), 0);
+    EXPECT_TRUE(now.c_lflag & ECHO) << "no echo left behind";
+    EXPECT_TRUE(now.c_lflag & ICANON) << "raw mode left behind";
+    ::close(slave);
+    ::close(master);
+  }
 }

@@ -12,7 +12,10 @@
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
+#include "host/player_folders.h"
+#include "host/player_store.h"
 #include "host/png_codec.h"
+#include "host/posix/posix_player_store.h"
 #include "host/program_exit.h"
 
 namespace {
@@ -186,4 +189,25 @@ bool Host::writeGameFile(std::string_view gamePath, const void* bytes, std::size
     return false;
   }
   return replaceFile(*path, bytes, size, whyNot);
+}
+
+const std::string& Host::gameName() {
+  if (gameName_.empty()) gameName_ = gameNameFromFolder(options_.gameRoot);
+  return gameName_;
+}
+
+PlayerStore& Host::saves() {
+  if (!saves_) {
+    saves_ = openPlayerStore(options_.saveDir ? *options_.saveDir : defaultSaveFolder(gameName()));
+  }
+  return *saves_;
+}
+
+PlayerStore& Host::settings() {
+  if (!settings_) settings_ = openPlayerStore(defaultSettingsFolder());
+  return *settings_;
+}
+
+std::unique_ptr<PlayerStore> Host::openPlayerStore(const std::filesystem::path& folder) {
+  return std::make_unique<PosixPlayerStore>(folder);
 }

@@ -14,6 +14,7 @@
 
 class GamePathCache;
 class KeyByteSink;
+class PlayerStore;
 
 // What a host is started with (from the command line).
 struct HostOptions {
@@ -21,6 +22,7 @@ struct HostOptions {
   std::int64_t maxTimeMs = 3600 * 1000;  // headless only
   int scale = 0;                         // window only; 0 picks one
   std::optional<std::filesystem::path> recordFile;  // window only
+  std::optional<std::filesystem::path> saveDir;     // else the player's data folder
 };
 
 // The only door to the outside: the game clock, the emulated frame buffer, the keyboard
@@ -111,6 +113,14 @@ class Host {
   void setWindowTitle(std::string title) { windowTitle_ = std::move(title); }
   const std::string& windowTitle() const { return windowTitle_; }
 
+  // --- the player's own files, outside the game folder ---
+  // The game's stable name, under which its saves are kept: the game's own where it
+  // names one (set before the first save is touched), else one made from its folder.
+  void setGameName(std::string name) { gameName_ = std::move(name); }
+  const std::string& gameName();
+  PlayerStore& saves();
+  PlayerStore& settings();
+
   // What main knows of the run (the seed it chose), for a recording to say.
   void setRunInfo(std::uint32_t seed) { runSeed_ = seed; }
   std::optional<std::uint32_t> runSeed() const { return runSeed_; }
@@ -128,6 +138,9 @@ class Host {
   virtual void clockPassed() {}
   // Told of every key that reached the game, from the device or from a replay.
   virtual void keyDelivered(int /*key*/, bool /*down*/) {}
+
+  // The store of a folder of the player's files (a browser keeps them elsewhere).
+  virtual std::unique_ptr<PlayerStore> openPlayerStore(const std::filesystem::path& folder);
 
   // Sends a key's make or break bytes to the game, as the keyboard controller would.
   void deliverKey(int key, bool down);
@@ -156,4 +169,7 @@ class Host {
   std::vector<std::uint8_t> frameBuffer_;
   bool screenChanged_ = false;
   std::unique_ptr<GamePathCache> pathCache_;
+  std::string gameName_;
+  std::unique_ptr<PlayerStore> saves_;
+  std::unique_ptr<PlayerStore> settings_;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Where the player's own files go: never into the game folder, which may be read-only or
+// shared by several players.
+
+// A stable name for the game: its folder's name and a short hash of the full path of its
+// scripts folder, so that two games (even two copies of one) never share saves.
+std::string gameNameFromFolder(const std::filesystem::path& gameRoot);
+
+// $XDG_DATA_HOME/brightquill/<game>, or ~/.local/share/brightquill/<game>.
+std::filesystem::path defaultSaveFolder(const std::string& gameName);
+
+// $XDG_CONFIG_HOME/brightquill, or ~/.config/brightquill.
+std::filesystem::path defaultSettingsFolder();

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "save/save_slots.h"
+
 const char kUsageText[] =
     "usage: brightquill [--game DIR] [--mode 1|2] [--headless] [--input FILE]\n"
     "                   [--record FILE] [--seed N] [--max-time MS] [--scale N]\n"
     "                   [--start MAP X Y [FACING]] [--flag NAME]... [--trace]\n"
-    "                   [--help] [--version]\n"
+    "                   [--load N] [--save-dir DIR] [--help] [--version]\n"
     "\n"
     "  --game DIR      the game folder (holding data, maps, scripts); default: .\n"
     "  --mode 1|2      answer the display-mode question: 1 full screen 320x240,\n"
@@ -17,6 +19,8 @@ const char kUsageText[] =
     "  --seed N        seed the random generator with N instead of the time\n"
     "  --max-time MS   end a headless run when the game clock passes MS (status 3)\n"
     "  --scale N       window scale factor (mode 2)\n"
+    "  --load N        go on from save slot N after the title\n"
+    "  --save-dir DIR  keep the saves in DIR instead of the player's data folder\n"
     "\n"
     "testing a game:\n"
     "  --start MAP X Y [FACING]\n"
@@ -137,6 +141,18 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
         }
       }
       line.game.start = place;
+    } else if (option == "--load") {
+      if (!value(text)) return false;
+      int slot = 0;
+      if (!parseWhole(text, slot) || slot < 1 || slot > SaveSlots::kSlots) {
+        error = "--load takes a slot from 1 to " + std::to_string(SaveSlots::kSlots) + ", not '" +
+                text + "'";
+        return false;
+      }
+      line.game.loadSlot = slot;
+    } else if (option == "--save-dir") {
+      if (!value(text)) return false;
+      line.host.saveDir = text;
     } else {
       error = "unknown option '" + option + "'";
       return false;

@@ -28,6 +28,8 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       handCursor(*this),
       itemCatalog(*this),
       inventory(*this),
+      saveSlots(*this),
+      slotMenu(*this),
       screenEffects(*this),
       vbeScreen(*this),
       mapView(*this),
@@ -36,6 +38,9 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       scriptTrace(*this) {
   scriptTrace.enabled = options.trace;
   host.setWindowTitle(info.windowTitle);
+  // Saves are kept under the name the game's own file gives; without one the host names
+  // the game by its folder.
+  if (info.fromFile) host.setGameName(info.name);
   // The game's own file may start the party with other gold and items than the defaults.
   if (info.fromFile) {
     partyGlobals.gold = info.gold;
@@ -77,6 +82,7 @@ void Game::startUp() {
   textWindow.setTarget(pixels.backBuffer, screen::kWidth);
   mainMenu.setTarget(pixels.backBuffer, screen::kWidth);
   itemMenu.setTarget(pixels.backBuffer, screen::kWidth);
+  slotMenu.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(1);
 
   party.loadPlayers();
@@ -90,15 +96,19 @@ void Game::startUp() {
   std::string title = info.titleMessage;
   textWindow.showMessage(title.data());
 
-  for (const std::string& flag : options.flags) flagList.setFlag(flag);
-  scriptRunner.runScript(".\\scripts\\start.bqs");
-  // The leader is drawn with the first member's row of the person sheet.
-  personSet.leaderLook = partyGlobals.partyMembers[0].gfx;
-  // A game maker's test run may begin elsewhere, as the start script's own warp would.
-  if (options.start) {
-    const StartPlace& place = *options.start;
-    walking.warp(place.x, place.y, place.map,
-                 static_cast<std::uint8_t>(place.facing.value_or(personSet.leaderFacing)));
+  // A player who asked to go on at once skips the start script, unless the slot cannot
+  // be loaded (said in the text window): then the game starts anew.
+  if (!options.loadSlot || !slotMenu.loadAtStart(*options.loadSlot)) {
+    for (const std::string& flag : options.flags) flagList.setFlag(flag);
+    scriptRunner.runScript(".\\scripts\\start.bqs");
+    // The leader is drawn with the first member's row of the person sheet.
+    personSet.leaderLook = partyGlobals.partyMembers[0].gfx;
+    // A game maker's test run may begin elsewhere, as the start script's own warp would.
+    if (options.start) {
+      const StartPlace& place = *options.start;
+      walking.warp(place.x, place.y, place.map,
+                   static_cast<std::uint8_t>(place.facing.value_or(personSet.leaderFacing)));
+    }
   }
   textPen.setPresentEachGlyph(1);
 }

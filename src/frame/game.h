@@ -15,9 +15,11 @@
 #include "menu/item_catalog.h"
 #include "menu/item_menu.h"
 #include "menu/main_menu.h"
+#include "menu/slot_menu.h"
 #include "party/party.h"
 #include "party/party_globals.h"
 #include "persons/person_set.h"
+#include "save/save_slots.h"
 #include "script/event_triggers.h"
 #include "script/flag_list.h"
 #include "script/script_commands.h"
@@ -75,6 +77,10 @@ class Game {
   HandCursor handCursor;
   ItemCatalog itemCatalog;
   Inventory inventory;
+
+  // The player's saves and their panel (after the objects above, which they save).
+  SaveSlots saveSlots;
+  SlotMenu slotMenu;
 
   // Operations without state of their own that work on the objects above.
   ScreenEffects screenEffects;

@@ -22,4 +22,5 @@ struct GameOptions {
   std::vector<std::string> flags;
   std::optional<StartPlace> start;
   bool trace = false;
+  std::optional<int> loadSlot;         // a save slot to go on from after the title
 };

@@ -1,0 +1,160 @@
+#include "menu/slot_menu.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "frame/game.h"
+
+namespace {
+
+constexpr Color16 kWhite = 0xFFFF;
+constexpr Color16 kYellow = packColor(31, 61, 5);
+constexpr Color16 kCyan = packColor(0, 62, 31);
+constexpr Color16 kLightRed = packColor(31, 16, 16);
+
+void formatDate(std::int64_t seconds, char* text, std::size_t size) {
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  const std::tm* local = std::localtime(&when);
+  if (local != nullptr) parts = *local;
+  if (local == nullptr ||
+      std::strftime(text, size, "%Y-%m-%d %H:%M", &parts) == 0) {
+    std::snprintf(text, size, "?");
+  }
+}
+
+}  // namespace
+
+SlotMenu::SlotMenu(Game& game) : game_(game) {
+  // The item menu's picture: a title row, a band for a line of help, and the list.
+  std::memcpy(panel.panelImage, game_.itemMenu.panel.panelImage, sizeof panel.panelImage);
+  panel.target = game_.pixels.backBuffer;
+}
+
+void SlotMenu::setTarget(Color16* target, int pitch) {
+  panel.target = target;
+  panel.targetPitch = static_cast<std::int16_t>(pitch);
+}
+
+void SlotMenu::readSlots() {
+  for (int i = 0; i < SaveSlots::kSlots; ++i) slots_[i] = game_.saveSlots.describe(i + 1);
+}
+
+void SlotMenu::drawSlot(int slot, int y) {
+  TextPen& pen = game_.textPen;
+  const SaveSlots::Slot& s = slots_[slot - 1];
+  char text[96];
+  std::snprintf(text, sizeof text, "%d", slot);
+  pen.setColor(kYellow);
+  pen.drawText(30, y, text);
+  pen.setColor(kWhite);
+  switch (s.state) {
+    case SaveSlots::State::Empty: pen.drawText(50, y, "Empty"); return;
+    case SaveSlots::State::Good: break;
+    case SaveSlots::State::Damaged: pen.setColor(kLightRed); pen.drawText(50, y, "Damaged save"); break;
+    case SaveSlots::State::OtherGame:
+      pen.setColor(kLightRed);
+      pen.drawText(50, y, "Another game's save");
+      break;
+    case SaveSlots::State::NewerVersion:
+      pen.setColor(kLightRed);
+      pen.drawText(50, y, "Save of a newer version");
+      break;
+    case SaveSlots::State::Unreadable: pen.setColor(kLightRed); pen.drawText(50, y, "Cannot be read"); break;
+  }
+  if (s.state != SaveSlots::State::Good) {
+    pen.setColor(kWhite);
+    return;
+  }
+  std::snprintf(text, sizeof text, "%.40s", s.summary.mapHeader[0] ? s.summary.mapHeader : "-");
+  pen.drawText(50, y, text);
+  formatPlayTime(s.summary.playHundredths, text, sizeof text);
+  pen.setColor(kCyan);
+  pen.drawText(190, y + 15, "Time");
+  pen.setColor(kWhite);
+  pen.drawTextRight(300, y + 15, text);
+  formatDate(s.summary.savedAt, text, sizeof text);
+  pen.drawText(50, y + 15, text);
+}
+
+void SlotMenu::drawAll(Purpose purpose, int index) {
+  panel.restoreScreen();
+  panel.blend();
+  TextPen& pen = game_.textPen;
+  pen.setPresentEachGlyph(0);
+  pen.setSpacing(3);
+  pen.setColor(kWhite);
+  pen.drawText(30, 7, purpose == Purpose::Save ? "Save" : "Load");
+  pen.setSpacing(2);
+  pen.drawText(10, 31, purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.");
+  for (int slot = 1; slot <= SaveSlots::kSlots; ++slot) drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
+  pen.setPresentEachGlyph(1);
+  HandCursor& hand = game_.handCursor;
+  hand.count = SaveSlots::kSlots;
+  hand.step = kRowStep;
+  hand.x = 10;
+  hand.index = static_cast<std::int16_t>(index);
+  hand.y = static_cast<std::int16_t>(kFirstRow + index * kRowStep);
+  hand.draw();
+}
+
+void SlotMenu::confirm(Purpose purpose, int index) {
+  const int slot = index + 1;
+  TextWindow& window = game_.textWindow;
+  if (purpose == Purpose::Save) {
+    if (slots_[index].state != SaveSlots::State::Empty) {
+      // The question uses the choice window, whose flags are the game's: keep them.
+      HandCursor& hand = game_.handCursor;
+      const auto gameChoices = hand.choiceFlags;
+      hand.clearChoiceFlags();
+      char question[64];
+      std::snprintf(question, sizeof question, "Save over slot %d?^*Yes^No", slot);
+      hand.count = 2;
+      window.showChoice(question);
+      const bool yes = hand.choiceFlags[0] == 1;
+      hand.choiceFlags = gameChoices;
+      if (!yes) {
+        drawAll(purpose, index);
+        return;
+      }
+    }
+    const char* failure = game_.saveSlots.save(slot, panel.savedScreen);
+    if (failure != nullptr) window.showMessage(failure);
+  } else {
+    bool loaded = false;
+    const char* message = game_.saveSlots.load(slot, panel.savedScreen, loaded);
+    if (message != nullptr) window.showMessage(message);
+  }
+  readSlots();
+  drawAll(purpose, index);
+}
+
+void SlotMenu::run(Purpose purpose) {
+  readSlots();
+  panel.saveScreen();
+  drawAll(purpose, 0);
+  // drawAll drew the hand already; open without it moving.
+  panel.playOpening(game_.display);
+  HandCursor& hand = game_.handCursor;
+  for (;;) {
+    const HandEvent event = hand.pollVertical();
+    if (event == HandEvent::Confirm) confirm(purpose, hand.index);
+    if (event == HandEvent::Back) break;
+    if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();
+    game_.display.presentFrame();
+  }
+  panel.restoreScreen();
+  panel.playClosing(game_.display);
+}
+
+bool SlotMenu::loadAtStart(int slot) {
+  bool loaded = false;
+  const char* message = game_.saveSlots.load(slot, panel.savedScreen, loaded);
+  if (loaded) {
+    panel.restoreScreen();
+    game_.display.presentFrame();
+  }
+  if (message != nullptr) game_.textWindow.showMessage(message);
+  return loaded;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/color16.h"
+#include "menu/menu_panel.h"
+#include "save/save_slots.h"
+
+class Game;
+
+// The save and load panel: the slots down the list of the item menu's picture, each with
+// the map's header text, the play time and the date of its save. Saving over a slot
+// asks first; loading puts the saved screen under the panel, so that closing it shows
+// the loaded game.
+class SlotMenu {
+ public:
+  enum class Purpose { Save, Load };
+  static constexpr int kFirstRow = 58;
+  static constexpr int kRowStep = 30;  // two list rows a slot
+
+  explicit SlotMenu(Game& game);
+  void setTarget(Color16* target, int pitch);
+  // Shows the slots; returns when the player leaves the panel.
+  void run(Purpose purpose);
+  // Loads a slot without the panel (the command line's --load); the saved screen is put
+  // on the back buffer. False with the message shown when it cannot be loaded.
+  bool loadAtStart(int slot);
+
+  MenuPanel panel;
+
+ private:
+  void readSlots();
+  // The panel over the saved screen, the texts and the hand on `index`.
+  void drawAll(Purpose purpose, int index);
+  void drawSlot(int slot, int y);
+  void confirm(Purpose purpose, int index);
+
+  Game& game_;
+  SaveSlots::Slot slots_[SaveSlots::kSlots];
+};

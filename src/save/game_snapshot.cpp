@@ -1,0 +1,237 @@
+#include "save/game_snapshot.h"
+
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "frame/game.h"
+
+namespace {
+
+// The values a field may hold: lo..hi, and `also` besides.
+struct Bounds {
+  long long lo;
+  long long hi;
+  long long also = std::numeric_limits<long long>::min();
+  bool allows(long long v) const { return (v >= lo && v <= hi) || v == also; }
+};
+
+template <class T>
+constexpr Bounds anyValue() {
+  return {static_cast<long long>(std::numeric_limits<T>::min()),
+          static_cast<long long>(std::numeric_limits<T>::max())};
+}
+
+// Little-endian values one after the other.
+class Writer {
+ public:
+  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+
+  template <class T>
+  void value(T& v, Bounds = anyValue<T>()) {
+    using U = std::make_unsigned_t<T>;
+    const U bits = static_cast<U>(v);
+    for (std::size_t k = 0; k < sizeof(T); ++k) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
+  }
+  template <class T, std::size_t N>
+  void values(T (&array)[N], Bounds bounds = anyValue<T>()) {
+    for (T& v : array) value(v, bounds);
+  }
+  void values(Color16* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) value(pixels[i]);
+  }
+  template <std::size_t N>
+  void text(char (&field)[N]) {
+    out_.insert(out_.end(), field, field + N);
+  }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+// Reads the values back, checking each; stores them only when told to, so that a whole
+// snapshot is checked before the game is touched.
+class Reader {
+ public:
+  Reader(std::span<const std::uint8_t> bytes, bool store) : bytes_(bytes), store_(store) {}
+
+  template <class T>
+  void value(T& v, Bounds bounds = anyValue<T>()) {
+    using U = std::make_unsigned_t<T>;
+    if (!ok_ || bytes_.size() - at_ < sizeof(T)) {
+      ok_ = false;
+      return;
+    }
+    U bits = 0;
+    for (std::size_t k = 0; k < sizeof(T); ++k) bits = static_cast<U>(bits | U{bytes_[at_ + k]} << (8 * k));
+    at_ += sizeof(T);
+    const T read = static_cast<T>(bits);
+    if (!bounds.allows(static_cast<long long>(read))) {
+      ok_ = false;
+      return;
+    }
+    if (store_) v = read;
+  }
+  template <class T, std::size_t N>
+  void values(T (&array)[N], Bounds bounds = anyValue<T>()) {
+    for (T& v : array) value(v, bounds);
+  }
+  void values(Color16* pixels, std::size_t count) {
+    Color16 ignored = 0;
+    for (std::size_t i = 0; i < count; ++i) value(pixels != nullptr ? pixels[i] : ignored);
+  }
+  // A text must end within its field.
+  template <std::size_t N>
+  void text(char (&field)[N]) {
+    if (!ok_ || bytes_.size() - at_ < N || std::memchr(bytes_.data() + at_, 0, N) == nullptr) {
+      ok_ = false;
+      return;
+    }
+    if (store_) std::memcpy(field, bytes_.data() + at_, N);
+    at_ += N;
+  }
+  bool whole() const { return ok_ && at_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  bool store_;
+  bool ok_ = true;
+};
+
+constexpr Bounds kBackgroundTile{0, TileBank::kBackgroundTiles - 1};
+constexpr Bounds kSetTile{0, TileBank::kSetTiles - 1};
+constexpr Bounds kCell{0, 255};
+constexpr Bounds kWalkOffset{-16, 16};
+constexpr Bounds kPerson{0, PersonSet::kPersons - 1};
+constexpr Bounds kSwitch{0, 1};
+
+template <class V>
+void visitRecord(V& v, PlayerRecord& r) {
+  v.value(r.hp);
+  v.value(r.mp);
+  v.value(r.hpMax);
+  v.value(r.mpMax);
+  v.value(r.experience);
+  v.value(r.nextLevel);
+  v.value(r.expProgress);
+  v.text(r.name);
+  v.text(r.className);
+  v.value(r.level);
+  v.value(r.faceGfx);
+  v.value(r.gfx);
+}
+
+// The one list of what a snapshot holds, in its order. `elapsed` is the play time in
+// hundredths of a second, `randomState` the generator's.
+template <class V>
+void visitSnapshot(V& v, Game& game, std::uint32_t& elapsed, std::uint32_t& randomState,
+                   Color16* picture) {
+  WorldMap& map = game.worldMap;
+  v.text(map.headerTextA);
+  v.text(map.headerTextB);
+  v.values(map.backgroundLayer, kBackgroundTile);
+  v.values(map.animatedLayer, kSetTile);
+  v.values(map.objectLayer, kSetTile);
+  v.values(map.foregroundLayer, kSetTile);
+  // 0 free, 1..99 a person, 254 the party.
+  v.values(map.occupancyLayer, Bounds{0, PersonSet::kPersons - 1, WorldMap::kPartyMark});
+  for (auto& text : map.cellEvents) v.text(text);
+  v.value(map.viewX, Bounds{0, WorldMap::kMaxViewX});
+  v.value(map.viewY, Bounds{0, WorldMap::kMaxViewY});
+  v.value(map.stepOffsetX, kWalkOffset);
+  v.value(map.stepOffsetY, kWalkOffset);
+  v.value(map.autoScriptsEnabled, kSwitch);
+  v.value(map.presentAfterDraw, kSwitch);
+  v.text(map.mapPath);
+  v.text(map.startScriptName);
+
+  TileBank& tiles = game.tileBank;
+  v.values(tiles.backgroundBlocks);
+  v.values(tiles.animatedBlocks);
+  v.values(tiles.objectBlocks);
+
+  MapGlobals& globals = game.mapGlobals;
+  v.text(globals.mapScriptName);
+  v.text(globals.scriptFolder);
+  v.value(globals.backdropWrapX);
+  v.value(globals.backdropWrapY);
+  v.value(globals.backdropStepX);
+  v.value(globals.backdropStepY);
+  v.value(globals.backdropEnabled);
+  v.value(globals.backdropTile);
+  v.value(globals.backdropOffsetX, kWalkOffset);
+  v.value(globals.backdropOffsetY, kWalkOffset);
+  v.value(globals.backdropTimer);
+
+  PersonSet& persons = game.personSet;
+  v.values(persons.personFacing);
+  v.values(persons.personFrame);
+  for (auto& label : persons.personLabels) v.text(label);
+  v.values(persons.personOffsetX, kWalkOffset);
+  v.values(persons.personOffsetY, kWalkOffset);
+  v.values(persons.personX, kCell);
+  v.values(persons.personY, kCell);
+  v.values(persons.personWanderChance);
+  v.values(persons.personLook);
+  v.value(persons.currentPerson, kPerson);
+  v.value(persons.talkPerson, kPerson);
+  v.values(persons.personFrameTimer);
+  v.values(persons.personAnimates);
+  v.value(persons.leaderFrame);
+  v.value(persons.leaderLook);
+  v.value(persons.leaderFacing);
+
+  PartyGlobals& party = game.partyGlobals;
+  for (PlayerRecord& r : party.partyMembers) visitRecord(v, r);
+  v.value(party.partyCount, Bounds{0, PartyGlobals::kMaxMembers});
+  v.value(party.gold);
+  v.value(elapsed);
+
+  FlagList& flags = game.flagList;
+  for (auto& name : flags.names) v.text(name);
+  v.value(flags.used, Bounds{0, FlagList::kSlots});
+
+  Inventory& items = game.inventory;
+  for (auto& name : items.names) v.text(name);
+  v.values(items.amounts);
+  v.value(items.count, Bounds{0, Inventory::kMaxEntries});
+
+  for (std::uint8_t& flag : game.handCursor.choiceFlags) v.value(flag);
+  v.value(game.display.retraceTicks, Bounds{0, 10});
+  v.value(game.display.animationFrame, Bounds{0, 3});
+  v.value(randomState);
+  v.values(picture, GameSnapshot::kPicturePixels);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(4u << 20);
+  Writer writer(bytes);
+  std::uint32_t elapsed =
+      game.host.programClock() - static_cast<std::uint32_t>(game.partyGlobals.playClockStart);
+  std::uint32_t randomState = game.random.state();
+  visitSnapshot(writer, game, elapsed, randomState, const_cast<Color16*>(picture));
+  return bytes;
+}
+
+bool GameSnapshot::check(Game& game, std::span<const std::uint8_t> bytes) {
+  // The game's fields are only named: a checking reader stores nothing.
+  Reader reader(bytes, false);
+  std::uint32_t elapsed = 0;
+  std::uint32_t randomState = 0;
+  visitSnapshot(reader, game, elapsed, randomState, nullptr);
+  return reader.whole();
+}
+
+void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, Color16* picture) {
+  Reader reader(bytes, true);
+  std::uint32_t elapsed = 0;
+  std::uint32_t randomState = 0;
+  visitSnapshot(reader, game, elapsed, randomState, picture);
+  game.partyGlobals.playClockStart =
+      static_cast<std::int32_t>(game.host.programClock() - elapsed);
+  game.random.seed(randomState);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// What the slots panel shows of a save without loading it.
+struct SaveSummary {
+  std::uint32_t playHundredths = 0;
+  std::int64_t savedAt = 0;  // calendar seconds
+  char mapHeader[50] = {};
+};
+
+// Checksums of the game's files a save depends on, to tell the player when they changed.
+struct SaveFingerprint {
+  std::uint32_t map = 0;
+  std::uint32_t items = 0;
+  std::uint32_t players = 0;
+  bool operator==(const SaveFingerprint&) const = default;
+};
+
+// The save file: a format name and version, the game's name, the summary, the
+// fingerprint, the packed snapshot, and a checksum of all of it. A file is hostile: it
+// is taken apart only after its format, version, checksum and game are known good, and
+// never makes more than kMaxSnapshotBytes when unpacked.
+class SaveFile {
+ public:
+  static constexpr char kFormatName[] = "Brightquill save";  // 16 bytes, no zero
+  static constexpr std::uint16_t kVersion = 1;
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
+  static constexpr std::size_t kMaxSnapshotBytes = 8u << 20;
+  static constexpr std::size_t kMaxGameName = 100;
+
+  enum class Verdict { Good, Damaged, NewerVersion, OtherGame, TooLarge };
+
+  struct Contents {
+    SaveSummary summary;
+    SaveFingerprint fingerprint;
+    std::vector<std::uint8_t> snapshot;  // only when asked to unpack
+  };
+
+  // The bytes of a save; empty if the snapshot cannot be packed.
+  static std::vector<std::uint8_t> encode(std::string_view gameName, const SaveSummary& summary,
+                                          const SaveFingerprint& fingerprint,
+                                          std::span<const std::uint8_t> snapshot);
+  static Verdict decode(std::span<const std::uint8_t> bytes, std::string_view gameName,
+                        bool unpack, Contents& contents);
+};

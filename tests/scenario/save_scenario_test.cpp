@@ -1,0 +1,154 @@
+// Saving and loading as a player does it, through the main menu, on the demo game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "demo_support.h"
+
+namespace {
+
+// A line of a replay: its time and what follows it.
+struct ReplayLine {
+  std::int64_t time;
+  std::string action;
+};
+
+std::vector<ReplayLine> walkthroughLines() {
+  std::istringstream in(readWholeFile(BRIGHTQUILL_SOURCE "/content/walkthrough.replay"));
+  std::vector<ReplayLine> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    ReplayLine parsed;
+    fields >> parsed.time;
+    std::getline(fields, parsed.action);
+    lines.push_back(parsed);
+  }
+  return lines;
+}
+
+std::string replayText(const std::vector<ReplayLine>& lines) {
+  std::string text = "#! seed 7\n#! mode 1\n";
+  for (const ReplayLine& line : lines) text += std::to_string(line.time) + line.action + "\n";
+  return text;
+}
+
+// The main menu opened at `start`, the hand taken `ups` commands up from "Item" and
+// confirmed, and the slots panel's first slot confirmed at start + 4000.
+std::vector<ReplayLine> slotCommand(std::int64_t start, int ups) {
+  std::vector<ReplayLine> lines = {{start, " tap m"}};
+  for (int i = 0; i < ups; ++i) lines.push_back({start + 1000 + 300 * i, " tap up"});
+  lines.push_back({start + 2000, " tap space"});
+  lines.push_back({start + 4000, " tap space"});
+  return lines;
+}
+
+class SaveScenario : public testing::Test {
+ protected:
+  void SetUp() override {
+    work = std::filesystem::path(BRIGHTQUILL_WORK) /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+  }
+
+  ProgramRun play(const std::string& name, const std::string& replay, const std::string& saves,
+                  const std::string& more = "") {
+    std::ofstream(work / (name + ".replay")) << replay;
+    return runProgram(work, "--headless --max-time 900000 --game " + shellQuote(BRIGHTQUILL_GAME) +
+                                " --save-dir " + shellQuote((work / saves).string()) +
+                                " --input " + name + ".replay " + more);
+  }
+
+  std::filesystem::path work;
+};
+
+}  // namespace
+
+// Played to the village, saved, ended; started again, loaded, played on: every picture
+// after the load is the one an uninterrupted run shows at the same moment of play.
+TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
+  const std::vector<ReplayLine> walk = walkthroughLines();
+  // The party stands in the village between two walks; the menu takes 8 s of play.
+  const std::int64_t saveAt = 55000;
+  const std::int64_t pause = 8000;
+  const std::int64_t slotConfirm = saveAt + 4000;
+  std::vector<ReplayLine> uninterrupted;
+  std::vector<ReplayLine> untilSaved;
+  for (const ReplayLine& line : walk) {
+    if (line.time < saveAt) {
+      uninterrupted.push_back(line);
+      untilSaved.push_back(line);
+    }
+  }
+  // "Save" is three up from "Item".
+  for (const ReplayLine& line : slotCommand(saveAt, 3)) {
+    uninterrupted.push_back(line);
+    untilSaved.push_back(line);
+  }
+  untilSaved.push_back({slotConfirm + 200, " end"});
+  // Back out of the slots panel and the main menu, then the rest of the walk.
+  uninterrupted.push_back({saveAt + 4500, " tap enter"});
+  uninterrupted.push_back({saveAt + 6500, " tap enter"});
+  for (const ReplayLine& line : walk) {
+    if (line.time >= saveAt) uninterrupted.push_back({line.time + pause, line.action});
+  }
+  // Pictures from the main menu's reopening to the end, four a second.
+  const std::int64_t last = walk.back().time + pause;
+  std::vector<ReplayLine> withCaptures;
+  std::int64_t next = saveAt + 6000;
+  for (const ReplayLine& line : uninterrupted) {
+    for (; next < line.time && next < last; next += 250) {
+      withCaptures.push_back({next, " capture a-" + std::to_string(next) + ".png"});
+    }
+    withCaptures.push_back(line);
+  }
+
+  // The second process: the start script's pages, then at 20 s "Load" (two up) and the
+  // same keys as the first from the slot's confirmation on, all 35 s earlier (a whole
+  // number of 50 ms, three retraces, so that the two runs' retraces fall alike).
+  const std::int64_t loadAt = 20000;
+  const std::int64_t shift = saveAt - loadAt;
+  std::vector<ReplayLine> resumed;
+  for (const ReplayLine& line : walk) {
+    if (line.time < 15300) resumed.push_back(line);
+  }
+  for (const ReplayLine& line : slotCommand(loadAt, 2)) resumed.push_back(line);
+  resumed.pop_back();
+  std::vector<std::string> captures;
+  for (const ReplayLine& line : withCaptures) {
+    if (line.time < slotConfirm) continue;
+    std::string action = line.action;
+    if (action.rfind(" capture a-", 0) == 0) {
+      captures.push_back(action.substr(11));
+      action = " capture b-" + action.substr(11);
+    }
+    resumed.push_back({line.time - shift, action});
+  }
+  ASSERT_GT(captures.size(), 200u);
+
+  ProgramRun whole = play("whole", replayText(withCaptures), "saves-whole");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ProgramRun first = play("first", replayText(untilSaved), "saves");
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_TRUE(std::filesystem::exists(work / "saves" / "slot1.save"));
+  ProgramRun second = play("second", replayText(resumed), "saves");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+
+  int differing = 0;
+  for (const std::string& name : captures) {
+    PngImage a = loadPng(work / ("a-" + name));
+    PngImage b = loadPng(work / ("b-" + name));
+    ASSERT_EQ(a.rgba.size(), 320u * 240u * 4u) << name;
+    if (a.rgba != b.rgba) {
+      ADD_FAILURE() << "the loaded game shows another picture at " << name;
+      if (++differing > 5) break;
+    }
+  }
+  // The story still ends with the lantern lit.
+  PngImage end = loadPng(work / ("b-" + captures.back()));
+  EXPECT_EQ(rgbAt(end, 152, 85), 0xF8F0C8u);
+}

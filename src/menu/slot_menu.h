@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
 #include "menu/menu_panel.h"
 #include "save/save_slots.h"
 

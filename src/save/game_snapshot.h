@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "display/color16.h"
+#include "base/color16.h"
 
 class Game;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/color16.h"
+#include "base/color16.h"
 #include "save/save_file.h"
 
 class Game;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "build_command.h"
 #include "check_command.h"
 #include "image_command.h"
 #include "map_command.h"
@@ -20,6 +21,7 @@ constexpr char kHelp[] =
     "  map info FILE.map                what a game map file holds\n"
     "  map render FILE.map --game DIR -o PNG   a map drawn as the game draws it\n"
     "  check [GAME_DIR]                 what would go wrong when the game is played\n"
+    "  build SRC -o GAME                a game's sources to a game folder, checked\n"
     "\n"
     "Problems are printed as file:line: message; the exit status is 0, 1 on errors,\n"
     "or 2 when the command line is wrong.\n";
@@ -61,5 +63,6 @@ int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "image") return ImageCommand().run(rest, out, err);
   if (command == "map") return MapCommand().run(rest, out, err);
   if (command == "check") return CheckCommand().run(rest, out, err);
+  if (command == "build") return BuildCommand().run(rest, out, err);
   throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "host/png_codec.h"
+#include "known_images.h"
+#include "quill_run.h"
+#include "support/test_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game's sources as a game maker keeps them: a picture for every image the game reads,
+// the fixture town as a Tiled map and the fixture's scripts.
+class SourceFolder {
+ public:
+  SourceFolder() {
+    fs::copy(fixture("game/scripts"), path("scripts"), fs::copy_options::recursive);
+    fs::create_directories(path("maps"));
+    fs::copy_file(fixture("town_game.tmj"), path("maps/town.tmj"));
+    fs::create_directories(path("images"));
+    for (const KnownImage* image = knownImagesBegin(); image != knownImagesEnd(); ++image) {
+      std::string stem(image->name);
+      stem.resize(stem.size() - 4);
+      std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image->width * image->height * 3), 0x40);
+      EXPECT_TRUE(writePngRgb(path("images/" + stem + ".png").string(), image->width, image->height, rgb));
+    }
+  }
+  fs::path path(const std::string& relative) const { return sources_.root() / relative; }
+  fs::path game(const std::string& relative = "") const { return (output_.root() / "game" / relative).lexically_normal(); }
+  QuillRun build() const { return runQuill({"build", sources_.root().string(), "-o", game().string()}); }
+  // Dates the sources two hours back and what the build made a little ahead (past quill
+  // itself, which here is the test program), as if the build had come after every edit.
+  void settle() const {
+    auto now = fs::file_time_type::clock::now();
+    for (auto& entry : fs::recursive_directory_iterator(sources_.root())) {
+      if (entry.is_regular_file()) fs::last_write_time(entry.path(), now - std::chrono::hours(2));
+    }
+    for (auto& entry : fs::recursive_directory_iterator(game())) {
+      if (entry.is_regular_file()) fs::last_write_time(entry.path(), now + std::chrono::minutes(5));
+    }
+  }
+  // Marks a source as edited after the last build.
+  void touch(const std::string& relative) const {
+    fs::last_write_time(path(relative), fs::file_time_type::clock::now() + std::chrono::minutes(10));
+  }
+
+ private:
+  TempGameFolder sources_;
+  TempGameFolder output_;
+};
+
+std::string toText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
+TEST(QuillBuild, MakesAPlayableGameFolderAndChecksIt) {
+  SourceFolder src;
+  QuillRun run = src.build();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("0 error(s), 0 warning(s)"), std::string::npos) << run.out;
+  EXPECT_EQ(fs::file_size(src.game("maps/town.map")), 3939412u);
+  EXPECT_EQ(fs::file_size(src.game("data/hand.raw")), 16u * 16u * 3u);
+  EXPECT_TRUE(fs::is_regular_file(src.game("scripts/town/p03.bqs")));
+  // The same bytes as the single commands make.
+  QuillRun single = runQuill({"map", "build", src.path("maps/town.tmj").string(), "-o",
+                              src.path("single.map").string()});
+  ASSERT_EQ(single.status, 0);
+  EXPECT_EQ(readBytes(src.game("maps/town.map")), readBytes(src.path("single.map")));
+}
+
+TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatLostItsSource) {
+  SourceFolder src;
+  ASSERT_EQ(src.build().status, 0);
+  src.settle();
+  QuillRun again = src.build();
+  EXPECT_NE(again.out.find(": 0 file(s) made"), std::string::npos) << again.out;
+
+  writeText(src.path("scripts/town/p03.bqs"), "!Brightquill HeaderList FlagNeeded NONE end\n"
+                                             "FlagNeeded NONE TextWindow [Changed.] end\n");
+  src.touch("scripts/town/p03.bqs");
+  fs::remove(src.path("scripts/town/012010.bqs"));
+  QuillRun edited = src.build();
+  EXPECT_NE(edited.out.find(": 1 file(s) made"), std::string::npos) << edited.out;
+  EXPECT_NE(edited.out.find("1 removed"), std::string::npos) << edited.out;
+  EXPECT_NE(toText(readBytes(src.game("scripts/town/p03.bqs"))).find("Changed."), std::string::npos);
+  EXPECT_FALSE(fs::exists(src.game("scripts/town/012010.bqs")));
+  src.settle();
+
+  // A tileset or template beside the maps counts for every map.
+  writeText(src.path("maps/extra.tsj"), "{}");
+  src.touch("maps/extra.tsj");
+  QuillRun tileset = src.build();
+  EXPECT_NE(tileset.out.find(": 1 file(s) made"), std::string::npos) << tileset.out;
+}
+
+TEST(QuillBuild, AFileThatCannotBeMadeFailsTheBuildAndLeavesNothingStale) {
+  SourceFolder src;
+  ASSERT_EQ(src.build().status, 0);
+  src.settle();
+  writeText(src.path("maps/town.tmj"), "{ \"width\": 3 ");
+  src.touch("maps/town.tmj");
+  QuillRun run = src.build();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("town.tmj"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(src.game("maps/town.map"))) << "a later build must not take it as up to date";
+
+  EXPECT_EQ(runQuill({"build", src.path("").string(), "-o", src.path("").string()}).status, 1);
+  EXPECT_EQ(runQuill({"build", src.path("images").string(), "-o", src.game().string()}).status, 1);
+}

@@ -1,0 +1,230 @@
+#include "build_command.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "diagnostics.h"
+#include "game_checker.h"
+#include "game_facts.h"
+#include "image_command.h"
+#include "map_command.h"
+#include "usage_error.h"
+#include "base/ascii_case.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: quill build SRC -o GAME [--all]\n"
+    "\n"
+    "Makes the game folder GAME from the game's sources in SRC:\n"
+    "  SRC/images/NAME.png        -> GAME/data/NAME.raw   (as quill image to-raw)\n"
+    "  SRC/maps/NAME.tmj or .tmx  -> GAME/maps/NAME.map   (as quill map build)\n"
+    "  SRC/scripts/...            -> GAME/scripts/...     (copied as they are)\n"
+    "then checks GAME as quill check does. A file is made again only when it is missing\n"
+    "or older than its source (for a map: than any file in SRC/maps, the tilesets among\n"
+    "them) or than quill; --all makes everything again. A file in GAME's data, maps or\n"
+    "scripts whose source is gone is removed. The exit status is 1 when a file cannot be\n"
+    "made or the check finds errors.\n";
+
+std::vector<fs::path> filesIn(const fs::path& folder, bool recursive) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return files;
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+  } else {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+      if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+fs::file_time_type timeOf(const fs::path& file) {
+  std::error_code ec;
+  fs::file_time_type t = fs::last_write_time(file, ec);
+  return ec ? fs::file_time_type::min() : t;
+}
+
+}  // namespace
+
+bool BuildCommand::stale(const fs::path& output, fs::file_time_type newest) const {
+  std::error_code ec;
+  if (everything_ || !fs::is_regular_file(output, ec)) return true;
+  const fs::file_time_type made = timeOf(output);
+  return made < newest || made < toolTime_;
+}
+
+void BuildCommand::buildImages(const fs::path& source, const fs::path& game, Counts& counts,
+                               std::ostream& err) {
+  std::vector<fs::path> made;
+  std::error_code ec;
+  fs::create_directories(game / "data", ec);
+  for (const fs::path& png : filesIn(source / "images", false)) {
+    if (!endsWithNoCase(png.filename().string(), ".png")) continue;
+    fs::path raw = game / "data" / (png.stem().string() + ".raw");
+    made.push_back(raw);
+    if (!stale(raw, timeOf(png))) {
+      ++counts.kept;
+      continue;
+    }
+    std::ostringstream quiet;
+    if (ImageCommand().run({"to-raw", png.string(), raw.string()}, quiet, err) != 0) {
+      fs::remove(raw, ec);
+      counts.failed = true;
+      continue;
+    }
+    ++counts.made;
+  }
+  removeStale(game / "data", ".raw", made, false, counts, err);
+}
+
+void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Counts& counts,
+                             std::ostream& err) {
+  std::vector<fs::path> maps;
+  // A map reads its tilesets and templates: the newest of those counts for every map.
+  fs::file_time_type shared = fs::file_time_type::min();
+  for (const fs::path& file : filesIn(source / "maps", true)) {
+    const std::string name = file.filename().string();
+    if (file.parent_path() == source / "maps" &&
+        (endsWithNoCase(name, ".tmj") || endsWithNoCase(name, ".tmx"))) {
+      maps.push_back(file);
+    } else {
+      shared = std::max(shared, timeOf(file));
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(game / "maps", ec);
+  std::vector<fs::path> made;
+  std::set<std::string> names;
+  for (const fs::path& tiled : maps) {
+    fs::path map = game / "maps" / (tiled.stem().string() + ".map");
+    if (!names.insert(upperCopy(map.filename().string())).second) {
+      err << tiled.string() << ": error: another map in " << (source / "maps").string()
+          << " is also built into " << map.filename().string() << "\n";
+      counts.failed = true;
+      continue;
+    }
+    made.push_back(map);
+    if (!stale(map, std::max(shared, timeOf(tiled)))) {
+      ++counts.kept;
+      continue;
+    }
+    std::ostringstream quiet;
+    if (MapCommand().run({"build", tiled.string(), "-o", map.string()}, quiet, err) != 0) {
+      fs::remove(map, ec);
+      counts.failed = true;
+      continue;
+    }
+    ++counts.made;
+  }
+  removeStale(game / "maps", ".map", made, false, counts, err);
+}
+
+void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
+                               std::ostream& err) {
+  const fs::path from = source / "scripts";
+  std::vector<fs::path> made;
+  std::error_code ec;
+  for (const fs::path& script : filesIn(from, true)) {
+    if (!endsWithNoCase(script.filename().string(), ".bqs")) continue;
+    fs::path copy = game / "scripts" / fs::relative(script, from, ec);
+    made.push_back(copy);
+    if (!stale(copy, timeOf(script)) && fs::file_size(copy, ec) == fs::file_size(script, ec)) {
+      ++counts.kept;
+      continue;
+    }
+    fs::create_directories(copy.parent_path(), ec);
+    if (!fs::copy_file(script, copy, fs::copy_options::overwrite_existing, ec)) {
+      err << copy.string() << ": error: cannot write the script (" << ec.message() << ")\n";
+      fs::remove(copy, ec);
+      counts.failed = true;
+      continue;
+    }
+    ++counts.made;
+  }
+  removeStale(game / "scripts", ".bqs", made, true, counts, err);
+}
+
+void BuildCommand::removeStale(const fs::path& folder, const std::string& extension,
+                               const std::vector<fs::path>& made, bool recursive, Counts& counts,
+                               std::ostream& out) {
+  std::set<fs::path> kept;
+  for (const fs::path& file : made) kept.insert(file.lexically_normal());
+  std::error_code ec;
+  for (const fs::path& file : filesIn(folder, recursive)) {
+    if (!endsWithNoCase(file.filename().string(), extension)) continue;
+    if (kept.count(file.lexically_normal())) continue;
+    if (fs::remove(file, ec)) {
+      out << file.string() << ": removed (its source is gone)\n";
+      ++counts.removed;
+    }
+  }
+}
+
+int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> positional;
+  std::string output;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      out << kHelp;
+      return 0;
+    }
+    if (a == "-o" || a == "--output") {
+      if (i + 1 >= args.size()) throw UsageError("quill build: " + a + " needs the game folder");
+      output = args[++i];
+    } else if (a == "--all") {
+      everything_ = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError("quill build: unknown option " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 1 || output.empty()) throw UsageError(kHelp);
+  const fs::path source = positional[0];
+  const fs::path game = output;
+  std::error_code ec;
+  if (!fs::is_directory(source / "scripts", ec) && !fs::is_directory(source / "maps", ec) &&
+      !fs::is_directory(source / "images", ec)) {
+    err << source.string() << ": error: not a game's sources (no images, maps or scripts folder)\n";
+    return 1;
+  }
+  if (fs::exists(game, ec) && fs::equivalent(source, game, ec)) {
+    err << game.string() << ": error: the game folder must not be the source folder\n";
+    return 1;
+  }
+  fs::create_directories(game, ec);
+  if (!fs::is_directory(game, ec)) {
+    err << game.string() << ": error: cannot make the game folder\n";
+    return 1;
+  }
+  // A newer quill may build the same sources differently.
+  toolTime_ = timeOf("/proc/self/exe");
+
+  Counts counts;
+  buildImages(source, game, counts, err);
+  buildMaps(source, game, counts, err);
+  copyScripts(source, game, counts, err);
+  out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept
+      << " up to date";
+  if (counts.removed > 0) out << ", " << counts.removed << " removed";
+  out << "\n";
+
+  Diagnostics report;
+  GameFacts facts(game);
+  GameChecker(facts, report).run();
+  report.print(err);
+  out << game.string() << ": " << report.errorCount() << " error(s), " << report.warningCount()
+      << " warning(s)\n";
+  return counts.failed || report.hasErrors() ? 1 : 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// `quill build SRC -o GAME`: a game's sources (PNG pictures in images/, Tiled maps in
+// maps/, scripts in scripts/) become a game folder (data/, maps/, scripts/), which is then
+// checked as `quill check` would. Only what is missing or older than its source (or than
+// quill itself) is made again; what has lost its source is taken away.
+class BuildCommand {
+ public:
+  int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+ private:
+  struct Counts {
+    int made = 0;
+    int kept = 0;
+    int removed = 0;
+    bool failed = false;
+  };
+
+  void buildImages(const std::filesystem::path& source, const std::filesystem::path& game,
+                   Counts& counts, std::ostream& err);
+  void buildMaps(const std::filesystem::path& source, const std::filesystem::path& game,
+                 Counts& counts, std::ostream& err);
+  void copyScripts(const std::filesystem::path& source, const std::filesystem::path& game,
+                   Counts& counts, std::ostream& err);
+  // Whether `output` must be made again from `input` (or from files it reads, `newest`).
+  bool stale(const std::filesystem::path& output, std::filesystem::file_time_type newest) const;
+  // Removes the files of `folder` ending in `extension` that this build did not make.
+  void removeStale(const std::filesystem::path& folder, const std::string& extension,
+                   const std::vector<std::filesystem::path>& made, bool recursive, Counts& counts,
+                   std::ostream& out);
+
+  std::filesystem::file_time_type toolTime_{};
+  bool everything_ = false;
+};

@@ -5,7 +5,8 @@
 namespace {
 
 std::unique_ptr<Color16[]> allocatePixels(int count, bool cleared) {
-  Color16* pixels = cleared ? new (std::nothrow) Color16[count]() : new (std::nothrow) Color16[count];
+  Color16* pixels =
+      cleared ? new (std::nothrow) Color16[count]() : new (std::nothrow) Color16[count];
   return std::unique_ptr<Color16[]>(pixels);
 }
 

@@ -6,7 +6,6 @@
 #include "display/raw_image.h"
 #include "host/program_exit.h"
 
-
 Game::Game(Host& hostRef, GameOptions gameOptions)
     : host(hostRef),
       options(gameOptions),

@@ -34,7 +34,9 @@ class Reader {
   }
   bool atEnd() const { return file_.atEnd(); }
   int line() const { return line_; }
-  void error(int line, std::string message) { problems_.push_back({line, false, std::move(message)}); }
+  void error(int line, std::string message) {
+    problems_.push_back({line, false, std::move(message)});
+  }
   void warning(int line, std::string message) {
     problems_.push_back({line, true, std::move(message)});
   }
@@ -104,8 +106,8 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
       std::int64_t gold = 0;
       if (!reader.text("Gold", text)) continue;
       if (!wholeNumber(text, GameInfo::kMaxGold, gold)) {
-        reader.error(reader.line(), "Gold takes a whole number from 0 to 2147483647, not '" +
-                                        text + "'; the party starts with 230");
+        reader.error(reader.line(), "Gold takes a whole number from 0 to 2147483647, not '" + text +
+                                        "'; the party starts with 230");
         continue;
       }
       info.gold = static_cast<std::int32_t>(gold);
@@ -119,7 +121,8 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
       }
       for (std::string& item : items) {
         if (item.size() > GameInfo::kItemNameMax) {
-          reader.warning(line, "the item name '" + item + "' is longer than 29 characters; it is cut");
+          reader.warning(line,
+                         "the item name '" + item + "' is longer than 29 characters; it is cut");
           item.resize(GameInfo::kItemNameMax);
         }
       }
@@ -155,7 +158,8 @@ void readGameInfo(Host& host, GameInfo& info, std::vector<GameInfoProblem>& prob
   Reader reader(file, problems);
   Token header = reader.next();
   if (!equalsNoCase(header.view(), "!Brightquill")) {
-    reader.error(reader.line(), "the file does not begin with !Brightquill: the game reads none of it");
+    reader.error(reader.line(),
+                 "the file does not begin with !Brightquill: the game reads none of it");
     return;
   }
   bool namedName = false, namedWindow = false;

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +54,7 @@ struct GamePathCache::Folder {
   ino_t inode = 0;
   std::int64_t modified = 0;
   std::int64_t changed = 0;
-  std::vector<Entry> entries;        // in the order the folder lists them
+  std::vector<Entry> entries;         // in the order the folder lists them
   std::vector<std::uint32_t> byName;  // entry indices, by folded name, then listing order
 
   // The entry a component names: the one of exactly that name, else the first in
@@ -101,7 +101,8 @@ void GamePathCache::takeNews() {
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
         inotify_event event;
         std::memcpy(&event, news + at, sizeof event);
-        const bool aboutAFile = event.len > 0 && (event.mask & ~(IN_MODIFY | IN_ATTRIB | IN_ISDIR)) == 0;
+        const bool aboutAFile =
+            event.len > 0 && (event.mask & ~(IN_MODIFY | IN_ATTRIB | IN_ISDIR)) == 0;
         (aboutAFile ? filesChanged : listingsChanged) = true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
       }
@@ -132,8 +133,8 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   if (!isRoot && folder.handle < 0) {
     folder.handle = ::open(folder.path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   }
-  const int status =
-      isRoot || folder.handle < 0 ? ::stat(folder.path.c_str(), &info) : ::fstat(folder.handle, &info);
+  const int status = isRoot || folder.handle < 0 ? ::stat(folder.path.c_str(), &info)
+                                                 : ::fstat(folder.handle, &info);
   if (status != 0 || !S_ISDIR(info.st_mode)) {
     folder.listed = false;
     folder.entries.clear();
@@ -156,9 +157,8 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   if (watcher_ >= 0 && !folder.watched) {
     folder.watched = ::inotify_add_watch(watcher_, folder.path.c_str(),
                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_MODIFY |
-                                             IN_ATTRIB | IN_ONLYDIR |
-                                             IN_DONT_FOLLOW) >= 0;
+                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_MODIFY | IN_ATTRIB |
+                                             IN_ONLYDIR | IN_DONT_FOLLOW) >= 0;
   }
   if (DIR* dir = ::opendir(folder.path.c_str())) {
     while (const dirent* d = ::readdir(dir)) {

@@ -34,8 +34,8 @@
 // has settled.
 //
 // Either way a file created, removed or written between two frames (or two passes) is
-// seen on the next one, and a folder or a file that does not change costs no walk over its entries and
-// no reading.
+// seen on the next one, and a folder or a file that does not change costs no walk over its entries
+// and no reading.
 class KeptFile;
 
 class GamePathCache {
@@ -87,7 +87,8 @@ class GamePathCache {
   void forgetAll();
   // Gives the bytes of the file just found (found_), reading them when they are not
   // kept or may have changed.
-  void keep(std::unique_ptr<KeptFile>& kept, bool watched, std::shared_ptr<const std::string>& bytes);
+  void keep(std::unique_ptr<KeptFile>& kept, bool watched,
+            std::shared_ptr<const std::string>& bytes);
 
   std::string rootPath_;
   int watcher_ = -1;

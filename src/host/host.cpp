@@ -29,7 +29,8 @@ std::int64_t retraceBoundary(std::int64_t k) { return (k * 50000 + 2) / 3; }
 }  // namespace
 
 Host::Host(HostOptions options)
-    : options_(std::move(options)), pathCache_(std::make_unique<GamePathCache>(options_.gameRoot)) {}
+    : options_(std::move(options)),
+      pathCache_(std::make_unique<GamePathCache>(options_.gameRoot)) {}
 
 Host::~Host() = default;
 

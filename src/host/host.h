@@ -19,8 +19,8 @@ class PlayerStore;
 // What a host is started with (from the command line).
 struct HostOptions {
   std::filesystem::path gameRoot = ".";
-  std::int64_t maxTimeMs = 3600 * 1000;  // headless only
-  int scale = 0;                         // window only; 0 picks one
+  std::int64_t maxTimeMs = 3600 * 1000;             // headless only
+  int scale = 0;                                    // window only; 0 picks one
   std::optional<std::filesystem::path> recordFile;  // window only
   std::optional<std::filesystem::path> saveDir;     // else the player's data folder
 };

@@ -7,8 +7,8 @@
 
 namespace {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
-              int channels) {
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& pixels, int channels) {
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                           static_cast<std::size_t>(channels)) {
@@ -20,8 +20,8 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  int ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels,
-                                   nullptr);
+  int ok =
+      png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr);
   png_image_free(&image);
   return ok != 0;
 }
@@ -99,13 +99,15 @@ bool startDecoding(PngReader& reader) {
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
   if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  return png_get_rowbytes(png, info) == static_cast<std::size_t>(png_get_image_width(png, info)) * 4;
+  return png_get_rowbytes(png, info) ==
+         static_cast<std::size_t>(png_get_image_width(png, info)) * 4;
 }
 
 bool decodeRows(PngReader& reader, png_bytepp rows) {
@@ -152,7 +154,8 @@ bool readPng(const std::string& path, PngImage& out, std::string& error) {
   }
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
   std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
   if (!decodeRows(reader, rows.data())) {
     error = failure(reader, "the picture data is damaged");
     return false;

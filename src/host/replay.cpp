@@ -14,6 +14,7 @@ struct NamedKey {
 };
 
 // Set-1 make codes; +128 for the keys sent with the 0xE0 prefix.
+// clang-format off
 constexpr std::array<NamedKey, 44> kNamedKeys{{
     {"escape", 1},  {"enter", 28},  {"space", 57}, {"up", 200},   {"down", 208},
     {"left", 203},  {"right", 205}, {"f1", 59},    {"f2", 60},    {"f3", 61},
@@ -25,14 +26,17 @@ constexpr std::array<NamedKey, 44> kNamedKeys{{
     {"6", 7},       {"7", 8},       {"8", 9},      {"9", 10},     {"tab", 15},
     {"backspace", 14}, {"lshift", 42}, {"rshift", 54}, {"lctrl", 29},
 }};
+// clang-format on
 
 // a..z in order of the alphabet.
 constexpr std::array<int, 26> kLetterKeys{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -94,7 +98,8 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       if (word == "seed" && parseNumber(nextWord(rest), value) && value >= 0 &&
           value <= 0xFFFFFFFFLL) {
         replay.seed = static_cast<unsigned>(value);
-      } else if (word == "mode" && parseNumber(nextWord(rest), value) && (value == 1 || value == 2)) {
+      } else if (word == "mode" && parseNumber(nextWord(rest), value) &&
+                 (value == 1 || value == 2)) {
         replay.mode = static_cast<int>(value);
       }
       continue;
@@ -111,7 +116,8 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       return false;
     }
     if (time > kLatestReplayTimeMs - (relative ? previous : 0)) {
-      error = {lineNumber, "time " + std::string(timeWord) + " is later than the game clock can reach (" +
+      error = {lineNumber, "time " + std::string(timeWord) +
+                               " is later than the game clock can reach (" +
                                std::to_string(kLatestReplayTimeMs) + " ms)"};
       return false;
     }
@@ -163,8 +169,8 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       event.kind = ReplayEvent::Kind::End;
       replay.events.push_back(event);
     } else {
-      error = {lineNumber, action.empty() ? std::string("missing action")
-                                          : "unknown action '" + action + "'"};
+      error = {lineNumber,
+               action.empty() ? std::string("missing action") : "unknown action '" + action + "'"};
       return false;
     }
   }

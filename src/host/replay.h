@@ -11,8 +11,8 @@ struct ReplayEvent {
   enum class Kind { Press, Release, Capture, End };
   std::int64_t timeMs = 0;
   Kind kind = Kind::Press;
-  int key = 0;          // Press, Release
-  std::string file;     // Capture
+  int key = 0;       // Press, Release
+  std::string file;  // Capture
 };
 
 // A parsed replay: the events in delivery order, and what a recording says of its run.

@@ -35,8 +35,8 @@ bool unpackBytes(std::span<const std::uint8_t> packed, std::size_t size,
   stream.next_out = bytes.data();
   stream.avail_out = static_cast<uInt>(bytes.size());
   const int result = inflate(&stream, Z_FINISH);
-  const bool exact = result == Z_STREAM_END && stream.total_out == size &&
-                     stream.avail_in == 0 && packed.size() <= UINT_MAX;
+  const bool exact = result == Z_STREAM_END && stream.total_out == size && stream.avail_in == 0 &&
+                     packed.size() <= UINT_MAX;
   inflateEnd(&stream);
   bytes.resize(size);
   return exact;

@@ -65,8 +65,8 @@ void HandCursor::eraseAndWaitRelease(bool (*keyDown)(const Game&)) {
   while (keyDown(game_)) game_.host.idle();
 }
 
-HandEvent HandCursor::pollWrapping(bool (*nextDown)(const Game&),
-                                   bool (*previousDown)(const Game&), std::int16_t& position) {
+HandEvent HandCursor::pollWrapping(bool (*nextDown)(const Game&), bool (*previousDown)(const Game&),
+                                   std::int16_t& position) {
   clearChoiceFlags();
   if (game_.keyMap.actionPressed()) return HandEvent::Confirm;
   if (game_.keyMap.enterDown()) return HandEvent::Back;

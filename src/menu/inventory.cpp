@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/fixed_field.h"
 #include "frame/game.h"
 #include "menu/item_catalog.h"
-#include "base/fixed_field.h"
 
 Inventory::Inventory(Game& game) : game_(game) {
   add("Herbal Potion");
@@ -26,8 +26,8 @@ void Inventory::add(std::string_view name) {
     if (!reportedFull_) {
       reportedFull_ = true;
       int shown = name.size() < kNameSize ? static_cast<int>(name.size()) : kNameSize - 1;
-      std::snprintf(message_, sizeof message_, "No room for more items!`%.*s was not added.",
-                    shown, name.data());
+      std::snprintf(message_, sizeof message_, "No room for more items!`%.*s was not added.", shown,
+                    name.data());
       game_.scriptTrace.fault(message_);
       game_.textWindow.showMessage(message_);
     }

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 #include "frame/game.h"
 #include "host/game_file.h"
 #include "host/program_exit.h"
-#include "base/ascii_case.h"
-#include "base/fixed_field.h"
 #include "script/token_reader.h"
 
 namespace {

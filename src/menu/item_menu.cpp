@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
 #include "menu/item_catalog.h"
-#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 namespace {

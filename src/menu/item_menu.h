@@ -13,7 +13,7 @@ class ItemMenu {
  public:
   static constexpr int kListFirstRow = 24;  // back-buffer rows 24..239 are the list area
   static constexpr int kListRows = 216;
-  static constexpr int kBandRows = 24;      // the description band, rows 24..47
+  static constexpr int kBandRows = 24;  // the description band, rows 24..47
 
   explicit ItemMenu(Game& game);
   void setTarget(Color16* target, int pitch);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/fixed_field.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
-#include "base/fixed_field.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void MainMenu::drawStatus() {
   pen.setPresentEachGlyph(0);
   pen.setSpacing(2);
   int members = globals.partyCount < PartyGlobals::kMaxMembers ? globals.partyCount
-                                                                 : PartyGlobals::kMaxMembers;
+                                                               : PartyGlobals::kMaxMembers;
   for (int i = 0; i < members; ++i) {
     const PlayerRecord& r = globals.partyMembers[i];
     const auto member = static_cast<std::uint8_t>(i);

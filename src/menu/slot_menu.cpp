@@ -18,8 +18,7 @@ void formatDate(std::int64_t seconds, char* text, std::size_t size) {
   std::tm parts{};
   const std::tm* local = std::localtime(&when);
   if (local != nullptr) parts = *local;
-  if (local == nullptr ||
-      std::strftime(text, size, "%Y-%m-%d %H:%M", &parts) == 0) {
+  if (local == nullptr || std::strftime(text, size, "%Y-%m-%d %H:%M", &parts) == 0) {
     std::snprintf(text, size, "?");
   }
 }
@@ -52,7 +51,10 @@ void SlotMenu::drawSlot(int slot, int y) {
   switch (s.state) {
     case SaveSlots::State::Empty: pen.drawText(50, y, "Empty"); return;
     case SaveSlots::State::Good: break;
-    case SaveSlots::State::Damaged: pen.setColor(kLightRed); pen.drawText(50, y, "Damaged save"); break;
+    case SaveSlots::State::Damaged:
+      pen.setColor(kLightRed);
+      pen.drawText(50, y, "Damaged save");
+      break;
     case SaveSlots::State::OtherGame:
       pen.setColor(kLightRed);
       pen.drawText(50, y, "Another game's save");
@@ -61,7 +63,10 @@ void SlotMenu::drawSlot(int slot, int y) {
       pen.setColor(kLightRed);
       pen.drawText(50, y, "Save of a newer version");
       break;
-    case SaveSlots::State::Unreadable: pen.setColor(kLightRed); pen.drawText(50, y, "Cannot be read"); break;
+    case SaveSlots::State::Unreadable:
+      pen.setColor(kLightRed);
+      pen.drawText(50, y, "Cannot be read");
+      break;
   }
   if (s.state != SaveSlots::State::Good) {
     pen.setColor(kWhite);
@@ -87,8 +92,10 @@ void SlotMenu::drawAll(Purpose purpose, int index) {
   pen.setColor(kWhite);
   pen.drawText(30, 7, purpose == Purpose::Save ? "Save" : "Load");
   pen.setSpacing(2);
-  pen.drawText(10, 31, purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.");
-  for (int slot = 1; slot <= SaveSlots::kSlots; ++slot) drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
+  pen.drawText(10, 31,
+               purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.");
+  for (int slot = 1; slot <= SaveSlots::kSlots; ++slot)
+    drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
   pen.setPresentEachGlyph(1);
   HandCursor& hand = game_.handCursor;
   hand.count = SaveSlots::kSlots;

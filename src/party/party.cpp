@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/ascii_case.h"
+#include "base/fixed_field.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
-#include "base/ascii_case.h"
-#include "base/fixed_field.h"
 #include "script/token_reader.h"
 
 namespace {
@@ -27,8 +27,8 @@ std::int32_t number32(const Token& token) {
 
 int gaugeFill(std::int64_t current, std::int64_t maximum) {
   if (maximum <= 0) return 0;
-  float fill = static_cast<float>(static_cast<double>(current) / static_cast<double>(maximum) *
-                                  60.0);
+  float fill =
+      static_cast<float>(static_cast<double>(current) / static_cast<double>(maximum) * 60.0);
   if (!(fill > 0.0f)) return 0;
   if (fill >= 60.0f) return 60;
   return static_cast<int>(fill);
@@ -140,8 +140,9 @@ void Party::loadPlayers() {
   Host& host = game_.host;
   const std::string fileName = kPlayersFile;
   if (!ended) {
-    host.writeErr(fileName + " ends without \"end\" or \"END!\"; the players read so far "
-                             "are kept\n");
+    host.writeErr(fileName +
+                  " ends without \"end\" or \"END!\"; the players read so far "
+                  "are kept\n");
   }
   if (tooMany) host.writeErr(fileName + " has more than 20 players; only the first 20 are kept\n");
   if (longField_) {
@@ -184,8 +185,8 @@ void Party::addPlayer(std::string_view name) {
   ++globals.partyCount;
 }
 
-void Party::blit(int x, int y, const Color16* source, int sourceWidth, int fromColumn,
-                 int columns, int rows) {
+void Party::blit(int x, int y, const Color16* source, int sourceWidth, int fromColumn, int columns,
+                 int rows) {
   Color16* target = game_.pixels.backBuffer;
   if (target == nullptr) return;
   for (int row = 0; row < rows; ++row) {
@@ -205,8 +206,8 @@ void Party::drawFace(std::int16_t x, std::int16_t y, std::uint8_t face) {
   blit(x, y, faces[face], kFaceSide, 0, kFaceSide, kFaceSide);
 }
 
-void Party::drawBar(int x, int y, const Color16* empty, const Color16* full, int width,
-                    int height, int fillFrom, int fill) {
+void Party::drawBar(int x, int y, const Color16* empty, const Color16* full, int width, int height,
+                    int fillFrom, int fill) {
   blit(x, y, empty, width, 0, width, height);
   blit(x + fillFrom, y, full, width, fillFrom, fill, height);
 }

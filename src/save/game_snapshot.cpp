@@ -31,7 +31,8 @@ class Writer {
   void value(T& v, Bounds = anyValue<T>()) {
     using U = std::make_unsigned_t<T>;
     const U bits = static_cast<U>(v);
-    for (std::size_t k = 0; k < sizeof(T); ++k) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
+    for (std::size_t k = 0; k < sizeof(T); ++k)
+      out_.push_back(static_cast<std::uint8_t>(bits >> (8 * k)));
   }
   template <class T, std::size_t N>
   void values(T (&array)[N], Bounds bounds = anyValue<T>()) {
@@ -63,7 +64,8 @@ class Reader {
       return;
     }
     U bits = 0;
-    for (std::size_t k = 0; k < sizeof(T); ++k) bits = static_cast<U>(bits | U{bytes_[at_ + k]} << (8 * k));
+    for (std::size_t k = 0; k < sizeof(T); ++k)
+      bits = static_cast<U>(bits | U{bytes_[at_ + k]} << (8 * k));
     at_ += sizeof(T);
     const T read = static_cast<T>(bits);
     if (!bounds.allows(static_cast<long long>(read))) {
@@ -231,7 +233,6 @@ void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, Color1
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
   visitSnapshot(reader, game, elapsed, randomState, picture);
-  game.partyGlobals.playClockStart =
-      static_cast<std::int32_t>(game.host.programClock() - elapsed);
+  game.partyGlobals.playClockStart = static_cast<std::int32_t>(game.host.programClock() - elapsed);
   game.random.seed(randomState);
 }

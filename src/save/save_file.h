@@ -45,6 +45,6 @@ class SaveFile {
   static std::vector<std::uint8_t> encode(std::string_view gameName, const SaveSummary& summary,
                                           const SaveFingerprint& fingerprint,
                                           std::span<const std::uint8_t> snapshot);
-  static Verdict decode(std::span<const std::uint8_t> bytes, std::string_view gameName,
-                        bool unpack, Contents& contents);
+  static Verdict decode(std::span<const std::uint8_t> bytes, std::string_view gameName, bool unpack,
+                        Contents& contents);
 };

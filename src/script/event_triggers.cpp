@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdio>
 
-#include "frame/game.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
 #include "base/screen_geometry.h"
+#include "frame/game.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ ScriptPath mapScriptPath(const MapGlobals& globals, std::string_view fileName) {
   std::string_view folder = fieldText(globals.scriptFolder, sizeof globals.scriptFolder);
   ScriptPath path;
   std::snprintf(path.text, sizeof path.text, ".\\scripts\\%.*s\\%.*s",
-                static_cast<int>(folder.size()), folder.data(),
-                static_cast<int>(fileName.size()), fileName.data());
+                static_cast<int>(folder.size()), folder.data(), static_cast<int>(fileName.size()),
+                fileName.data());
   return path;
 }
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/game.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "frame/game.h"
 
 namespace {
 

@@ -110,8 +110,8 @@ void ScriptCommands::showItemMissing(std::string_view name) {
 
 void ScriptCommands::showNotImplemented(std::string_view token) {
   char message[Token::kMaxLength + 64];
-  int length = token.size() < Token::kMaxLength ? static_cast<int>(token.size())
-                                                : Token::kMaxLength;
+  int length =
+      token.size() < Token::kMaxLength ? static_cast<int>(token.size()) : Token::kMaxLength;
   std::snprintf(message, sizeof message, "Error! Action not implemented:`Action: (%.*s)", length,
                 token.data());
   game_.scriptTrace.fault(message);
@@ -127,8 +127,8 @@ ScriptStatus ScriptCommands::flagNeeded(GameFile& file) {
 ScriptStatus ScriptCommands::checkPosition(GameFile& file) {
   std::int64_t x = readNumber(file);
   std::int64_t y = readNumber(file);
-  bool here = game_.worldMap.viewX + std::int64_t{10} == x &&
-              game_.worldMap.viewY + std::int64_t{8} == y;
+  bool here =
+      game_.worldMap.viewX + std::int64_t{10} == x && game_.worldMap.viewY + std::int64_t{8} == y;
   runOrSkip(here, "CheckPosition", file);
   return ScriptStatus::Done;
 }

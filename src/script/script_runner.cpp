@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "frame/game.h"
-#include "host/game_file.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "frame/game.h"
+#include "host/game_file.h"
 #include "script/token_reader.h"
 
 namespace {
@@ -178,7 +178,8 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
     token = readToken(file);
     if (token.empty()) {
       return trace.enabled ? quietEnd(("no section FlagNeeded " +
-                                       std::string(fieldText(entryLabel, kLabelSize))).c_str())
+                                       std::string(fieldText(entryLabel, kLabelSize)))
+                                          .c_str())
                            : ScriptStatus::Failed;
     }
     if (!equalsNoCase(token.view(), "FlagNeeded")) continue;
@@ -220,8 +221,8 @@ ScriptStatus ScriptRunner::runBlock(GameFile& file) {
     ScriptStatus status = game_.scriptCommands.runCommand(token.view(), file);
     if (stopRun_ || stopAll_) return ScriptStatus::Failed;
     if (status == ScriptStatus::Failed) {
-      showUnableToExecute(fieldText(game_.mapGlobals.mapScriptName,
-                                    sizeof game_.mapGlobals.mapScriptName));
+      showUnableToExecute(
+          fieldText(game_.mapGlobals.mapScriptName, sizeof game_.mapGlobals.mapScriptName));
       return ScriptStatus::Failed;
     }
   }

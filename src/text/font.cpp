@@ -9,7 +9,7 @@ namespace {
 // Rows left out at the bottom are clear. Strokes are two pixels wide and one pixel high;
 // capitals and digits stand on rows 0-7, small letters on rows 2-7, descenders reach 10.
 struct GlyphArt {
-  int first;   // the codes that share this picture
+  int first;  // the codes that share this picture
   int last;
   int width;
   int height;
@@ -27,6 +27,7 @@ constexpr GlyphArt artRange(int first, int last, int width, int height, Rows... 
   return GlyphArt{first, last, width, height, static_cast<int>(sizeof...(rows)), {rows...}};
 }
 
+// clang-format off
 constexpr GlyphArt kArt[] = {
     art(' ', 5, 11),
     art('!', 2, 11,
@@ -765,6 +766,7 @@ constexpr GlyphArt kArt[] = {
         "##.##.##",
         "##.##.##"),
 };
+// clang-format on
 
 struct FontData {
   std::array<std::uint16_t, kGlyphCount> width{};

@@ -4,9 +4,9 @@
 
 // The built-in proportional font: one glyph for each code from 32 to 141.
 struct FontGlyph {
-  std::uint16_t width;          // pixels, 2..10
-  std::uint16_t height;         // pixels, 8 or 11; every glyph hangs from its top row
-  const std::uint8_t* pixels;   // width * height bytes, row-major; 0 clear, 215 or 172 ink
+  std::uint16_t width;         // pixels, 2..10
+  std::uint16_t height;        // pixels, 8 or 11; every glyph hangs from its top row
+  const std::uint8_t* pixels;  // width * height bytes, row-major; 0 clear, 215 or 172 ink
 };
 
 inline constexpr int kFirstGlyphCode = 32;

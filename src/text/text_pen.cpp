@@ -108,9 +108,24 @@ int TextPen::wrapText(char* text, std::size_t capacity) {
   bool leftLong = false;      // this line could not be broken: stop trying
   for (std::size_t i = 0; i < length; ++i) {
     switch (text[i]) {
-      case '`': ++lines; width = 0; lineStart = i + 1; leftLong = false; break;
-      case '+': ++lines; width = 8; lineStart = i + 1; leftLong = false; break;
-      case '^': ++lines; width = 32; lineStart = i + 1; leftLong = false; break;
+      case '`':
+        ++lines;
+        width = 0;
+        lineStart = i + 1;
+        leftLong = false;
+        break;
+      case '+':
+        ++lines;
+        width = 8;
+        lineStart = i + 1;
+        leftLong = false;
+        break;
+      case '^':
+        ++lines;
+        width = 32;
+        lineStart = i + 1;
+        leftLong = false;
+        break;
       default: break;
     }
     if (width > wrapWidth && !leftLong) {

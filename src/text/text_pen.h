@@ -17,9 +17,9 @@ class Game;
 // Settings are shared: whoever draws sets what it needs and leaves them for the next.
 class TextPen {
  public:
-  static constexpr int lineHeight = 15;   // pixels between the tops of two lines
-  static constexpr int pageLines = 4;     // lines on a page of dialogue
-  static constexpr int wrapWidth = 256;   // measured width beyond which a line is broken
+  static constexpr int lineHeight = 15;  // pixels between the tops of two lines
+  static constexpr int pageLines = 4;    // lines on a page of dialogue
+  static constexpr int wrapWidth = 256;  // measured width beyond which a line is broken
   static constexpr int kDefaultTargetRows = screen::kHeight;
 
   explicit TextPen(Game& game);

@@ -124,8 +124,9 @@ std::string repairLoadedMap(Game& game, std::string_view path) {
       y = y < 0 ? 0 : (y > 255 ? 255 : y);
     }
   }
-  faults.add(offMap, "persons stand off the map; moved to their cell in the occupancy layer "
-                     "or to the nearest edge");
+  faults.add(offMap,
+             "persons stand off the map; moved to their cell in the occupancy layer "
+             "or to the nearest edge");
 
   // The backdrop: an axis whose offset would leave the canvas stands still.
   if (globals.backdropEnabled != 0) {

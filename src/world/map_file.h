@@ -19,17 +19,38 @@ constexpr std::size_t kPersons = 100;
 constexpr std::size_t kFileSize = 3939412;
 
 enum Field : int {
-  HeaderTextA, HeaderTextB, BackgroundLayer, ObjectLayer, AnimatedLayer, ForegroundLayer,
-  OccupancyLayer, CellEvents, BackgroundBlocks, AnimatedBlocks, ObjectBlocks, PersonX, PersonY,
-  PersonLook, PersonFacing, PersonWanderChance, PersonAnimates, MapScriptName, PersonLabels,
-  BackdropWrapX, BackdropWrapY, BackdropStepX, BackdropStepY, BackdropEnabled, BackdropTile,
+  HeaderTextA,
+  HeaderTextB,
+  BackgroundLayer,
+  ObjectLayer,
+  AnimatedLayer,
+  ForegroundLayer,
+  OccupancyLayer,
+  CellEvents,
+  BackgroundBlocks,
+  AnimatedBlocks,
+  ObjectBlocks,
+  PersonX,
+  PersonY,
+  PersonLook,
+  PersonFacing,
+  PersonWanderChance,
+  PersonAnimates,
+  MapScriptName,
+  PersonLabels,
+  BackdropWrapX,
+  BackdropWrapY,
+  BackdropStepX,
+  BackdropStepY,
+  BackdropEnabled,
+  BackdropTile,
   kFieldCount
 };
 
 // The size in bytes of each field, in file order.
 constexpr std::array<std::size_t, kFieldCount> kFieldSizes{
-    50, 40, 131072, 131072, 131072, 131072, 65536, 3342336, 300, 300, 300, 400, 400,
-    100, 100, 100, 100, 50, 5000, 2, 2, 2, 2, 2, 2};
+    50,  40,  131072, 131072, 131072, 131072, 65536, 3342336, 300, 300, 300, 400, 400,
+    100, 100, 100,    100,    50,     5000,   2,     2,       2,   2,   2,   2};
 
 constexpr std::size_t fieldOffset(int field) {
   std::size_t offset = 0;

@@ -46,7 +46,8 @@ void MapView::composeView() {
 
 void MapView::composeBackdrop() {
   MapGlobals& g = game_.mapGlobals;
-  game_.tileBank.fillBackdrop(static_cast<std::int16_t>(g.backdropTile + game_.display.animationFrame));
+  game_.tileBank.fillBackdrop(
+      static_cast<std::int16_t>(g.backdropTile + game_.display.animationFrame));
   // The window is copied cell by cell with the tiles, and only where no opaque tile
   // covers the cell, which gives the same canvas as copying it whole first.
   backdropWindow_ = game_.pixels.backdropCanvas +
@@ -76,10 +77,12 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
       const int background = map.backgroundLayer[cell];
       const int animated = map.animatedLayer[cell];
       // An animated tile is opaque: what lies under it is never seen.
-      const bool covered = animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles;
+      const bool covered =
+          animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles;
       if (!covered) {
         const bool drawsBackground =
-            static_cast<unsigned>(background) < TileBank::kBackgroundTiles && !(window && background == 0);
+            static_cast<unsigned>(background) < TileBank::kBackgroundTiles &&
+            !(window && background == 0);
         if (drawsBackground) {
           tiles.drawBackgroundTile(x, y, background);
         } else if (window != nullptr && canvas != nullptr) {
@@ -131,7 +134,8 @@ void MapView::finishFrame() {
       {10, 7, 144, 96}, {9, 8, 128, 112}, {10, 8, 144, 112}, {11, 8, 160, 112}, {10, 9, 144, 128}};
   TileBank& tiles = game_.tileBank;
   for (const Neighbour& n : kAround) {
-    const int foreground = map.foregroundLayer[WorldMap::cellIndex(viewX + n.column, viewY + n.row)];
+    const int foreground =
+        map.foregroundLayer[WorldMap::cellIndex(viewX + n.column, viewY + n.row)];
     if (foreground != 0) tiles.drawForegroundOverlay(n.x + ox, n.y + oy, foreground);
   }
 

@@ -74,7 +74,8 @@ void Walking::stepParty(const Direction& d) {
       map.viewY < 0 || map.viewY > WorldMap::kMaxViewY) {
     if (!reportedScrollPastEdge_) {
       reportedScrollPastEdge_ = true;
-      game_.host.writeErr("Map " + std::string(map.mapPath) + ": a scroll would move the view past the map's edge (view " +
+      game_.host.writeErr("Map " + std::string(map.mapPath) +
+                          ": a scroll would move the view past the map's edge (view " +
                           std::to_string(map.viewX) + ", " + std::to_string(map.viewY) +
                           "); the party stays where it is\n");
     }
@@ -174,8 +175,7 @@ void Walking::talkTo(int fromX, int fromY) {
   persons.personFacing[p] = d->opposite;
   game_.mapView.redrawMap();
 
-  game_.scriptRunner.runScript(
-      mapScriptPath(game_.mapGlobals, personScriptName(p).view()).view());
+  game_.scriptRunner.runScript(mapScriptPath(game_.mapGlobals, personScriptName(p).view()).view());
   persons.personFacing[p] = facing;
 }
 

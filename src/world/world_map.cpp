@@ -24,12 +24,11 @@ mapfile::FieldTargets WorldMap::fieldTargets() {
   MapGlobals& globals = game_.mapGlobals;
   return mapfile::targetsOf(
       headerTextA, headerTextB, backgroundLayer, objectLayer, animatedLayer, foregroundLayer,
-      occupancyLayer, cellEvents, tiles.backgroundBlocks, tiles.animatedBlocks,
-      tiles.objectBlocks, persons.personX, persons.personY, persons.personLook,
-      persons.personFacing, persons.personWanderChance, persons.personAnimates,
-      globals.mapScriptName, persons.personLabels, globals.backdropWrapX, globals.backdropWrapY,
-      globals.backdropStepX, globals.backdropStepY, globals.backdropEnabled,
-      globals.backdropTile);
+      occupancyLayer, cellEvents, tiles.backgroundBlocks, tiles.animatedBlocks, tiles.objectBlocks,
+      persons.personX, persons.personY, persons.personLook, persons.personFacing,
+      persons.personWanderChance, persons.personAnimates, globals.mapScriptName,
+      persons.personLabels, globals.backdropWrapX, globals.backdropWrapY, globals.backdropStepX,
+      globals.backdropStepY, globals.backdropEnabled, globals.backdropTile);
 }
 
 void WorldMap::loadMap(std::string_view path) {

@@ -8,8 +8,14 @@
 class Game;
 
 // Direction codes; persons also take the poses Laughing and SayingNo.
-enum Facing : std::uint8_t { FacingUp = 0, FacingDown = 2, FacingLeft = 4, FacingRight = 6,
-                             FacingLaughing = 8, FacingSayingNo = 10 };
+enum Facing : std::uint8_t {
+  FacingUp = 0,
+  FacingDown = 2,
+  FacingLeft = 4,
+  FacingRight = 6,
+  FacingLaughing = 8,
+  FacingSayingNo = 10
+};
 
 // The map in memory: the four tile layers, who stands where, the event texts and the view.
 // Every per-cell array is stored column by column, cell (x, y) at x * 256 + y.

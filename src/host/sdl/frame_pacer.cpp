@@ -5,8 +5,8 @@
 
 void LatenessHistogram::add(std::int64_t micros) {
   micros = std::max<std::int64_t>(micros, 0);
-  std::size_t bucket = std::min<std::size_t>(static_cast<std::size_t>(micros / kStep),
-                                             buckets_.size() - 1);
+  std::size_t bucket =
+      std::min<std::size_t>(static_cast<std::size_t>(micros / kStep), buckets_.size() - 1);
   ++buckets_[bucket];
   ++count_;
   max_ = std::max(max_, micros);
@@ -19,7 +19,8 @@ std::int64_t LatenessHistogram::percentile(double fraction) const {
   std::int64_t seen = 0;
   for (std::size_t i = 0; i < buckets_.size(); ++i) {
     seen += buckets_[i];
-    if (seen >= wanted) return std::min<std::int64_t>(static_cast<std::int64_t>(i + 1) * kStep, max_);
+    if (seen >= wanted)
+      return std::min<std::int64_t>(static_cast<std::int64_t>(i + 1) * kStep, max_);
   }
   return max_;
 }
@@ -58,7 +59,8 @@ void FramePacer::paceTo(std::int64_t micros) {
       std::this_thread::yield();
       now = Clock::now();
     }
-    retraceLateness_.add(std::chrono::duration_cast<std::chrono::microseconds>(now - target).count());
+    retraceLateness_.add(
+        std::chrono::duration_cast<std::chrono::microseconds>(now - target).count());
   }
 }
 
@@ -66,7 +68,7 @@ std::string FramePacer::report() const {
   const LatenessHistogram& h = retraceLateness_;
   return "pacing: " + std::to_string(h.count()) + " retraces; late by at most " +
          std::to_string(h.percentile(0.5)) + " us for half, " + std::to_string(h.percentile(0.9)) +
-         " us for 90%, " + std::to_string(h.percentile(0.99)) +
-         " us for 99%, " + std::to_string(h.maxMicros()) + " us at worst; schedule moved " +
+         " us for 90%, " + std::to_string(h.percentile(0.99)) + " us for 99%, " +
+         std::to_string(h.maxMicros()) + " us at worst; schedule moved " +
          std::to_string(reanchors_) + " times\n";
 }

@@ -69,7 +69,8 @@ struct SdlHost::Device {
   std::vector<std::uint32_t> readBack;
 };
 
-SdlHost::SdlHost(HostOptions options) : Host(std::move(options)), device_(std::make_unique<Device>()) {
+SdlHost::SdlHost(HostOptions options)
+    : Host(std::move(options)), device_(std::make_unique<Device>()) {
   if (this->options().recordFile && !recorder_.open(*this->options().recordFile)) {
     writeErr("brightquill: cannot write the recording " + this->options().recordFile->string() +
              "\n");
@@ -90,7 +91,8 @@ SdlHost::~SdlHost() {
   if (frameLog_ != nullptr) std::fclose(frameLog_);
   destroyDevice();
   recorder_.close();
-  if (!recorder_.failure().empty()) writeErr("brightquill: recording: " + recorder_.failure() + "\n");
+  if (!recorder_.failure().empty())
+    writeErr("brightquill: recording: " + recorder_.failure() + "\n");
   if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) {
     writeErr(pacer_.report() + "frames drawn: " + std::to_string(framesDrawn_) + "\n");
   }
@@ -111,7 +113,8 @@ bool SdlHost::startVideo() const {
   // never ends. That counts as no display, unless someone asked for it by name.
   const char* driver = ready ? SDL_GetCurrentVideoDriver() : nullptr;
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+  if (driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
       (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
     ready = false;
     why = "no X11 or Wayland display found";
@@ -142,7 +145,7 @@ bool SdlHost::openDevice(int width, int height) {
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
   int scale = options().scale > 0 ? options().scale
-                                   : defaultWindowScale(desktop.w, desktop.h, width, height);
+                                  : defaultWindowScale(desktop.w, desktop.h, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   d.windowedWidth = width * scale;
   d.windowedHeight = height * scale;
@@ -189,9 +192,7 @@ bool SdlHost::openDevice(int width, int height) {
   return true;
 }
 
-void SdlHost::closeDevice() {
-  destroyDevice();
-}
+void SdlHost::closeDevice() { destroyDevice(); }
 
 void SdlHost::destroyDevice() {
   Device& d = *device_;
@@ -264,9 +265,7 @@ void SdlHost::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
-      case SDL_QUIT:
-        recorder_.end(now);
-        throw ProgramExit{0};
+      case SDL_QUIT: recorder_.end(now); throw ProgramExit{0};
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
@@ -310,7 +309,8 @@ void SdlHost::pumpEvents() {
                   event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickAxis(kLeft, kRight, event.caxis.value);
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          stickAxis(kLeft, kRight, event.caxis.value);
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickAxis(kUp, kDown, event.caxis.value);
         break;
       case SDL_WINDOWEVENT:
@@ -323,15 +323,11 @@ void SdlHost::pumpEvents() {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            d.redraw = true;
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw = true; break;
+          default: break;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -358,8 +354,6 @@ void SdlHost::uploadIfChanged() {
                     linePitch());
   d.redraw = true;
 }
-
-
 
 void SdlHost::render() {
   Device& d = *device_;

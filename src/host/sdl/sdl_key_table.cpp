@@ -18,6 +18,7 @@ struct KeyPair {
 // Every key of a PC keyboard (the 104/105-key layouts, the Japanese and Brazilian extra
 // keys, and the common multimedia keys). The separate cursor block is extended; the keypad
 // sends its digits and arrows without the prefix, so keypad 8 and the up arrow differ.
+// clang-format off
 constexpr KeyPair kPairs[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},
     {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04},
@@ -115,6 +116,7 @@ constexpr KeyPair kPairs[] = {
     {SDL_SCANCODE_MAIL, kExtended + 0x6C},
     {SDL_SCANCODE_MEDIASELECT, kExtended + 0x6D},
 };
+// clang-format on
 
 constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> buildTable() {
   std::array<std::uint8_t, SDL_NUM_SCANCODES> table{};

@@ -10,7 +10,8 @@ PixelRect placeScreen(int outWidth, int outHeight, int width, int height) {
   int h = height * factor;
   if (factor < 1) {
     // Compare the proportions in 64 bits: outputs can be large.
-    if (static_cast<std::int64_t>(outWidth) * height <= static_cast<std::int64_t>(outHeight) * width) {
+    if (static_cast<std::int64_t>(outWidth) * height <=
+        static_cast<std::int64_t>(outHeight) * width) {
       w = outWidth;
       h = static_cast<int>(static_cast<std::int64_t>(outWidth) * height / width);
     } else {

@@ -8,7 +8,8 @@ const char kUsageText[] =
     "usage: brightquill [--game DIR] [--mode 1|2] [--headless] [--input FILE]\n"
     "                   [--record FILE] [--seed N] [--max-time MS] [--scale N]\n"
     "                   [--start MAP X Y [FACING]] [--flag NAME]... [--trace]\n"
-    "                   [--load N] [--save-dir DIR] [--help] [--version]\n"
+    "                   [--load N] [--save-dir DIR] [--pictures DIR]\n"
+    "                   [--help] [--version]\n"
     "\n"
     "  --game DIR      the game folder (holding data, maps, scripts); default: .\n"
     "  --mode 1|2      answer the display-mode question: 1 full screen 320x240,\n"
@@ -21,6 +22,7 @@ const char kUsageText[] =
     "  --scale N       window scale factor (mode 2)\n"
     "  --load N        go on from save slot N after the title\n"
     "  --save-dir DIR  keep the saves in DIR instead of the player's data folder\n"
+    "  --pictures DIR  where F12 saves pictures; default: the XDG pictures folder\n"
     "\n"
     "testing a game:\n"
     "  --start MAP X Y [FACING]\n"
@@ -95,6 +97,9 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
         return false;
       }
       line.host.maxTimeMs = ms;
+    } else if (option == "--pictures") {
+      if (!value(text)) return false;
+      line.host.picturesFolder = text;
     } else if (option == "--scale") {
       if (!value(text)) return false;
       int scale = 0;

@@ -56,13 +56,13 @@ void Host::advanceTo(std::int64_t micros, bool retrace) {
   if (retrace) ++retraceCount_;
   pathCache_->clockMoved();
   clockPassed();
+  const bool changed = screenChanged_;
+  screenChanged_ = false;
+  if (changed) screenReady();
   paceTo(micros);
   pumpEvents();
   deliverDue();
-  if (retrace || screenChanged_) {
-    showScreen(retrace);
-    screenChanged_ = false;
-  }
+  if (retrace || changed) showScreen(retrace);
 }
 
 void Host::queueReplay(const Replay& replay) {

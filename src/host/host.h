@@ -19,10 +19,11 @@ class PlayerStore;
 // What a host is started with (from the command line).
 struct HostOptions {
   std::filesystem::path gameRoot = ".";
-  std::int64_t maxTimeMs = 3600 * 1000;             // headless only
-  int scale = 0;                                    // window only; 0 picks one
-  std::optional<std::filesystem::path> recordFile;  // window only
-  std::optional<std::filesystem::path> saveDir;     // else the player's data folder
+  std::int64_t maxTimeMs = 3600 * 1000;                 // headless only
+  int scale = 0;                                        // window only; 0 picks one
+  std::optional<std::filesystem::path> picturesFolder;  // window only; else the XDG one
+  std::optional<std::filesystem::path> recordFile;      // window only
+  std::optional<std::filesystem::path> saveDir;         // else the player's data folder
 };
 
 // The only door to the outside: the game clock, the emulated frame buffer, the keyboard
@@ -133,7 +134,11 @@ class Host {
   virtual void paceTo(std::int64_t /*micros*/) {}
   // Collects the device's own input and window events; delivers keys with deliverKey.
   virtual void pumpEvents() {}
-  // Shows the frame buffer; `retrace` is true at a retrace wait.
+  // The frame buffer holds a new frame, to be on the screen at the coming retrace: called
+  // before the wait, so that the wait ends with the frame ready to show.
+  virtual void screenReady() {}
+  // After a wait that ended at a retrace or followed a new frame; `retrace` is true at a
+  // retrace wait.
   virtual void showScreen(bool /*retrace*/) {}
   virtual void clockPassed() {}
   // Told of every key that reached the game, from the device or from a replay.

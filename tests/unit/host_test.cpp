@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <thread>
 #include <map>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 
 #include "host/game_file.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/kept_file.h"
+#include "host/player_pictures.h"
+#include "host/png_codec.h"
 #include "host/replay.h"
 #include "host/replay_recorder.h"
 #include "support/test_game.h"
@@ -257,18 +262,21 @@ TEST(WindowLayout, PlacesTheScreenAtTheLargestWholeFactorCentred) {
   }
 }
 
-TEST(WindowLayout, DefaultScaleKeepsTheWindowWithinThreeQuartersOfTheDesktop) {
+TEST(WindowLayout, DefaultScaleIsTheLargestThatFitsTheUsableDesktopWithItsFrame) {
   struct Case {
-    int desktopW, desktopH, w, h, scale;
+    int usableW, usableH, scale;
   };
   const Case cases[] = {
-      {1920, 1080, 640, 480, 1}, {2560, 1440, 640, 480, 2}, {3840, 2160, 640, 480, 3},
-      {1280, 1024, 640, 480, 1}, {800, 600, 640, 480, 1},   {0, 0, 640, 480, 1},
-      {1920, 1080, 320, 240, 3}, {2560, 1600, 640, 480, 2},
+      {1920, 1080, 4},  // 1280x960 and a title bar: a 1080p desktop gets at least 3x
+      {1920, 1053, 4},  // less a panel
+      {1280, 1024, 3},  // 4x would be the desktop's whole width, with no room for a border
+      {1366, 740, 2},   // a small laptop: 3x plus the title bar is taller than 740
+      {2560, 1400, 5},  {3840, 2112, 8}, {800, 600, 2}, {640, 480, 1},
+      {0, 0, 1},        // no desktop to measure
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(defaultWindowScale(c.desktopW, c.desktopH, c.w, c.h), c.scale)
-        << c.desktopW << "x" << c.desktopH;
+    EXPECT_EQ(fittingWindowScale(c.usableW, c.usableH, 320, 240), c.scale)
+        << c.usableW << "x" << c.usableH;
   }
 }
 
@@ -577,6 +585,93 @@ TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
 }
 
 #endif  // BRIGHTQUILL_HAVE_SDL
+
+// --- the player's pictures (F12) ---
+
+TEST(PlayerPictures, TheFolderIsXdgsPicturesFolder) {
+  TempGameFolder home;
+  const char* saved[] = {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"};
+  std::map<std::string, std::string> before;
+  for (const char* name : saved) {
+    if (const char* value = std::getenv(name)) before[name] = value;
+  }
+  setenv("HOME", home.root().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(playerPicturesFolder(), home.root() / "Pictures");
+  home.write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(playerPicturesFolder(), home.root() / "Bilder");
+  setenv("XDG_PICTURES_DIR", "/srv/shots", 1);
+  EXPECT_EQ(playerPicturesFolder(), std::filesystem::path("/srv/shots"));
+  for (const char* name : saved) {
+    if (before.count(name) != 0) {
+      setenv(name, before[name].c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+}
+
+TEST(PlayerPictures, NamesCarryTheGameAndTheTime) {
+  const std::pair<const char*, const char*> stems[] = {
+      {"The Lantern of Brightquill", "The-Lantern-of-Brightquill"},
+      {"Brightquill - game", "Brightquill-game"},
+      {"../../etc/passwd", "etcpasswd"},
+      {"  ", "brightquill"},
+  };
+  for (const auto& [name, stem] : stems) EXPECT_EQ(pictureStem(name), stem) << name;
+
+  TempGameFolder folder;
+  const auto pictures = folder.root() / "made" / "Pictures";
+  std::vector<std::uint16_t> picture(320 * 240, 0);
+  picture[0] = 0xFFFF;             // white, top left
+  picture[239 * 320 + 319] = 0xF800;  // red, bottom right
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 24;
+  when.tm_hour = 21;
+  when.tm_min = 5;
+  when.tm_sec = 9;
+  when.tm_isdst = -1;
+  const std::time_t time = std::mktime(&when);
+  SavedPicture first = savePlayerPicture(pictures, "Lantern", time, picture, 3);
+  ASSERT_EQ(first.error, "");
+  ASSERT_EQ(first.files.size(), 2u);
+  EXPECT_EQ(first.files[0], pictures / "Lantern-2026-12-24-210509.png");
+  EXPECT_EQ(first.files[1], pictures / "Lantern-2026-12-24-210509-3x.png");
+  struct Expect {
+    int which, width, x, y;
+    std::uint8_t r, g, b;
+  };
+  const Expect pixels[] = {{0, 320, 0, 0, 255, 255, 255},     {0, 320, 319, 239, 255, 0, 0},
+                           {0, 320, 1, 0, 0, 0, 0},           {1, 960, 2, 2, 255, 255, 255},
+                           {1, 960, 3, 0, 0, 0, 0},           {1, 960, 957, 717, 255, 0, 0}};
+  for (const Expect& e : pixels) {
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(readPng(first.files[e.which].string(), image, error)) << error;
+    EXPECT_EQ(image.width, e.width);
+    const std::size_t at = (static_cast<std::size_t>(e.y) * image.width + e.x) * 4;
+    EXPECT_EQ(image.rgba[at], e.r) << e.which << " " << e.x << "," << e.y;
+    EXPECT_EQ(image.rgba[at + 1], e.g) << e.which << " " << e.x << "," << e.y;
+    EXPECT_EQ(image.rgba[at + 2], e.b) << e.which << " " << e.x << "," << e.y;
+  }
+  // A second picture in the same second keeps the first; nothing half-written is left.
+  SavedPicture second = savePlayerPicture(pictures, "Lantern", time, picture, 1);
+  ASSERT_EQ(second.files.size(), 1u);
+  EXPECT_EQ(second.files[0], pictures / "Lantern-2026-12-24-210509-2.png");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+    EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);
+  // A folder that cannot be made says so.
+  folder.write("file", "x");
+  EXPECT_NE(savePlayerPicture(folder.root() / "file" / "sub", "Lantern", time, picture, 1).error, "");
+}
 
 // --- the cached game-folder lookup ---
 

@@ -39,29 +39,30 @@ bool FramePacer::onRetraceBoundary(std::int64_t micros) {
   return false;
 }
 
-void FramePacer::paceTo(std::int64_t micros) {
+std::int64_t FramePacer::untilMicros(std::int64_t micros) {
   if (!anchored_) anchor(micros);
-  const Clock::time_point target = origin_ + std::chrono::microseconds(micros);
-  Clock::time_point now = Clock::now();
-  if (now - target > std::chrono::microseconds(kMaxLagMicros)) {
-    origin_ += now - target;
+  const std::int64_t left = micros - nowMicros();
+  if (-left > kMaxLagMicros) {
+    origin_ += std::chrono::microseconds(-left);
     ++reanchors_;
-    return;
+    return 0;
   }
-  const bool retrace = onRetraceBoundary(micros);
-  const auto early = std::chrono::microseconds(retrace ? kSpinMicros : 0);
-  while (target - now > early) {
-    std::this_thread::sleep_for(target - now - early);
-    now = Clock::now();
+  return left;
+}
+
+void FramePacer::sleepUntil(std::int64_t micros) const {
+  const Clock::time_point target = origin_ + std::chrono::microseconds(micros);
+  for (Clock::time_point now = Clock::now(); now < target; now = Clock::now()) {
+    std::this_thread::sleep_for(target - now);
   }
-  if (retrace) {
-    while (now < target) {
-      std::this_thread::yield();
-      now = Clock::now();
-    }
-    retraceLateness_.add(
-        std::chrono::duration_cast<std::chrono::microseconds>(now - target).count());
-  }
+}
+
+void FramePacer::noteRetrace(std::int64_t micros) { retraceLateness_.add(nowMicros() - micros); }
+
+void FramePacer::paceTo(std::int64_t micros) {
+  const int before = reanchors_;
+  if (untilMicros(micros) > 0) sleepUntil(micros);
+  if (reanchors_ == before && onRetraceBoundary(micros)) noteRetrace(micros);
 }
 
 std::string FramePacer::report() const {

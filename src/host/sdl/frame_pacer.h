@@ -22,16 +22,24 @@ class LatenessHistogram {
 };
 
 // Keeps the game clock on real time with a steady clock, whatever the monitor does.
-// A wait sleeps; only a retrace, whose moment matters, spins the last fraction of a
-// millisecond (yielding), since the system's sleep overshoots by tens of microseconds.
+// Every wait sleeps: the system's sleep overshoots by tens of microseconds, well inside
+// the millisecond a retrace may be late.
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
 
   // From now on, real time now is game-clock time `micros`.
   void anchor(std::int64_t micros);
-  // Waits until real time reaches game-clock time `micros`.
+  // Waits until real time reaches game-clock time `micros` (and, at a retrace, notes how
+  // late it came).
   void paceTo(std::int64_t micros);
+  // Real time left until game-clock time `micros`. A game further behind than
+  // kMaxLagMicros moves the schedule on from now instead, and has no time left.
+  std::int64_t untilMicros(std::int64_t micros);
+  // Sleeps until game-clock time `micros`, if it is still to come.
+  void sleepUntil(std::int64_t micros) const;
+  // Notes how late a retrace wait came back.
+  void noteRetrace(std::int64_t micros);
 
   // Real time now, as game-clock microseconds.
   std::int64_t nowMicros() const {
@@ -49,7 +57,6 @@ class FramePacer {
   // A game that falls further behind than this (a long load, a dragged window) is not
   // hurried to catch up: the schedule moves on from now instead.
   static constexpr std::int64_t kMaxLagMicros = 50000;
-  static constexpr std::int64_t kSpinMicros = 300;
 
  private:
   Clock::time_point origin_{};

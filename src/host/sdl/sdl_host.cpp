@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/color16.h"
 #include "base/screen_geometry.h"
+#include "host/player_pictures.h"
 #include "host/program_exit.h"
+#include "host/sdl/screen_texture.h"
 #include "host/sdl/sdl_key_table.h"
 #include "host/sdl/window_layout.h"
 
@@ -29,15 +33,19 @@ constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
 constexpr int kPictureWidth = screen::kWidth;
 constexpr int kPictureHeight = screen::kHeight;
 
-// Where the game's 320x240 picture lies on an emulated screen of that size and pitch.
-SDL_Rect pictureRect(std::uint32_t offset, int pitch, int width, int height) {
-  if (pitch <= 0) pitch = 1;
-  SDL_Rect rect{static_cast<int>(offset % static_cast<std::uint32_t>(pitch)) / 2,
-                static_cast<int>(offset / static_cast<std::uint32_t>(pitch)), kPictureWidth,
-                kPictureHeight};
-  rect.w = std::max(0, std::min(rect.w, width - rect.x));
-  rect.h = std::max(0, std::min(rect.h, height - rect.y));
-  return rect;
+// A wait longer than this listens for the window system; the last stretch is a plain
+// sleep, which keeps to the moment more closely than the event wait's milliseconds.
+constexpr std::int64_t kListenMicros = 2000;
+
+// Events taken off SDL's queue during a wait, handed to the game at the wait's end.
+constexpr std::size_t kHeldEvents = 256;
+
+// The first of the clock's 1/60 s boundaries after `micros` (they lie at k * 50000 / 3,
+// rounded up).
+std::int64_t boundaryAfter(std::int64_t micros) {
+  std::int64_t k = micros * 3 / 50000;
+  while ((k * 50000 + 2) / 3 <= micros) ++k;
+  return (k * 50000 + 2) / 3;
 }
 
 // For a host run without a game to name it.
@@ -49,23 +57,63 @@ std::string folderTitle(const std::filesystem::path& gameRoot) {
   return name.empty() ? std::string("Brightquill") : "Brightquill - " + name;
 }
 
+bool redrawsWindow(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
+// True for OpenGL drawn by the processor (llvmpipe and its kin): there SDL's own software
+// renderer into a plain window surface costs a fraction of the time and memory.
+bool drawsGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// Without a graphics device the system's OpenGL can only draw on the processor; asking
+// it to find out would leave its threads and 70 MB behind.
+bool hasGraphicsDevice() {
+  std::error_code ec;
+  for (const char* node : {"/dev/dri", "/dev/nvidia0"}) {
+    if (std::filesystem::exists(node, ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct SdlHost::Device {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  ScreenTexture screen;
   std::vector<SDL_GameController*> pads;
   bool padsStarted = false;
-  int width = 0;
-  int height = 0;
-  int windowedWidth = 0;
-  int windowedHeight = 0;
-  bool redraw = true;
-  // The frame buffer as last uploaded: a retrace that finds it unchanged shows nothing
-  // new, which spares a software renderer a full scaled copy 60 times a second.
-  std::vector<std::uint8_t> shown;
-  std::vector<std::uint8_t> swapped;  // big-endian machines only
+  bool redraw = true;        // the window system asked for the picture again
+  bool swapPending = false;  // a frame is drawn and waits for its retrace
+  bool quitting = false;
+  std::array<SDL_Event, kHeldEvents> held{};
+  std::size_t heldCount = 0;
   std::vector<std::uint32_t> readBack;
 };
 
@@ -78,17 +126,12 @@ SdlHost::SdlHost(HostOptions options)
   }
   pacer_.anchor(0);
   if (const char* log = std::getenv("BRIGHTQUILL_FRAME_LOG")) {
-    frameLog_ = std::fopen(log, "w");
-    if (frameLog_ == nullptr) {
+    if (!frameLog_.open(log))
       writeErr(std::string("brightquill: cannot write the frame log ") + log + "\n");
-    } else {
-      std::fputs("# due_us woke_us shown_us drawn\n", frameLog_);
-    }
   }
 }
 
 SdlHost::~SdlHost() {
-  if (frameLog_ != nullptr) std::fclose(frameLog_);
   destroyDevice();
   recorder_.close();
   if (!recorder_.failure().empty())
@@ -107,6 +150,9 @@ bool SdlHost::startVideo() const {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer's window surface as the window system's own image, not a
+  // texture of yet another (software) OpenGL renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() >= 1;
   std::string why = ready ? "" : SDL_GetError();
   // Without any display SDL falls back to drawing nowhere: a game nobody can see that
@@ -135,59 +181,92 @@ std::vector<ScreenSize> SdlHost::availableModes() const {
   return {{320, 240}, {640, 480}};
 }
 
-bool SdlHost::openDevice(int width, int height) {
+int SdlHost::fittingScale() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return fittingWindowScale(usable.w, usable.h, kPictureWidth, kPictureHeight);
+}
+
+int SdlHost::keptToDesktop(int scale) {
+  const int fits = fittingScale();
+  if (scale <= fits) return std::max(scale, 1);
+  if (!scaleTold_) {
+    scaleTold_ = true;
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    writeErr("brightquill: a window at scale " + std::to_string(scale) + " (" +
+             std::to_string(kPictureWidth * scale) + "x" + std::to_string(kPictureHeight * scale) +
+             ") does not fit the desktop's " + std::to_string(usable.w) + "x" +
+             std::to_string(usable.h) + "; using scale " + std::to_string(fits) + "\n");
+  }
+  return fits;
+}
+
+bool SdlHost::createRenderer() {
+  Device& d = *device_;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+    // Someone chose the renderer by name: theirs, whatever it costs.
+    d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  } else {
+    if (hasGraphicsDevice())
+      d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
+    if (d.renderer != nullptr && drawsGlInSoftware(d.renderer)) {
+      SDL_DestroyRenderer(d.renderer);
+      d.renderer = nullptr;
+    }
+    if (d.renderer == nullptr) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (d.renderer == nullptr || !d.screen.create(d.renderer, SDL_GetWindowPixelFormat(d.window))) {
+    return false;
+  }
+  if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(d.renderer, &info);
+    writeErr(std::string("window: renderer ") + (info.name != nullptr ? info.name : "?") +
+             ", texture " + SDL_GetPixelFormatName(d.screen.format()) + ", scale " +
+             std::to_string(scale_) + "\n");
+  }
+  return true;
+}
+
+bool SdlHost::openDevice(int width, int /*height*/) {
   if (!startVideo()) return false;
   Device& d = *device_;
   destroyDevice();
-  d.width = width;
-  d.height = height;
-  const bool fullScreen = width == 320;
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-  int scale = options().scale > 0 ? options().scale
-                                  : defaultWindowScale(desktop.w, desktop.h, width, height);
+  const bool full = width == 320;
+  scale_ = options().scale > 0 ? keptToDesktop(options().scale) : fittingScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  d.windowedWidth = width * scale;
-  d.windowedHeight = height * scale;
-  int openWidth = d.windowedWidth;
-  int openHeight = d.windowedHeight;
-  if (fullScreen) {
+  int openWidth = kPictureWidth * scale_;
+  int openHeight = kPictureHeight * scale_;
+  if (full) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Opened at the desktop's size, the window covers it even where nothing honours the
     // full-screen request (a bare X server without a window manager).
-    if (desktop.w > 0 && desktop.h > 0) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
       openWidth = desktop.w;
       openHeight = desktop.h;
     }
   }
-  std::string title = windowTitle().empty() ? folderTitle(gameRoot()) : windowTitle();
+  const std::string title = windowTitle().empty() ? folderTitle(gameRoot()) : windowTitle();
   d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               openWidth, openHeight, flags);
-  if (d.window != nullptr) {
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
-    if (d.renderer == nullptr) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (d.renderer != nullptr) {
-    d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                  width, height);
-  }
-  if (d.texture == nullptr) {
+  if (d.window == nullptr || !createRenderer()) {
     writeErr(std::string("brightquill: cannot open the window: ") + SDL_GetError() + "\n");
     destroyDevice();
     return false;
   }
-  SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+  SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
   SDL_StopTextInput();
   // Gamepads are a bonus: without the subsystem the keyboard still works.
   d.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-
-  const std::size_t bytes = static_cast<std::size_t>(width) * height * 2;
-  d.shown.assign(bytes, 0);
-  d.swapped.assign(std::endian::native == std::endian::little ? 0 : bytes, 0);
   d.redraw = true;
-  recorder_.start(runSeed(), fullScreen ? 1 : 2);
+  d.swapPending = false;
+  d.heldCount = 0;
+  recorder_.start(runSeed(), full ? 1 : 2);
   // The console question may have taken a while: real time starts with the window.
   pacer_.anchor(clockMicros());
+  pacedMicros_ = clockMicros();
   lastPumpMs_ = -1;
   return true;
 }
@@ -200,19 +279,157 @@ void SdlHost::destroyDevice() {
   d.pads.clear();
   if (d.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   d.padsStarted = false;
-  if (d.texture != nullptr) SDL_DestroyTexture(d.texture);
+  d.screen.destroy();
   if (d.renderer != nullptr) SDL_DestroyRenderer(d.renderer);
   if (d.window != nullptr) SDL_DestroyWindow(d.window);
-  d.texture = nullptr;
   d.renderer = nullptr;
   d.window = nullptr;
 }
 
+bool SdlHost::fullScreen() const {
+  return device_->window != nullptr &&
+         (SDL_GetWindowFlags(device_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlHost::setFullScreen(bool on) {
+  SDL_Window* window = device_->window;
+  if (window == nullptr || on == fullScreen()) return;
+  SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on) {
+    SDL_SetWindowSize(window, kPictureWidth * scale_, kPictureHeight * scale_);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  device_->redraw = true;
+}
+
+void SdlHost::setWindowScale(int scale) {
+  scaleTold_ = false;
+  scale_ = keptToDesktop(scale);
+  SDL_Window* window = device_->window;
+  if (window == nullptr || fullScreen()) return;
+  SDL_SetWindowSize(window, kPictureWidth * scale_, kPictureHeight * scale_);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  device_->redraw = true;
+}
+
+const std::uint8_t* SdlHost::picture() const {
+  const std::size_t end = pictureOffset() +
+                          static_cast<std::size_t>(kPictureHeight - 1) * linePitch() +
+                          kPictureWidth * 2;
+  if (linePitch() < kPictureWidth * 2 || end > frameBufferBytes()) return nullptr;
+  return const_cast<SdlHost*>(this)->frameBuffer() + pictureOffset();
+}
+
+void SdlHost::screenReady() {
+  Device& d = *device_;
+  const std::uint8_t* pixels = picture();
+  if (d.renderer == nullptr || pixels == nullptr) return;
+  // A frame like the one on the screen changes nothing there; a software renderer is
+  // spared its scaled copy.
+  if (!d.screen.update(pixels, linePitch())) return;
+  render();
+  d.swapPending = true;
+}
+
+void SdlHost::render() {
+  Device& d = *device_;
+  int outWidth = 0;
+  int outHeight = 0;
+  SDL_GetRendererOutputSize(d.renderer, &outWidth, &outHeight);
+  const PixelRect place = placeScreen(outWidth, outHeight, kPictureWidth, kPictureHeight);
+  // The whole output, as it is now: a renderer told of a resize late (a window going
+  // full screen before its first frame) would otherwise draw into the old size.
+  SDL_RenderSetViewport(d.renderer, nullptr);
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  // Black only around the picture, which covers the rest.
+  const SDL_Rect bands[4] = {{0, 0, outWidth, place.y},
+                             {0, place.y + place.h, outWidth, outHeight - place.y - place.h},
+                             {0, place.y, place.x, place.h},
+                             {place.x + place.w, place.y, outWidth - place.x - place.w, place.h}};
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_RenderFillRect(d.renderer, &band);
+  }
+  const SDL_Rect target{place.x, place.y, place.w, place.h};
+  SDL_RenderCopy(d.renderer, d.screen.texture(), nullptr, &target);
+}
+
+void SdlHost::swap() {
+  SDL_RenderPresent(device_->renderer);
+  device_->swapPending = false;
+  ++framesDrawn_;
+}
+
+void SdlHost::redrawNow() {
+  Device& d = *device_;
+  d.redraw = false;
+  if (d.renderer == nullptr) return;
+  render();
+  swap();
+}
+
+bool SdlHost::waitUntil(std::int64_t micros, bool untilInput) {
+  Device& d = *device_;
+  for (;;) {
+    if (d.quitting) return false;
+    const std::int64_t left = pacer_.untilMicros(micros);
+    if (left <= 0) return true;
+    if (left < kListenMicros + 1000 || d.heldCount == kHeldEvents) {
+      pacer_.sleepUntil(micros);
+      return true;
+    }
+    SDL_Event event;
+    // The event wait counts whole milliseconds and may wake one late: it ends early
+    // enough for the sleep to finish on time.
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((left - kListenMicros) / 1000)) == 0)
+      continue;
+    bool input = false;
+    do {
+      if (event.type == SDL_WINDOWEVENT && redrawsWindow(event.window.event)) {
+        d.redraw = true;
+        continue;
+      }
+      // Keys and the rest reach the game at the wait's end, in their order.
+      d.held[d.heldCount++] = event;
+      input = true;
+      if (event.type == SDL_QUIT) d.quitting = true;
+    } while (d.heldCount < kHeldEvents && SDL_PollEvent(&event) != 0);
+    if (d.redraw) redrawNow();
+    if (input && untilInput) return false;
+  }
+}
+
 void SdlHost::paceTo(std::int64_t micros) {
-  pacer_.paceTo(micros);
-  if (frameLog_ != nullptr && FramePacer::onRetraceBoundary(micros)) {
-    dueMicros_ = micros;
-    wokeMicros_ = pacer_.nowMicros();
+  Device& d = *device_;
+  const std::int64_t from = pacedMicros_;
+  pacedMicros_ = micros;
+  if (d.window == nullptr) {
+    pacer_.paceTo(micros);
+    return;
+  }
+  const bool retrace = FramePacer::onRetraceBoundary(micros);
+  const int reanchors = pacer_.reanchorCount();
+  std::int64_t woke = -1;
+  std::int64_t shown = -1;
+  // A new frame goes to the screen at the first retrace of this wait.
+  const std::int64_t boundary = boundaryAfter(from);
+  if (d.swapPending && boundary <= micros) {
+    waitUntil(boundary, false);
+    woke = pacer_.nowMicros();
+    swap();
+    shown = pacer_.nowMicros();
+  }
+  waitUntil(micros, false);
+  if (woke < 0) woke = pacer_.nowMicros();
+  if (retrace) {
+    if (pacer_.reanchorCount() == reanchors) pacer_.noteRetrace(micros);
+    frameLog_.retrace(micros, woke, shown >= 0 ? shown : woke, shown >= 0);
+  } else if (micros - from <= 1000) {
+    // A loop waiting for a key: rather than wake every millisecond, sleep on until input
+    // comes or the next retrace (which shows a frame drawn meanwhile). The game clock
+    // stays behind real time for those waits and catches up without sleeping.
+    const std::int64_t next = boundaryAfter(micros);
+    if (waitUntil(next, true) && d.swapPending) swap();
   }
 }
 
@@ -240,18 +457,6 @@ void SdlHost::stickAxis(int negativeKey, int positiveKey, int value) {
   apply(positiveKey, value);
 }
 
-void SdlHost::toggleFullScreen() {
-  SDL_Window* window = device_->window;
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full) {
-    SDL_SetWindowSize(window, device_->windowedWidth, device_->windowedHeight);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  device_->redraw = true;
-}
-
 void SdlHost::pumpEvents() {
   // A replay delivers an event at the first wait whose millisecond is at or past its
   // stamp. Two waits can share a millisecond (an idle at 16.0 ms, the retrace at 16.667);
@@ -262,190 +467,144 @@ void SdlHost::pumpEvents() {
   Device& d = *device_;
   if (sameMillisecond || d.window == nullptr) return;
 
+  const std::size_t held = d.heldCount;
+  d.heldCount = 0;
+  for (std::size_t i = 0; i < held; ++i) handleEvent(d.held[i]);
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT: recorder_.end(now); throw ProgramExit{0};
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-          // The host's own key: the game never sees it.
-          if (down && event.key.repeat == 0) toggleFullScreen();
-          break;
-        }
-        const int key = keyNumberForScancode(event.key.keysym.scancode);
-        if (key == 0) break;
-        if (event.key.repeat != 0) {
-          // The keyboard's auto-repeat sends the make code again; it only sets the key.
-          if (down && keyHeld(key)) deliverKey(key, true);
-          break;
-        }
-        setSource(key, kKeyboard, down);
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  if (d.redraw) redrawNow();
+}
+
+void SdlHost::handleEvent(const SDL_Event& event) {
+  Device& d = *device_;
+  switch (event.type) {
+    case SDL_QUIT: recorder_.end(gameClockMs()); throw ProgramExit{0};
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      // The host's own keys: the game never sees them.
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (down && event.key.repeat == 0) setFullScreen(!fullScreen());
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-          d.pads.push_back(pad);
-        }
+      if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+        if (down && event.key.repeat == 0) savePicture();
         break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        for (std::size_t i = 0; i < d.pads.size(); ++i) {
-          SDL_Joystick* stick = SDL_GameControllerGetJoystick(d.pads[i]);
-          if (SDL_JoystickInstanceID(stick) == event.cdevice.which) {
-            SDL_GameControllerClose(d.pads[i]);
-            d.pads.erase(d.pads.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-          }
-        }
-        // An unplugged pad lets go of everything it held.
-        for (int key = 1; key < 256; ++key) {
-          setSource(key, static_cast<std::uint8_t>(kPadButton | kPadStick), false);
-        }
+      }
+      const int key = keyNumberForScancode(event.key.keysym.scancode);
+      if (key == 0) break;
+      if (event.key.repeat != 0) {
+        // The keyboard's auto-repeat sends the make code again; it only sets the key.
+        if (down && keyHeld(key)) deliverKey(key, true);
         break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        setSource(keyNumberForPadButton(event.cbutton.button), kPadButton,
-                  event.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-          stickAxis(kLeft, kRight, event.caxis.value);
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickAxis(kUp, kDown, event.caxis.value);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Keys let go while another window has the keyboard would stay held forever.
-            sources_.fill(0);
-            releaseAllKeys();
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: d.redraw = true; break;
-          default: break;
-        }
-        break;
-      default: break;
+      }
+      setSource(key, kKeyboard, down);
+      break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        d.pads.push_back(pad);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (std::size_t i = 0; i < d.pads.size(); ++i) {
+        SDL_Joystick* stick = SDL_GameControllerGetJoystick(d.pads[i]);
+        if (SDL_JoystickInstanceID(stick) == event.cdevice.which) {
+          SDL_GameControllerClose(d.pads[i]);
+          d.pads.erase(d.pads.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      }
+      // An unplugged pad lets go of everything it held.
+      for (int key = 1; key < 256; ++key) {
+        setSource(key, static_cast<std::uint8_t>(kPadButton | kPadStick), false);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      setSource(keyNumberForPadButton(event.cbutton.button), kPadButton,
+                event.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickAxis(kLeft, kRight, event.caxis.value);
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickAxis(kUp, kDown, event.caxis.value);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys let go while another window has the keyboard would stay held forever.
+        sources_.fill(0);
+        releaseAllKeys();
+      }
+      if (redrawsWindow(event.window.event)) d.redraw = true;
+      break;
+    default: break;
   }
 }
 
-void SdlHost::uploadIfChanged() {
-  Device& d = *device_;
-  if (frameBufferBytes() != d.shown.size()) return;
-  if (std::memcmp(frameBuffer(), d.shown.data(), d.shown.size()) == 0 && !d.redraw) return;
-  std::memcpy(d.shown.data(), frameBuffer(), d.shown.size());
-  const std::uint8_t* pixels = d.shown.data();
-  if constexpr (std::endian::native != std::endian::little) {
-    // The frame buffer is little-endian RGB565; the texture takes native 16-bit words.
-    for (std::size_t i = 0; i + 1 < d.shown.size(); i += 2) {
-      d.swapped[i] = d.shown[i + 1];
-      d.swapped[i + 1] = d.shown[i];
-    }
-    pixels = d.swapped.data();
-  }
-  // Only the game's picture is ever written; the rest of the screen stays black, so only
-  // the picture goes to the texture (and, in render, to the window).
-  const SDL_Rect picture = pictureRect(pictureOffset(), linePitch(), d.width, d.height);
-  SDL_UpdateTexture(d.texture, &picture,
-                    pixels + static_cast<std::size_t>(picture.y) * linePitch() + picture.x * 2,
-                    linePitch());
-  d.redraw = true;
-}
-
-void SdlHost::render() {
+void SdlHost::savePicture() {
   Device& d = *device_;
   int outWidth = 0;
   int outHeight = 0;
-  SDL_GetRendererOutputSize(d.renderer, &outWidth, &outHeight);
-  const PixelRect place = placeScreen(outWidth, outHeight, d.width, d.height);
-  const SDL_Rect target{place.x, place.y, place.w, place.h};
-  // The whole output, as it is now: a renderer told of a resize late (a window going
-  // full screen before its first frame) would otherwise draw into the old size.
-  SDL_RenderSetViewport(d.renderer, nullptr);
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
-  // The picture's part of the scaled screen: drawing the black around it again on every
-  // frame would only cost the renderer time.
-  const SDL_Rect picture = pictureRect(pictureOffset(), linePitch(), d.width, d.height);
-  const SDL_Rect shown{
-      target.x + static_cast<int>(static_cast<long long>(picture.x) * target.w / d.width),
-      target.y + static_cast<int>(static_cast<long long>(picture.y) * target.h / d.height),
-      static_cast<int>(static_cast<long long>(picture.w) * target.w / d.width),
-      static_cast<int>(static_cast<long long>(picture.h) * target.h / d.height)};
-  SDL_RenderCopy(d.renderer, d.texture, &picture, &shown);
-}
-
-void SdlHost::showScreen(bool retrace) {
-  Device& d = *device_;
-  bool drawn = false;
-  if (d.texture != nullptr) {
-    uploadIfChanged();
-    if (d.redraw) {
-      render();
-      SDL_RenderPresent(d.renderer);
-      ++framesDrawn_;
-      d.redraw = false;
-      drawn = true;
-    }
+  if (d.renderer != nullptr) SDL_GetRendererOutputSize(d.renderer, &outWidth, &outHeight);
+  const PixelRect place = placeScreen(outWidth, outHeight, kPictureWidth, kPictureHeight);
+  const int scale = std::max(place.w / kPictureWidth, 1);
+  const std::filesystem::path folder =
+      options().picturesFolder ? *options().picturesFolder : playerPicturesFolder();
+  const SavedPicture saved = savePlayerPicture(folder, pictureStem(gameName()), std::time(nullptr),
+                                               Host::capturePicture(), scale);
+  if (!saved.error.empty()) {
+    writeErr("brightquill: the picture was not saved: " + saved.error + "\n");
+    return;
   }
-  if (frameLog_ != nullptr && retrace && dueMicros_ >= 0) {
-    std::fprintf(frameLog_, "%lld %lld %lld %d\n", static_cast<long long>(dueMicros_),
-                 static_cast<long long>(wokeMicros_), static_cast<long long>(pacer_.nowMicros()),
-                 drawn ? 1 : 0);
-    dueMicros_ = -1;
-  }
+  std::string where = "brightquill: picture saved as " + saved.files.front().string();
+  if (saved.files.size() > 1) where += " and " + saved.files.back().string();
+  writeErr(where + "\n");
 }
 
 std::vector<std::uint16_t> SdlHost::capturePicture() {
   Device& d = *device_;
-  if (d.texture == nullptr || linePitch() <= 0) return Host::capturePicture();
-  // What the game wrote since the last retrace is on its screen already: show it first.
-  uploadIfChanged();
+  const std::uint8_t* pixels = picture();
+  if (d.renderer == nullptr || pixels == nullptr) return Host::capturePicture();
+  // What the game wrote since its last wait is on its screen already.
+  if (d.screen.update(pixels, linePitch())) d.swapPending = true;
   render();
 
   int outWidth = 0;
   int outHeight = 0;
   SDL_GetRendererOutputSize(d.renderer, &outWidth, &outHeight);
-  const PixelRect place = placeScreen(outWidth, outHeight, d.width, d.height);
-  // The picture's corner on the emulated screen, then each of its pixels' centres in the
-  // output; the scaled copy repeats a pixel over a block, and its centre is inside.
-  const int left = static_cast<int>(pictureOffset() % static_cast<std::uint32_t>(linePitch())) / 2;
-  const int top = static_cast<int>(pictureOffset() / static_cast<std::uint32_t>(linePitch()));
+  const PixelRect place = placeScreen(outWidth, outHeight, kPictureWidth, kPictureHeight);
+  // Each picture pixel's centre in the output; the scaled copy repeats a pixel over a
+  // block, and its centre is inside.
   auto outX = [&](int x) {
-    return place.x + static_cast<int>((2LL * x + 1) * place.w / (2LL * d.width));
+    return place.x + static_cast<int>((2LL * x + 1) * place.w / (2LL * kPictureWidth));
   };
   auto outY = [&](int y) {
-    return place.y + static_cast<int>((2LL * y + 1) * place.h / (2LL * d.height));
+    return place.y + static_cast<int>((2LL * y + 1) * place.h / (2LL * kPictureHeight));
   };
   SDL_Rect area{};
-  area.x = std::max(outX(left), 0);
-  area.y = std::max(outY(top), 0);
-  area.w = std::min(outX(left + kPictureWidth - 1), outWidth - 1) - area.x + 1;
-  area.h = std::min(outY(top + kPictureHeight - 1), outHeight - 1) - area.y + 1;
+  area.x = std::max(outX(0), 0);
+  area.y = std::max(outY(0), 0);
+  area.w = std::min(outX(kPictureWidth - 1), outWidth - 1) - area.x + 1;
+  area.h = std::min(outY(kPictureHeight - 1), outHeight - 1) - area.y + 1;
 
-  std::vector<std::uint16_t> picture(kPictureWidth * kPictureHeight, 0);
-  if (area.w > 0 && area.h > 0) {
-    d.readBack.assign(static_cast<std::size_t>(area.w) * area.h, 0);
-    if (SDL_RenderReadPixels(d.renderer, &area, SDL_PIXELFORMAT_ARGB8888, d.readBack.data(),
-                             area.w * 4) != 0) {
-      writeErr(std::string("capture: cannot read the window back: ") + SDL_GetError() + "\n");
-    }
-    for (int y = 0; y < kPictureHeight; ++y) {
-      const int row = outY(top + y) - area.y;
-      if (row < 0 || row >= area.h) continue;
-      for (int x = 0; x < kPictureWidth; ++x) {
-        const int column = outX(left + x) - area.x;
-        if (column < 0 || column >= area.w) continue;
-        const std::uint32_t argb = d.readBack[static_cast<std::size_t>(row) * area.w + column];
-        picture[static_cast<std::size_t>(y) * kPictureWidth + x] = colorFromRgb8(
-            static_cast<int>(argb >> 16), static_cast<int>(argb >> 8), static_cast<int>(argb));
-      }
+  std::vector<std::uint16_t> captured(kPictureWidth * kPictureHeight, 0);
+  if (area.w <= 0 || area.h <= 0) return captured;
+  d.readBack.assign(static_cast<std::size_t>(area.w) * area.h, 0);
+  if (SDL_RenderReadPixels(d.renderer, &area, SDL_PIXELFORMAT_ARGB8888, d.readBack.data(),
+                           area.w * 4) != 0) {
+    writeErr(std::string("capture: cannot read the window back: ") + SDL_GetError() + "\n");
+  }
+  for (int y = 0; y < kPictureHeight; ++y) {
+    const int row = outY(y) - area.y;
+    if (row < 0 || row >= area.h) continue;
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const int column = outX(x) - area.x;
+      if (column < 0 || column >= area.w) continue;
+      const std::uint32_t argb = d.readBack[static_cast<std::size_t>(row) * area.w + column];
+      captured[static_cast<std::size_t>(y) * kPictureWidth + x] = colorFromRgb8(
+          static_cast<int>(argb >> 16), static_cast<int>(argb >> 8), static_cast<int>(argb));
     }
   }
-  SDL_RenderPresent(d.renderer);
-  d.redraw = false;
-  return picture;
+  return captured;
 }

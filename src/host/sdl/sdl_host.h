@@ -4,19 +4,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
 #include "host/replay_recorder.h"
+#include "host/sdl/frame_log.h"
 #include "host/sdl/frame_pacer.h"
 
-// A real window through SDL2: the emulated screen in a streaming RGB565 texture, scaled
-// by a whole factor and centred; the keyboard and a gamepad fed into the key table; the
+union SDL_Event;
+
+// A real window through SDL2: the game's picture in a streaming texture, scaled by a whole
+// factor and centred on black; the keyboard and a gamepad fed into the key table; the
 // game clock kept on real time at a fixed 60 retraces a second.
 //
-// Mode 1 (320x240) opens full screen on the desktop, mode 2 (640x480) a window of the
-// screen at --scale (or a factor that fits the desktop). F11 switches between the two
-// ways of showing either; closing the window ends the program with status 0.
+// A frame the game presents is made ready before the next wait and goes to the screen at
+// the retrace that ends it. Whatever the game is doing, a wait answers the window system
+// at once: an exposed, resized, restored or full-screen window is drawn again.
+//
+// Mode 1 (320x240) opens full screen on the desktop, mode 2 (640x480) a window. Both show
+// the picture alone, without mode 2's black frame, at --scale or the largest factor that
+// fits the desktop. F11 switches between window and full screen, F12 saves the picture
+// in the player's pictures folder; closing the window ends the program with status 0.
 class SdlHost : public Host {
  public:
   explicit SdlHost(HostOptions options);
@@ -27,12 +37,19 @@ class SdlHost : public Host {
   // The picture as the window shows it, read back from the renderer.
   std::vector<std::uint16_t> capturePicture() override;
 
+  // The window's scale factor when it is not full screen, kept to what fits the desktop
+  // (a larger one is said on standard error and made smaller).
+  void setWindowScale(int scale);
+  int windowScale() const { return scale_; }
+  void setFullScreen(bool on);
+  bool fullScreen() const;
+
  protected:
   bool openDevice(int width, int height) override;
   void closeDevice() override;
   void paceTo(std::int64_t micros) override;
   void pumpEvents() override;
-  void showScreen(bool retrace) override;
+  void screenReady() override;
   void keyDelivered(int key, bool down) override;
 
  private:
@@ -40,13 +57,23 @@ class SdlHost : public Host {
 
   bool startVideo() const;
   void destroyDevice();
-  void uploadIfChanged();
+  bool createRenderer();
+  int fittingScale() const;
+  int keptToDesktop(int scale);
+  const std::uint8_t* picture() const;
   void render();
+  void swap();
+  void redrawNow();
+  // Waits until game-clock time `micros` has come in real time, answering the window
+  // system meanwhile; other events are kept for pumpEvents. With `untilInput` the wait
+  // ends early at the first of them. False when it ended early.
+  bool waitUntil(std::int64_t micros, bool untilInput);
+  void handleEvent(const SDL_Event& event);
   // A key source (the keyboard, the pad's buttons, its stick) holds or lets go of a key;
   // the game sees a key held while any source holds it.
   void setSource(int key, std::uint8_t source, bool down);
   void stickAxis(int negativeKey, int positiveKey, int value);
-  void toggleFullScreen();
+  void savePicture();
 
   std::unique_ptr<Device> device_;
   mutable bool videoTried_ = false;
@@ -55,11 +82,10 @@ class SdlHost : public Host {
   ReplayRecorder recorder_;
   std::array<std::uint8_t, 256> sources_{};
   std::int64_t lastPumpMs_ = -1;
+  std::int64_t pacedMicros_ = 0;  // where the last wait took the clock
   std::int64_t framesDrawn_ = 0;  // for the pacing report
-  // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace: when it was due,
-  // when the wait came back and when the frame was on its way to the screen (real time
-  // as game-clock microseconds), and whether anything was drawn.
-  std::FILE* frameLog_ = nullptr;
-  std::int64_t dueMicros_ = -1;
-  std::int64_t wokeMicros_ = 0;
+  int scale_ = 1;
+  bool scaleTold_ = false;
+  // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace.
+  FrameLog frameLog_;
 };

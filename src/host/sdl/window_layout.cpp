@@ -22,8 +22,9 @@ PixelRect placeScreen(int outWidth, int outHeight, int width, int height) {
   return {(outWidth - w) / 2, (outHeight - h) / 2, w, h};
 }
 
-int defaultWindowScale(int desktopWidth, int desktopHeight, int width, int height) {
+int fittingWindowScale(int usableWidth, int usableHeight, int width, int height) {
   if (width <= 0 || height <= 0) return 1;
-  int factor = std::min(desktopWidth * 3 / 4 / width, desktopHeight * 3 / 4 / height);
+  const int factor = std::min((usableWidth - kWindowFrameWidth) / width,
+                              (usableHeight - kWindowFrameHeight) / height);
   return std::max(factor, 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the emulated screen goes in a window, in output pixels.
+// Where the picture goes in a window, in output pixels.
 struct PixelRect {
   int x;
   int y;
@@ -8,11 +8,16 @@ struct PixelRect {
   int h;
 };
 
-// A width x height screen in an output of outWidth x outHeight: scaled by the largest
+// A width x height picture in an output of outWidth x outHeight: scaled by the largest
 // whole factor that fits and centred, black around it. An output too small for even
-// factor 1 gets the screen shrunk to fit, its proportions kept.
+// factor 1 gets the picture shrunk to fit, its proportions kept.
 PixelRect placeScreen(int outWidth, int outHeight, int width, int height);
 
-// The window's scale factor when none is asked for: the largest whole factor that keeps
-// the window within three quarters of the desktop each way, at least 1.
-int defaultWindowScale(int desktopWidth, int desktopHeight, int width, int height);
+// What a window manager's frame (title bar and borders) may add to a window, allowed
+// for before the window exists to say.
+constexpr int kWindowFrameWidth = 16;
+constexpr int kWindowFrameHeight = 48;
+
+// The largest whole factor at which a width x height window, with its frame, fits the
+// desktop's usable area (its size less the panels); at least 1.
+int fittingWindowScale(int usableWidth, int usableHeight, int width, int height);

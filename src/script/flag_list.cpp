@@ -1,5 +1,6 @@
 #include "script/flag_list.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -21,9 +22,47 @@ std::string_view flagKey(std::string_view name) {
 
 FlagList::FlagList(Game& game) : game_(game) { setFlag("NONE"); }
 
+unsigned FlagList::hashOf(std::string_view key) {
+  unsigned hash = 2166136261u;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(upperAscii(c))) * 16777619u;
+  return hash;
+}
+
 int FlagList::find(std::string_view key) const {
-  for (int i = 0; i < used; ++i) {
-    if (equalsNoCase(fieldText(names[i], kNameSize), key)) return i;
+  for (unsigned at = hashOf(key);; ++at) {
+    const int entry = index_[at & (kIndexSize - 1)];
+    if (entry == 0) return -1;
+    if (equalsNoCase(fieldText(names[entry - 1], kNameSize), key)) return entry - 1;
+  }
+}
+
+void FlagList::addToIndex(int slot) {
+  unsigned at = hashOf(fieldText(names[slot], kNameSize));
+  while (index_[at & (kIndexSize - 1)] != 0) ++at;
+  index_[at & (kIndexSize - 1)] = static_cast<std::int16_t>(slot + 1);
+}
+
+// Takes the slot's entry out and moves up the entries after it that could no longer be
+// found past the gap (the slot still holds its name).
+void FlagList::removeFromIndex(int slot) {
+  constexpr unsigned kMask = kIndexSize - 1;
+  unsigned gap = hashOf(fieldText(names[slot], kNameSize)) & kMask;
+  while (index_[gap] != slot + 1) gap = (gap + 1) & kMask;
+  index_[gap] = 0;
+  for (unsigned next = (gap + 1) & kMask; index_[next] != 0; next = (next + 1) & kMask) {
+    const unsigned home = hashOf(fieldText(names[index_[next] - 1], kNameSize)) & kMask;
+    // The entry stays where it is when its home lies after the gap, up to it.
+    const bool staysReachable = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+    if (staysReachable) continue;
+    index_[gap] = index_[next];
+    index_[next] = 0;
+    gap = next;
+  }
+}
+
+int FlagList::firstEmptied() const {
+  for (int word = 0; word < kWords; ++word) {
+    if (emptied_[word] != 0) return word * 64 + std::countr_zero(emptied_[word]);
   }
   return -1;
 }
@@ -31,14 +70,15 @@ int FlagList::find(std::string_view key) const {
 void FlagList::setFlag(std::string_view name) {
   std::string_view key = flagKey(name);
   if (key.empty() || find(key) >= 0) return;
-  for (int i = 0; i < used; ++i) {
-    if (names[i][0] == '\0') {
-      copyField(names[i], kNameSize, key);
-      return;
-    }
+  if (const int slot = firstEmptied(); slot >= 0) {
+    emptied_[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+    copyField(names[slot], kNameSize, key);
+    addToIndex(slot);
+    return;
   }
   if (used < kSlots) {
     copyField(names[used], kNameSize, key);
+    addToIndex(used);
     ++used;
     return;
   }
@@ -60,6 +100,9 @@ bool FlagList::testFlag(std::string_view name) const {
 void FlagList::removeFlag(std::string_view name) {
   std::string_view key = flagKey(name);
   if (key.empty()) return;
-  int slot = find(key);
-  if (slot >= 0) std::memset(names[slot], 0, kNameSize);
+  const int slot = find(key);
+  if (slot < 0) return;
+  removeFromIndex(slot);
+  std::memset(names[slot], 0, kNameSize);
+  emptied_[slot / 64] |= std::uint64_t{1} << (slot % 64);
 }

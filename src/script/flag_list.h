@@ -23,12 +23,26 @@ class FlagList {
   void removeFlag(std::string_view name);
 
   // Slots 0 to used - 1 hold a name or the empty string of a removed flag; the slots from
-  // `used` on have never held a name.
+  // `used` on have never held a name. Written only through the three operations above,
+  // which keep the index beside them.
   char names[kSlots][kNameSize] = {};
   std::int32_t used = 0;
 
  private:
+  // Each operation costs the same however many flags are set: an index by name (open
+  // addressing on the upper-case form, slot number + 1, 0 for none) finds a slot, and a
+  // bit per slot finds the first emptied one.
+  static constexpr int kIndexSize = 4096;  // a power of two, over twice the slots
+  static constexpr int kWords = (kSlots + 63) / 64;
+
+  static unsigned hashOf(std::string_view key);
   int find(std::string_view key) const;
+  void addToIndex(int slot);
+  void removeFromIndex(int slot);
+  int firstEmptied() const;
+
+  std::int16_t index_[kIndexSize] = {};
+  std::uint64_t emptied_[kWords] = {};
 
   Game& game_;
   bool reportedFull_ = false;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,72 @@ TEST(FlagList, FullListRefusesANewFlagAndSaysSo) {
   f.setFlag("OneTooMany");
   EXPECT_TRUE(g.flag("OneTooMany"));
   EXPECT_EQ(g.host->pages.size(), 1u);
+}
+
+// The list against the rules written out as plainly as they read: the first empty slot
+// is reused, a name found anywhere is not set again; over many random operations on
+// names of mixed case the slots stay the same, also after removals in the middle.
+TEST(FlagList, AgreesWithTheSlotRulesOverRandomSetsAndRemovals) {
+  ScriptGame g;
+  FlagList& f = g.flags();
+  std::vector<std::string> slots{"NONE"};
+  auto same = [](const std::string& a, const std::string& b) { return equalsNoCase(a, b); };
+  auto findIn = [&](const std::string& name) {
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      if (!slots[i].empty() && same(slots[i], name)) return static_cast<int>(i);
+    return -1;
+  };
+  std::mt19937 random(7);
+  for (int step = 0; step < 20000; ++step) {
+    std::string name = "Flag" + std::to_string(random() % 2600);
+    if (random() % 2) name[0] = 'f';
+    if (random() % 3 == 0) name = upperCopy(name);
+    const int op = static_cast<int>(random() % 10);
+    if (op < 6) {
+      f.setFlag(name);
+      if (findIn(name) < 0) {
+        auto empty = std::find(slots.begin(), slots.end(), std::string());
+        if (empty != slots.end()) *empty = name;
+        else if (slots.size() < FlagList::kSlots) slots.push_back(name);
+      }
+    } else if (op < 9) {
+      f.removeFlag(name);
+      if (int at = findIn(name); at >= 0) slots[static_cast<std::size_t>(at)].clear();
+    }
+    ASSERT_EQ(f.testFlag(name), findIn(name) >= 0) << "step " << step << " " << name;
+    if (step % 500 == 0 || step > 19500) {
+      ASSERT_EQ(f.used, static_cast<int>(slots.size())) << "step " << step;
+      for (std::size_t i = 0; i < slots.size(); ++i) ASSERT_EQ(f.names[i], slots[i]) << i;
+    }
+  }
+}
+
+// A game that sets a flag for every thing seen must not slow down as the list fills: a
+// new name costs about the same with two thousand flags set as with ten.
+TEST(FlagList, EachOperationCostsTheSameHoweverFullTheListIs) {
+  ScriptGame g;
+  FlagList& f = g.flags();
+  // Ten flags set, then each new one removed again, so the list stays nearly empty.
+  for (int i = 0; i < 9; ++i) f.setFlag("Few" + std::to_string(i));
+  const auto startFew = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "Now" + std::to_string(i);
+    f.setFlag(name);
+    if (f.testFlag(name + "x")) std::abort();
+    f.removeFlag(name);
+  }
+  const double few = std::chrono::duration<double>(std::chrono::steady_clock::now() - startFew).count();
+  for (int i = 0; f.used < FlagList::kSlots; ++i) f.setFlag("Fill" + std::to_string(i));
+  // Now each new name is looked for and refused (told once).
+  const auto startFull = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "Late" + std::to_string(i);
+    f.setFlag(name);
+    if (f.testFlag(name + "x")) std::abort();
+  }
+  const double full = std::chrono::duration<double>(std::chrono::steady_clock::now() - startFull).count();
+  // A search of every slot makes the full list hundreds of times slower.
+  EXPECT_LT(full, few * 10 + 0.05) << "few " << few << " s, full " << full << " s";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -233,6 +233,7 @@ void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, Color1
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
   visitSnapshot(reader, game, elapsed, randomState, picture);
+  game.flagList.rebuildIndex();
   game.partyGlobals.playClockStart = static_cast<std::int32_t>(game.host.programClock() - elapsed);
   game.random.seed(randomState);
 }

@@ -60,6 +60,22 @@ void FlagList::removeFromIndex(int slot) {
   }
 }
 
+void FlagList::rebuildIndex() {
+  std::memset(index_, 0, sizeof index_);
+  std::memset(emptied_, 0, sizeof emptied_);
+  if (used < 0 || used > kSlots) used = used < 0 ? 0 : kSlots;
+  for (int slot = 0; slot < used; ++slot) {
+    names[slot][kNameSize - 1] = '\0';
+    if (names[slot][0] != '\0' && find(fieldText(names[slot], kNameSize)) >= 0)
+      std::memset(names[slot], 0, kNameSize);
+    if (names[slot][0] == '\0') {
+      emptied_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    } else {
+      addToIndex(slot);
+    }
+  }
+}
+
 int FlagList::firstEmptied() const {
   for (int word = 0; word < kWords; ++word) {
     if (emptied_[word] != 0) return word * 64 + std::countr_zero(emptied_[word]);

@@ -22,9 +22,13 @@ class FlagList {
   bool testFlag(std::string_view name) const;
   void removeFlag(std::string_view name);
 
+  // After the slots were written as a whole (a saved game put back): the index is made
+  // anew from them. A name written twice keeps only its first slot.
+  void rebuildIndex();
+
   // Slots 0 to used - 1 hold a name or the empty string of a removed flag; the slots from
-  // `used` on have never held a name. Written only through the three operations above,
-  // which keep the index beside them.
+  // `used` on have never held a name. Written through the operations above, which keep
+  // the index beside them, or as a whole followed by rebuildIndex.
   char names[kSlots][kNameSize] = {};
   std::int32_t used = 0;
 

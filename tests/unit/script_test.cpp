@@ -272,6 +272,28 @@ TEST(FlagList, AgreesWithTheSlotRulesOverRandomSetsAndRemovals) {
   }
 }
 
+// A saved game writes the slots back as a whole; the list then answers from them, and a
+// name that a damaged save holds twice keeps its first slot only.
+TEST(FlagList, SlotsWrittenAsAWholeAreFoundOnceTheIndexIsRebuilt) {
+  ScriptGame g;
+  FlagList& f = g.flags();
+  f.setFlag("Old");
+  std::memset(f.names, 0, sizeof f.names);
+  std::strcpy(f.names[0], "NONE");
+  std::strcpy(f.names[2], "Bridge");
+  std::strcpy(f.names[3], "BRIDGE");
+  f.used = 4;
+  f.rebuildIndex();
+  EXPECT_FALSE(f.testFlag("Old"));
+  EXPECT_TRUE(f.testFlag("bridge"));
+  EXPECT_STREQ(f.names[3], "");
+  f.setFlag("Gate");  // the first empty slot
+  EXPECT_STREQ(f.names[1], "Gate");
+  f.setFlag("Tower");
+  EXPECT_STREQ(f.names[3], "Tower");
+  EXPECT_EQ(f.used, 4);
+}
+
 // A game that sets a flag for every thing seen must not slow down as the list fills: a
 // new name costs about the same with two thousand flags set as with ten.
 TEST(FlagList, EachOperationCostsTheSameHoweverFullTheListIs) {

@@ -52,7 +52,8 @@ void FlagList::removeFromIndex(int slot) {
   for (unsigned next = (gap + 1) & kMask; index_[next] != 0; next = (next + 1) & kMask) {
     const unsigned home = hashOf(fieldText(names[index_[next] - 1], kNameSize)) & kMask;
     // The entry stays where it is when its home lies after the gap, up to it.
-    const bool staysReachable = gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
+    const bool staysReachable =
+        gap <= next ? (gap < home && home <= next) : (gap < home || home <= next);
     if (staysReachable) continue;
     index_[gap] = index_[next];
     index_[next] = 0;

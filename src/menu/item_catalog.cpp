@@ -7,6 +7,7 @@
 #include "frame/game.h"
 #include "host/game_file.h"
 #include "host/program_exit.h"
+#include "menu/items_file.h"
 #include "script/token_reader.h"
 
 namespace {
@@ -30,30 +31,22 @@ void ItemCatalog::load() {
     // The game cannot run without its items; a failure must not end with status 0.
     throw ProgramExit{1};
   }
-  Token token = readToken(file);
-  if (!equalsNoCase(token.view(), "!Brightquill")) {
-    game_.host.writeErr(std::string("Not a Brightquill file: ") + kItemsFile +
-                        " (no items loaded)\n");
-    return;
+  struct Adder : ItemsFile::Listener {
+    ItemCatalog& catalog;
+    explicit Adder(ItemCatalog& c) : catalog(c) {}
+    void item(const Token& name, int, int) override { catalog.add(name.view()); }
+  } adder(*this);
+  switch (ItemsFile::read(file, adder)) {
+    case ItemsFile::End::NotBrightquill:
+      game_.host.writeErr(std::string("Not a Brightquill file: ") + kItemsFile +
+                          " (no items loaded)\n");
+      return;
+    case ItemsFile::End::EndMark: return;
+    default:
+      // At the end the names read so far are kept.
+      game_.host.writeErr(std::string(kItemsFile) +
+                          " ends without \"end\" or \"END!\"; the items read so far are kept\n");
   }
-  // An empty token with the file at its end is the end; an empty quoted token ([] or "")
-  // is an ordinary token. At the end the names read so far are kept.
-  auto ended = [&file](const Token& t) { return t.empty() && file.atEnd(); };
-  for (;;) {
-    token = readToken(file);
-    if (ended(token)) break;
-    if (equalsNoCase(token.view(), "END!")) return;
-    if (!equalsNoCase(token.view(), "Item")) continue;
-    token = readToken(file);
-    if (ended(token)) break;
-    add(token.view());
-    do {
-      token = readToken(file);
-    } while (!ended(token) && !equalsNoCase(token.view(), "end"));
-    if (ended(token)) break;
-  }
-  game_.host.writeErr(std::string(kItemsFile) +
-                      " ends without \"end\" or \"END!\"; the items read so far are kept\n");
 }
 
 void ItemCatalog::add(std::string_view name) {

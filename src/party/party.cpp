@@ -8,6 +8,7 @@
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "party/players_file.h"
 #include "script/token_reader.h"
 
 namespace {
@@ -47,36 +48,29 @@ Party::Party(Game& game) : game_(game) {
   loadRawImage(host, ".\\data\\expfullm.raw", expFullBar, kExpBarWidth * kExpBarHeight);
 }
 
-bool Party::applyKey(PlayerRecord& record, std::string_view key, GameFile& file) {
-  auto is = [key](const char* name) { return equalsNoCase(key, name); };
-  if (is("Name")) {
-    Token value = readToken(file);
-    copyField(record.name, kFieldSize, value.view());
-    if (value.length > static_cast<int>(kFieldSize) - 1) longField_ = true;
-  } else if (is("HP")) {
-    record.hpMax = record.hp = static_cast<std::uint16_t>(number32(readToken(file)));
-  } else if (is("MP")) {
-    record.mpMax = record.mp = static_cast<std::uint16_t>(number32(readToken(file)));
-  } else if (is("Level")) {
-    record.level = static_cast<std::uint8_t>(number32(readToken(file)));
-  } else if (is("FaceGfx")) {
-    record.faceGfx = static_cast<std::uint8_t>(number32(readToken(file)));
-  } else if (is("Gfx")) {
-    record.gfx = static_cast<std::uint8_t>(number32(readToken(file)));
-  } else if (is("Class")) {
-    Token value = readToken(file);
-    copyField(record.className, kFieldSize, value.view());
-    if (value.length > static_cast<int>(kFieldSize) - 1) longField_ = true;
-  } else if (is("Experience")) {
-    record.experience = number32(readToken(file));
-    // The gauge shows a fixed half-way mark, whatever the experience read.
-    record.expProgress = 40;
-  } else if (is("NextLevel")) {
-    record.nextLevel = number32(readToken(file));
-  } else {
-    return false;
+void Party::applyKey(PlayerRecord& record, PlayersFile::Key key, const Token& value) {
+  using Key = PlayersFile::Key;
+  switch (key) {
+    case Key::Name:
+      copyField(record.name, kFieldSize, value.view());
+      if (value.length > static_cast<int>(kFieldSize) - 1) longField_ = true;
+      break;
+    case Key::HP: record.hpMax = record.hp = static_cast<std::uint16_t>(number32(value)); break;
+    case Key::MP: record.mpMax = record.mp = static_cast<std::uint16_t>(number32(value)); break;
+    case Key::Level: record.level = static_cast<std::uint8_t>(number32(value)); break;
+    case Key::FaceGfx: record.faceGfx = static_cast<std::uint8_t>(number32(value)); break;
+    case Key::Gfx: record.gfx = static_cast<std::uint8_t>(number32(value)); break;
+    case Key::Class:
+      copyField(record.className, kFieldSize, value.view());
+      if (value.length > static_cast<int>(kFieldSize) - 1) longField_ = true;
+      break;
+    case Key::Experience:
+      record.experience = number32(value);
+      // The gauge shows a fixed half-way mark, whatever the experience read.
+      record.expProgress = 40;
+      break;
+    case Key::NextLevel: record.nextLevel = number32(value); break;
   }
-  return true;
 }
 
 void Party::loadPlayers() {
@@ -87,68 +81,63 @@ void Party::loadPlayers() {
     game_.textWindow.showMessage(message_);
     return;
   }
-  Token token = readToken(file);
-  if (!equalsNoCase(token.view(), "!Brightquill")) {
+  longField_ = false;
+  // Each record goes into the next place of the table; records past its 20 places are
+  // read into `overflow` and dropped.
+  struct Loader : PlayersFile::Listener {
+    Party& party;
+    PartyGlobals& globals;
+    PlayerRecord overflow;
+    PlayerRecord* record = &overflow;
+    bool tooMany = false;
+    bool badFace = false;
+    Loader(Party& p, PartyGlobals& g) : party(p), globals(g) {}
+
+    void recordBegins(int) override {
+      const bool inTable = globals.templateCount < PartyGlobals::kMaxTemplates;
+      if (!inTable) tooMany = true;
+      record = inTable ? &globals.playerTemplates[globals.templateCount] : &overflow;
+      *record = PlayerRecord{};
+    }
+    void field(PlayersFile::Key key, const Token& value, int) override {
+      party.applyKey(*record, key, value);
+    }
+    void unknownKey(const Token& key, int) override {
+      std::snprintf(party.message_, sizeof party.message_,
+                    "Error! Action not implemented:`Action: (%s)", key.c_str());
+      party.game_.textWindow.showMessage(party.message_);
+    }
+    void recordEnds(bool closed) override {
+      if (!closed) {
+        // A record cut off by the end of the file does not join the templates.
+        *record = PlayerRecord{};
+        return;
+      }
+      if (record->faceGfx >= kFaceCount) badFace = true;
+      if (record != &overflow) ++globals.templateCount;
+    }
+  } loader(*this, globals);
+  const PlayersFile::End end = PlayersFile::read(file, loader);
+  if (end == PlayersFile::End::NotBrightquill) {
     std::snprintf(message_, sizeof message_,
                   "Corrupt Brightquill file, while loading player data!");
     game_.textWindow.showMessage(message_);
     return;
   }
-  longField_ = false;
-  bool tooMany = false;
-  bool badFace = false;
-  bool ended = false;
-  // Records past the table's 20 places are read into this one and dropped.
-  PlayerRecord overflow;
-  // An empty token with the file at its end is the end; an empty quoted token is a token.
-  auto atEnd = [&file](const Token& t) { return t.empty() && file.atEnd(); };
-  while (!ended) {
-    token = readToken(file);
-    if (atEnd(token)) break;
-    if (equalsNoCase(token.view(), "END!")) {
-      ended = true;
-      break;
-    }
-    if (!equalsNoCase(token.view(), "Player")) continue;
-    bool inTable = globals.templateCount < PartyGlobals::kMaxTemplates;
-    if (!inTable) tooMany = true;
-    PlayerRecord& record = inTable ? globals.playerTemplates[globals.templateCount] : overflow;
-    record = PlayerRecord{};
-    bool closed = false;
-    for (;;) {
-      token = readToken(file);
-      if (atEnd(token)) break;
-      if (equalsNoCase(token.view(), "end")) {
-        closed = true;
-        break;
-      }
-      if (!applyKey(record, token.view(), file)) {
-        std::snprintf(message_, sizeof message_, "Error! Action not implemented:`Action: (%s)",
-                      token.c_str());
-        game_.textWindow.showMessage(message_);
-      }
-    }
-    if (!closed) {
-      // A record cut off by the end of the file does not join the templates.
-      record = PlayerRecord{};
-      break;
-    }
-    if (record.faceGfx >= kFaceCount) badFace = true;
-    if (inTable) ++globals.templateCount;
-  }
   // Mistakes of the game maker, each told once on standard error; play goes on.
   Host& host = game_.host;
   const std::string fileName = kPlayersFile;
-  if (!ended) {
+  if (end != PlayersFile::End::EndMark) {
     host.writeErr(fileName +
                   " ends without \"end\" or \"END!\"; the players read so far "
                   "are kept\n");
   }
-  if (tooMany) host.writeErr(fileName + " has more than 20 players; only the first 20 are kept\n");
+  if (loader.tooMany)
+    host.writeErr(fileName + " has more than 20 players; only the first 20 are kept\n");
   if (longField_) {
     host.writeErr(fileName + ": a name or class longer than 19 characters was cut to 19\n");
   }
-  if (badFace) host.writeErr(fileName + ": FaceGfx other than 0; face 0 is shown instead\n");
+  if (loader.badFace) host.writeErr(fileName + ": FaceGfx other than 0; face 0 is shown instead\n");
 }
 
 void Party::loadFaces() {
@@ -173,11 +162,10 @@ void Party::addPlayer(std::string_view name) {
     return;
   }
   // Names are kept to 19 characters, so a longer name matches the template it was cut to.
-  if (name.size() > kFieldSize - 1) name = name.substr(0, kFieldSize - 1);
   PlayerRecord& member = globals.partyMembers[globals.partyCount];
   for (int i = 0; i < globals.templateCount; ++i) {
     const PlayerRecord& candidate = globals.playerTemplates[i];
-    if (equalsNoCase(fieldText(candidate.name, kFieldSize), name)) {
+    if (PlayersFile::nameEquals(candidate.name, name)) {
       member = candidate;
       break;
     }

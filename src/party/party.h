@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "base/color16.h"
+#include "party/players_file.h"
 
 class Game;
-class GameFile;
 struct PlayerRecord;
 
 // Player templates from the players file, the party members, faces and gauges. The
@@ -42,8 +42,8 @@ class Party {
   Color16 expFullBar[kExpBarWidth * kExpBarHeight] = {};
 
  private:
-  // Applies one key of a player record; false when the key is not known.
-  bool applyKey(PlayerRecord& record, std::string_view key, GameFile& file);
+  // Applies one key of a player record and its value.
+  void applyKey(PlayerRecord& record, PlayersFile::Key key, const Token& value);
   void drawBar(int x, int y, const Color16* empty, const Color16* full, int width, int height,
                int fillFrom, int fill);
   void blit(int x, int y, const Color16* source, int sourceWidth, int fromColumn, int columns,

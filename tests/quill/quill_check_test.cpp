@@ -3,6 +3,9 @@
 #include "known_images.h"
 #include "quill_run.h"
 #include "support/test_game.h"
+#include "world/map_file.h"
+
+#include <cstring>
 
 namespace {
 
@@ -45,8 +48,9 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     std::string text;
     const char* where;    // the file the report names, and the line after it
     const char* expected;
-    const char* absent = nullptr;  // what must not be reported
-    std::uintmax_t size = 0;       // the file made this long (sparse), when not 0
+    std::vector<std::string> absent = {};  // what must not be reported
+    std::uintmax_t size = 0;               // the file made this long (sparse), when not 0
+    std::vector<std::pair<const char*, std::string>> also = {};  // more files written
   } cases[] = {
       {"wrong header", "scripts/town/p03.bqs", "Brightquill\nHeaderList end\n", "scripts/town/p03.bqs:1: error: ",
        "the first token is \"Brightquill\", not !Brightquill"},
@@ -61,7 +65,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
        "scripts/town/p03.bqs",
        "!Brightquill\nHeaderList\n  FlagNeeded NONE\n  FlagNeeded Met\nend\nFlagNeeded NONE\n  FlagNeeded Met\n"
        "    Laugh\n  end\nend\nFlagNeeded NONE\n  Laugh\n  SayNo\n  Countr\nend\n",
-       "scripts/town/p03.bqs:14: error: ", "unknown command \"Countr\"", "no section FlagNeeded Met"},
+       "scripts/town/p03.bqs:14: error: ", "unknown command \"Countr\"", {"no section FlagNeeded Met"}},
       {"unbalanced block", "scripts/town/p03.bqs", std::string(kTalk) + "  FlagNeeded Arrived\n    Laugh\nend\n",
        "scripts/town/p03.bqs:5: error: ", "the section opened here has no end"},
       {"unknown command", "scripts/town/p03.bqs", std::string(kTalk) + "  Laugh\n  TextWndow [Hi]\nend\n",
@@ -94,16 +98,74 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"missing image", "data/face0.raw", "", "data/face0.raw: error: ", "the image is missing"},
       // Only the bytes the game reads are read, however long the file.
       {"a map file of 20 GB", "maps/village.map", "x", "maps/village.map: error: ",
-       "the file holds 21474836480 bytes; a map file holds 3939412", nullptr, std::uintmax_t{20} << 30},
+       "the file holds 21474836480 bytes; a map file holds 3939412", {}, std::uintmax_t{20} << 30},
+      // The items and players files are read as the game reads them: an empty quoted
+      // token is a token like any other, and names are known by what fits their fields.
+      {"an empty quoted token inside an item record", "scripts/items.bqs",
+       "!Brightquill\nItem [Herbal Potion] end\nItem Key\n Description []\nend\nItem Key end\nEND!\n",
+       "scripts/items.bqs:6: warning: ", "the item \"Key\" is listed twice", {"no end"}},
+      {"an empty quoted token as a player key", "scripts/players.bqs",
+       "!Brightquill\nPlayer\n Name Ayla\n []\n Speed 5\nend\nEND!\n", "scripts/players.bqs:5: error: ",
+       "unknown key \"Speed\"", {"no end"}},
+      {"an item known by its first 29 characters", "scripts/items.bqs",
+       "!Brightquill\nItem [Herbal Potion] end\nItem Key end\nItem [A lantern of the old lighthouse keeper] end\nEND!\n",
+       "scripts/items.bqs:4: warning: ", "is longer than 29 characters", {"there is no item"},
+       0, {{"scripts/town/p04.bqs", std::string(kTalk) + "  AddItem [a lantern of the old lighthouse]\nend\n"}}},
+      {"a player known by the first 19 characters", "scripts/players.bqs",
+       "!Brightquill\nPlayer\n Name [Ayla of the Northern Reaches]\nend\nPlayer Name Ayla end\nEND!\n",
+       "scripts/players.bqs:3: warning: ", "is longer than 19 characters", {"there is no player"},
+       0, {{"scripts/town/p04.bqs", std::string(kTalk) + "  AddPlayer [ayla of the northern]\nend\n"}}},
+      {"the 500th item name, past the catalogue with Nothing", "scripts/items.bqs",
+       [] {
+         std::string items = "!Brightquill\nItem [Herbal Potion] end\nItem Key end\n";
+         for (int i = 3; i <= 500; ++i) items += "Item I" + std::to_string(i) + " end\n";
+         return items + "END!\n";
+       }(),
+       "scripts/items.bqs:501: warning: ", "the catalogue is full", {"there is no item", "items.bqs:500:"},
+       0, {{"scripts/town/p04.bqs", std::string(kTalk) + "  AddItem I499\nend\n"}}},
+      // The last value that passes, and the first that does not.
+      {"person numbers 99 and 100", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  LookLeft 99\n  LookLeft 100\nend\n", "scripts/town/p03.bqs:7: error: ",
+       "LookLeft: person number 100 is outside 0 to 99", {"p03.bqs:6:"}},
+      {"background tiles 1199 and 1200", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  BackgroundTile 3 4 1199\n  BackgroundTile 3 4 1200\nend\n", "scripts/town/p03.bqs:7: error: ",
+       "BackgroundTile: tile 1200 is outside 0 to 1199", {"p03.bqs:6:"}},
+      {"warps to the view's edge and past it", "scripts/town/012010.bqs",
+       std::string(kTalk) + "  Warp 244 247 town.map up\n  Warp 10 8 town.map up\n  Warp 245 20 town.map up\n"
+                            "  Warp 20 248 town.map up\n  Warp 9 20 town.map up\n  Warp 20 7 town.map up\nend\n",
+       "scripts/town/012010.bqs:8: warning: ", "Warp to cell (245,20) of town.map: the view around the party",
+       {"012010.bqs:6:", "012010.bqs:7:"}},
+      {"flag names of 29 and 30 characters", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  SetFlag " + std::string(29, 'a') + "\n  SetFlag " + std::string(30, 'b') + "\nend\n",
+       "scripts/town/p03.bqs:7: warning: ", "is longer than 29 characters", {"p03.bqs:6:"}},
+      {"item names of 29 and 30 characters", "scripts/items.bqs",
+       "!Brightquill\nItem [Herbal Potion] end\nItem Key end\nItem " + std::string(29, 'a') + " end\nItem " +
+           std::string(30, 'b') + " end\nEND!\n",
+       "scripts/items.bqs:5: warning: ", "is longer than 29 characters", {"items.bqs:4:"}},
+      {"map tiles at their sets' ends and past them", "maps/edge.map",
+       [] {
+         auto map = std::make_unique<mapfile::MapData>();
+         std::strcpy(map->mapScriptName, "town");
+         map->backgroundLayer[1] = 1199;
+         map->backgroundLayer[2] = 1200;
+         map->objectLayer[1] = 299;
+         map->objectLayer[2] = 300;
+         map->foregroundLayer[1] = 299;
+         map->foregroundLayer[2] = 300;
+         std::vector<std::uint8_t> bytes = mapfile::encodeMap(*map);
+         return std::string(bytes.begin(), bytes.end());
+       }(),
+       "maps/edge.map: error: ", "background layer cell (0,2): tile 1200 is outside the tile set (0 to 1199)",
+       {"tile 1199", "tile 299"}},
       {"unknown player key", "scripts/players.bqs",
        "!Brightquill\nPlayer\n Name Ayla\n Speed 5\nend\nEND!\n", "scripts/players.bqs:4: error: ",
        "unknown key \"Speed\""},
       {"the game's own file with an unknown entry", "scripts/game.bqs",
        "!Brightquill\nName [Town]\nStartGold 40\n", "scripts/game.bqs:3: error: ", "unknown entry 'StartGold'",
-       "scripts/game.bqs:1"},
+       {"scripts/game.bqs:1"}},
       {"a starting item the items file does not list", "scripts/game.bqs",
        "!Brightquill\nGold 5\nItems Key Sword end\n", "scripts/game.bqs:3: warning: ",
-       "the starting item \"Sword\" is not in the items file", "\"Key\""},
+       "the starting item \"Sword\" is not in the items file", {"\"Key\""}},
       {"a skipped block's argument that ends it", "scripts/town/p03.bqs",
        std::string(kTalk) + "  FlagNeeded Arrived\n    TextWindow end\n  end\nend\n", "scripts/town/p03.bqs:7: warning: ",
        "the argument \"end\" of TextWindow inside a block would end a block when the block is passed over"},
@@ -132,6 +194,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       game.write(c.file, c.text);
     }
     if (c.size != 0) std::filesystem::resize_file(game.path(c.file), c.size);
+    for (const auto& [file, text] : c.also) game.write(file, text);
     QuillRun run = game.check();
     // A line of the report that names the file (and line) and says what is wrong.
     std::string where = game.path("") + c.where;
@@ -141,9 +204,7 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       found |= line.rfind(where, 0) == 0 && line.find(c.expected) != std::string::npos;
     }
     EXPECT_TRUE(found) << "looked for: " << where << "..." << c.expected << "\n" << run.err;
-    if (c.absent) {
-      EXPECT_EQ(run.err.find(c.absent), std::string::npos) << run.err;
-    }
+    for (const std::string& absent : c.absent) EXPECT_EQ(run.err.find(absent), std::string::npos) << run.err;
     bool isError = std::string(c.where).find("error") != std::string::npos;
     EXPECT_EQ(run.status, isError ? 1 : 0);
   }

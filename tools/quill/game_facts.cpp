@@ -1,6 +1,8 @@
 #include "game_facts.h"
 
 #include "map_file_io.h"
+#include "menu/item_catalog.h"
+#include "party/players_file.h"
 
 namespace {
 
@@ -26,6 +28,20 @@ std::string GameFacts::shown(const std::filesystem::path& file) const {
   std::filesystem::path relative = std::filesystem::relative(file, root_, ec);
   if (ec || relative.empty()) return file.string();
   return (root_ / relative).lexically_normal().string();
+}
+
+bool GameFacts::knowsItem(std::string_view name) const {
+  for (const std::string& known : items) {
+    if (itemNameEquals(known.c_str(), name)) return true;
+  }
+  return false;
+}
+
+bool GameFacts::knowsPlayer(std::string_view name) const {
+  for (const std::string& known : players) {
+    if (PlayersFile::nameEquals(known.c_str(), name)) return true;
+  }
+  return false;
 }
 
 const mapfile::MapData* GameFacts::map(const std::string& name) {

@@ -30,6 +30,11 @@ class GameFacts {
   bool playersKnown = false;
   std::vector<std::string> players;
 
+  // Whether the game knows a name as it compares names: by what fits the catalogue's or
+  // the template's field, in any letter case.
+  bool knowsItem(std::string_view name) const;
+  bool knowsPlayer(std::string_view name) const;
+
   // The map ".\maps\NAME", read on first use; null when there is no such file.
   const mapfile::MapData* map(const std::string& name);
   // The names of every map asked for, in the order first asked (the warps' targets).

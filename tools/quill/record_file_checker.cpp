@@ -3,19 +3,13 @@
 #include "frame/game_info.h"
 #include "host/game_file.h"
 #include "base/ascii_case.h"
+#include "menu/item_catalog.h"
+#include "menu/items_file.h"
+#include "party/party_globals.h"
+#include "party/players_file.h"
 #include "script/token_reader.h"
 
 namespace {
-
-constexpr const char* kPlayerKeys[] = {"Name", "HP", "MP", "Level", "FaceGfx", "Gfx", "Class", "Experience",
-                                       "NextLevel"};
-
-bool isPlayerKey(std::string_view token) {
-  for (const char* key : kPlayerKeys) {
-    if (equalsNoCase(token, key)) return true;
-  }
-  return false;
-}
 
 std::string quoted(const Token& token) { return "\"" + std::string(token.view()) + "\""; }
 
@@ -30,52 +24,59 @@ void RecordFileChecker::checkItems() {
                   "the items file is missing: the game ends at start (\"Error couldn't load items!\")");
     return;
   }
-  std::string shown = facts_.shown(*path);
   facts_.itemsKnown = true;
   facts_.items = {"Nothing"};
+  // The catalogue's own rules, told where they bite: names cut to their field, the first
+  // of two equal names kept, and no more names than the catalogue holds.
+  struct Collector : ItemsFile::Listener {
+    GameFacts& facts;
+    Diagnostics& report;
+    std::string shown;
+    bool full = false;
+    Collector(GameFacts& f, Diagnostics& r, std::string s) : facts(f), report(r), shown(std::move(s)) {}
+
+    void notBrightquill(const Token& first, int line) override {
+      report.error(shown, line, "the first token is " + quoted(first) +
+                                    ", not !Brightquill: the game knows no items but Nothing");
+    }
+    void item(const Token& name, int, int line) override {
+      constexpr std::size_t kLongest = ItemCatalog::kNameSize - 1;
+      std::string itemName(name.view());
+      if (itemName.size() > kLongest) {
+        report.warning(shown, line, "the item name " + quoted(name) + " is longer than " +
+                                        std::to_string(kLongest) + " characters; the game keeps " +
+                                        std::to_string(kLongest));
+        itemName.resize(kLongest);
+      }
+      if (facts.knowsItem(itemName)) {
+        report.warning(shown, line, "the item " + quoted(name) + " is listed twice; the first one counts");
+      } else if (facts.items.size() >= static_cast<std::size_t>(ItemCatalog::kMaxNames)) {
+        if (!full) {
+          report.warning(shown, line, "the catalogue is full (" + std::to_string(ItemCatalog::kMaxNames) +
+                                          " names, Nothing with them): " + quoted(name) +
+                                          " and every item after it are unknown to the game");
+        }
+        full = true;
+      } else {
+        facts.items.push_back(itemName);
+      }
+    }
+  } collector(facts_, report_, facts_.shown(*path));
   TokenLines lines;
-  Token header = readToken(file, &lines);
-  if (!equalsNoCase(header.view(), "!Brightquill")) {
-    report_.error(shown, lines.tokenLine, "the first token is " + quoted(header) +
-                                              ", not !Brightquill: the game knows no items but Nothing");
-    return;
-  }
-  for (;;) {
-    Token t = readToken(file, &lines);
-    if (t.empty()) {
-      report_.warning(shown, lines.tokenLine, "the file ends without END!");
+  int endLine = 0;
+  switch (ItemsFile::read(file, collector, &lines, &endLine)) {
+    case ItemsFile::End::NotBrightquill:
+    case ItemsFile::End::EndMark:
       break;
-    }
-    if (equalsNoCase(t.view(), "END!")) break;
-    if (!equalsNoCase(t.view(), "Item")) continue;
-    int recordLine = lines.tokenLine;
-    Token name = readToken(file, &lines);
-    if (name.empty()) {
-      report_.error(shown, recordLine, "the file ends where the item's name belongs");
+    case ItemsFile::End::InName:
+      report_.error(collector.shown, endLine, "the file ends where the item's name belongs");
       break;
-    }
-    std::string itemName(name.view());
-    if (itemName.size() > 29) {
-      report_.warning(shown, lines.tokenLine, "the item name " + quoted(name) + " is longer than 29 characters; the game keeps 29");
-      itemName.resize(29);
-    }
-    bool known = false;
-    for (const std::string& n : facts_.items) known |= equalsNoCase(n, itemName);
-    if (known) {
-      report_.warning(shown, lines.tokenLine, "the item " + quoted(name) + " is listed twice; the first one counts");
-    } else if (facts_.items.size() >= 500) {
-      report_.warning(shown, lines.tokenLine, "more than 500 items: the catalogue keeps the first 500");
-    } else {
-      facts_.items.push_back(itemName);
-    }
-    Token u;
-    do {
-      u = readToken(file, &lines);
-    } while (!u.empty() && !equalsNoCase(u.view(), "end"));
-    if (u.empty()) {
-      report_.error(shown, recordLine, "the item record has no end");
+    case ItemsFile::End::InRecord:
+      report_.error(collector.shown, endLine, "the item record has no end");
       break;
-    }
+    case ItemsFile::End::BetweenRecords:
+      report_.warning(collector.shown, endLine, "the file ends without END!");
+      break;
   }
 }
 
@@ -83,69 +84,79 @@ void RecordFileChecker::checkPlayers() {
   const char* gamePath = ".\\scripts\\players.bqs";
   auto path = facts_.resolve(gamePath);
   GameFile file;
+  facts_.playersKnown = true;
   if (!path || !file.open(facts_.host(), gamePath, GameFile::Mode::Text)) {
     report_.error(facts_.shown(facts_.root() / "scripts" / "players.bqs"), 0,
                   "the players file is missing: the game shows \"Couldn't Load Player data!\" and every "
                   "AddPlayer adds an empty member");
-    facts_.playersKnown = true;
     return;
   }
-  std::string shown = facts_.shown(*path);
-  facts_.playersKnown = true;
-  TokenLines lines;
-  Token header = readToken(file, &lines);
-  if (!equalsNoCase(header.view(), "!Brightquill")) {
-    report_.error(shown, lines.tokenLine, "the first token is " + quoted(header) +
-                                              ", not !Brightquill: the game shows \"Corrupt Brightquill file, while "
-                                              "loading player data!\"");
-    return;
-  }
-  int records = 0;
-  for (;;) {
-    Token t = readToken(file, &lines);
-    if (t.empty()) {
-      report_.warning(shown, lines.tokenLine, "the file ends without END!");
-      return;
-    }
-    if (equalsNoCase(t.view(), "END!")) return;
-    if (!equalsNoCase(t.view(), "Player")) continue;
-    int recordLine = lines.tokenLine;
-    std::string name;
+  struct Collector : PlayersFile::Listener {
+    GameFacts& facts;
+    Diagnostics& report;
+    std::string shown;
+    int records = 0;
+    int recordLine = 0;
     bool named = false;
-    for (;;) {
-      Token key = readToken(file, &lines);
-      if (key.empty()) {
-        report_.error(shown, recordLine, "the player record has no end");
-        return;
-      }
-      if (equalsNoCase(key.view(), "end")) break;
-      if (!isPlayerKey(key.view())) {
-        report_.error(shown, lines.tokenLine, "unknown key " + quoted(key) +
-                                                  ": the game shows \"Error! Action not implemented\" and takes the "
-                                                  "next token as a key");
-        continue;
-      }
-      Token value = readToken(file, &lines);
-      if (equalsNoCase(key.view(), "Name") || equalsNoCase(key.view(), "Class")) {
-        if (value.length > 19) {
-          report_.warning(shown, lines.tokenLine, std::string(key.view()) + " " + quoted(value) +
-                                                      " is longer than 19 characters; the game keeps 19");
+    std::string name;
+    Collector(GameFacts& f, Diagnostics& r, std::string s) : facts(f), report(r), shown(std::move(s)) {}
+
+    void notBrightquill(const Token& first, int line) override {
+      report.error(shown, line, "the first token is " + quoted(first) +
+                                    ", not !Brightquill: the game shows \"Corrupt Brightquill file, while "
+                                    "loading player data!\"");
+    }
+    void recordBegins(int line) override {
+      recordLine = line;
+      named = false;
+      name.clear();
+    }
+    void unknownKey(const Token& key, int line) override {
+      report.error(shown, line, "unknown key " + quoted(key) +
+                                    ": the game shows \"Error! Action not implemented\" and takes the next "
+                                    "token as a key");
+    }
+    void field(PlayersFile::Key key, const Token& value, int line) override {
+      constexpr int kLongest = PlayersFile::kFieldSize - 1;
+      if (key == PlayersFile::Key::Name || key == PlayersFile::Key::Class) {
+        const char* what = key == PlayersFile::Key::Name ? "Name" : "Class";
+        if (value.length > kLongest) {
+          report.warning(shown, line, std::string(what) + " " + quoted(value) + " is longer than " +
+                                          std::to_string(kLongest) + " characters; the game keeps " +
+                                          std::to_string(kLongest));
         }
-        if (equalsNoCase(key.view(), "Name")) {
-          name = std::string(value.view()).substr(0, 19);
+        if (key == PlayersFile::Key::Name) {
+          name = std::string(value.view()).substr(0, static_cast<std::size_t>(kLongest));
           named = true;
         }
-      } else if (equalsNoCase(key.view(), "FaceGfx") && tokenNumber(value.view()) != 0) {
-        report_.warning(shown, lines.tokenLine, "FaceGfx " + std::string(value.view()) +
-                                                    ": the game has only face 0");
+      } else if (key == PlayersFile::Key::FaceGfx && tokenNumber(value.view()) != 0) {
+        report.warning(shown, line, "FaceGfx " + std::string(value.view()) + ": the game has only face 0");
       }
     }
-    if (++records > 20) {
-      report_.warning(shown, recordLine, "more than 20 players: the game keeps the first 20");
-      continue;
+    void recordEnds(bool closed) override {
+      if (!closed) return;
+      if (++records > PartyGlobals::kMaxTemplates) {
+        report.warning(shown, recordLine, "more than " + std::to_string(PartyGlobals::kMaxTemplates) +
+                                              " players: the game keeps the first " +
+                                              std::to_string(PartyGlobals::kMaxTemplates));
+        return;
+      }
+      if (!named) report.warning(shown, recordLine, "the player record has no Name: no AddPlayer can find it");
+      facts.players.push_back(name);
     }
-    if (!named) report_.warning(shown, recordLine, "the player record has no Name: no AddPlayer can find it");
-    facts_.players.push_back(name);
+  } collector(facts_, report_, facts_.shown(*path));
+  TokenLines lines;
+  int endLine = 0;
+  switch (PlayersFile::read(file, collector, &lines, &endLine)) {
+    case PlayersFile::End::NotBrightquill:
+    case PlayersFile::End::EndMark:
+      break;
+    case PlayersFile::End::InRecord:
+      report_.error(collector.shown, endLine, "the player record has no end");
+      break;
+    case PlayersFile::End::BetweenRecords:
+      report_.warning(collector.shown, endLine, "the file ends without END!");
+      break;
   }
 }
 
@@ -165,9 +176,7 @@ void RecordFileChecker::checkGameFile() {
   }
   if (!facts_.itemsKnown) return;
   for (const std::string& item : info.items) {
-    bool known = false;
-    for (const std::string& n : facts_.items) known |= equalsNoCase(n, item);
-    if (!known) {
+    if (!facts_.knowsItem(item)) {
       report_.warning(shown, info.itemsLine, "the starting item \"" + item +
                                                  "\" is not in the items file: the item menu shows no "
                                                  "description for it, and CheckItem fails on it");

@@ -3,7 +3,12 @@
 #include <iterator>
 
 #include "base/ascii_case.h"
+#include "base/screen_geometry.h"
+#include "persons/person_set.h"
 #include "script/command_table.h"
+#include "script/flag_list.h"
+#include "world/tile_bank.h"
+#include "world/world_map.h"
 
 namespace {
 
@@ -166,9 +171,12 @@ void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapNa
     error(line, "Warp to " + cell + ": the cell is off the map");
     return;
   }
-  if (cx < 10 || cx > 244 || cy < 8 || cy > 247) {
+  const MapCell low = partyCell(0, 0);
+  const MapCell high = partyCell(WorldMap::kMaxViewX, WorldMap::kMaxViewY);
+  if (cx < low.x || cx > high.x || cy < low.y || cy > high.y) {
     warning(line, "Warp to " + cell + ": the view around the party would reach past the map's edge "
-                                      "(the party's cell must be in 10-244, 8-247)");
+                                      "(the party's cell must be in " + std::to_string(low.x) + "-" +
+                      std::to_string(high.x) + ", " + std::to_string(low.y) + "-" + std::to_string(high.y) + ")");
   }
   std::size_t i = static_cast<std::size_t>(cx) * 256 + static_cast<std::size_t>(cy);
   auto blocks = [](const std::uint8_t* table, int tile) {
@@ -229,16 +237,16 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
       if (form.command == Command::Warp) return;  // the warp's cell is checked as a whole
       const bool tile = kind == Argument::Tile;
       // CheckPosition off the map only never matches; BackgroundTile would write there.
-      checkNumber(value, command, 0, tile ? 1199 : 255, tile ? "tile" : kind == Argument::X ? "x" : "y",
+      checkNumber(value, command, 0, tile ? TileBank::kBackgroundTiles - 1 : 255, tile ? "tile" : kind == Argument::X ? "x" : "y",
                   !form.opensBlock());
       return;
     }
     case Argument::Person:
       if (!isNumber(value.view())) {
         warning(lines_.tokenLine, name + ": " + quoted(value) + " is not a number; it counts as 0, the person last talked to");
-      } else if ((tokenNumber(value.view()) & 255) > 99) {
+      } else if ((tokenNumber(value.view()) & 255) >= PersonSet::kPersons) {
         error(lines_.tokenLine, name + ": person number " + std::to_string(tokenNumber(value.view()) & 255) +
-                                    " is outside 0 to 99");
+                                    " is outside 0 to " + std::to_string(PersonSet::kPersons - 1));
       }
       return;
     case Argument::Flag:
@@ -248,19 +256,20 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
       if (depth == 0 && form.opensBlock() && equalsNoCase(value.view(), "end")) {
         warning(lines_.tokenLine, "the flag named end makes the block be passed over at once");
       }
-      if (value.length > 29) {
-        warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than 29 characters and is cut");
+      if (value.length > FlagList::kNameSize - 1) {
+        warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than " +
+                                      std::to_string(FlagList::kNameSize - 1) + " characters and is cut");
       }
       return;
     case Argument::Item:
-      if (facts_.itemsKnown && !contains(facts_.items, value.view())) {
+      if (facts_.itemsKnown && !facts_.knowsItem(value.view())) {
         error(lines_.tokenLine, name + ": there is no item " + quoted(value) +
                                     " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
                                     "not exist!\" and the script stops");
       }
       return;
     case Argument::Player:
-      if (facts_.playersKnown && !contains(facts_.players, value.view())) {
+      if (facts_.playersKnown && !facts_.knowsPlayer(value.view())) {
         error(lines_.tokenLine, "AddPlayer: there is no player " + quoted(value) +
                                     " in scripts\\players.bqs: an empty member joins the party");
       }

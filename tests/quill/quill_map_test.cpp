@@ -244,6 +244,8 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        {"object 3: at pixel", "outside the map"}},
       {"event text too long", jsonMap("", kPlain, R"({"id":3,"type":"event","x":0,"y":0,"properties":[{"name":"text","type":"string","value":")" + std::string(51, 'x') + R"("}]})"),
        {"object 3 (event) at cell (0,0): property \"text\" has 51 characters; at most 50 fit"}},
+      {"fill tile past the background set", jsonMap(R"(,"properties":[{"name":"fillTile","type":"int","value":1200}])", kPlain, ""),
+       {"map property \"fillTile\" is 1200; it must be a whole number from 0 to 1199"}},
       {"offset past the edge", jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":253}])", kPlain, ""),
        {"the map is 4x3 at offset (253,0), which reaches past the game's 256x256 cells"}},
       {"script name as a number", jsonMap(R"(,"properties":[{"name":"script","type":"int","value":3}])", kPlain, ""),
@@ -288,9 +290,16 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
     for (const std::string& e : c.expected) EXPECT_NE(run.err.find(e), std::string::npos) << run.err;
   }
+  // The last values that pass: 100 nested groups, person 99, fill tile 1199, tile 299 blocking.
   auto deep = (dir.root() / "deep.tmj").string();
   writeText(deep, nestedJsonMap(100));
   QuillRun run = runQuill({"map", "build", deep, "-o", (dir.root() / "deep.map").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  auto edges = (dir.root() / "edges.tmj").string();
+  writeText(edges, jsonMap(R"(,"properties":[{"name":"fillTile","type":"int","value":1199}])", kPlain,
+                           R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":99}]})",
+                           R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":299,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"));
+  run = runQuill({"map", "build", edges, "-o", (dir.root() / "edges.map").string()});
   EXPECT_EQ(run.status, 0) << run.err;
 }
 

@@ -408,6 +408,13 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   file->animatedLayer[4] = 297;  // a base whose last frames lie past the set
   file->objectLayer[5] = -1;
   file->foregroundLayer[6] = 999;
+  // Each set's last tile is kept; the one after it is not.
+  file->backgroundLayer[7] = 1199;
+  file->objectLayer[9] = 299;
+  file->objectLayer[10] = 300;
+  file->foregroundLayer[11] = 299;
+  file->foregroundLayer[12] = 300;
+  file->animatedLayer[13] = 299;
   file->occupancyLayer[WorldMap::cellIndex(20, 30)] = 150;
   file->occupancyLayer[WorldMap::cellIndex(21, 30)] = 255;
   file->occupancyLayer[WorldMap::cellIndex(22, 30)] = 254;  // the party's mark is kept
@@ -436,6 +443,12 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   EXPECT_EQ(map.animatedLayer[4], 297);
   EXPECT_EQ(map.objectLayer[5], 0);
   EXPECT_EQ(map.foregroundLayer[6], 0);
+  EXPECT_EQ(map.backgroundLayer[7], 1199);
+  EXPECT_EQ(map.objectLayer[9], 299);
+  EXPECT_EQ(map.objectLayer[10], 0);
+  EXPECT_EQ(map.foregroundLayer[11], 299);
+  EXPECT_EQ(map.foregroundLayer[12], 0);
+  EXPECT_EQ(map.animatedLayer[13], 299);
   EXPECT_EQ(map.occupantAt(20, 30), 0);
   EXPECT_EQ(map.occupantAt(21, 30), 0);
   EXPECT_EQ(map.occupantAt(22, 30), 254);
@@ -455,9 +468,9 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
       "Map .\\maps\\bad.map: the script name has no ending zero byte",
       "Map .\\maps\\bad.map: 2 background tile numbers outside 0..1199 set to 0",
       "Map .\\maps\\bad.map: 1 animated tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 1 object tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 1 foreground tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 1 animated tile numbers 297..299",
+      "Map .\\maps\\bad.map: 2 object tile numbers outside 0..299",
+      "Map .\\maps\\bad.map: 2 foreground tile numbers outside 0..299",
+      "Map .\\maps\\bad.map: 2 animated tile numbers 297..299",
       "Map .\\maps\\bad.map: 2 occupancy values outside 0..99 and 254 cleared",
       "Map .\\maps\\bad.map: 2 persons stand off the map",
       "Map .\\maps\\bad.map: backdrop step x 3 never meets wrap x 16",

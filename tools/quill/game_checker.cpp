@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "known_images.h"
+#include "persons/person_set.h"
+#include "world/tile_bank.h"
 #include "record_file_checker.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
@@ -100,10 +102,11 @@ void GameChecker::checkMap(const std::string& name) {
     const char* name;
     const std::int16_t* cells;
     int limit;
-  } layers[] = {{"background", map->backgroundLayer, 1199},
-                {"animated", map->animatedLayer, 296},
-                {"object", map->objectLayer, 299},
-                {"foreground", map->foregroundLayer, 299}};
+  } layers[] = {{"background", map->backgroundLayer, TileBank::kBackgroundTiles - 1},
+                // An animated tile shows itself and the three after it.
+                {"animated", map->animatedLayer, TileBank::kSetTiles - 4},
+                {"object", map->objectLayer, TileBank::kSetTiles - 1},
+                {"foreground", map->foregroundLayer, TileBank::kSetTiles - 1}};
   for (const Layer& layer : layers) {
     for (std::size_t i = 0; i < mapfile::kCells; ++i) {
       int t = layer.cells[i];
@@ -121,7 +124,8 @@ void GameChecker::checkMap(const std::string& name) {
     if (v == 0) continue;
     if (v >= mapfile::kPersons) {
       report_.error(shown, 0, "cell " + cellText(i) + " holds the occupant " + std::to_string(v) +
-                                  ", which is no person number (1 to 99)");
+                                  ", which is no person number (1 to " +
+                                  std::to_string(PersonSet::kPersons - 1) + ")");
       continue;
     }
     if (map->personX[v] != static_cast<int>(i / 256) || map->personY[v] != static_cast<int>(i % 256)) {

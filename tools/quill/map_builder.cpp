@@ -6,6 +6,8 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "persons/person_set.h"
+#include "world/tile_bank.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ bool MapBuilder::readMapProperties(mapfile::MapData& map, const std::string& scr
   std::int64_t offsetX = 0, offsetY = 0, fill = 0;
   ok &= intProperty(props, "offsetX", 0, 255, offsetX, 0, where);
   ok &= intProperty(props, "offsetY", 0, 255, offsetY, 0, where);
-  ok &= intProperty(props, "fillTile", 0, 1199, fill, 0, where);
+  ok &= intProperty(props, "fillTile", 0, TileBank::kBackgroundTiles - 1, fill, 0, where);
   offsetX_ = static_cast<int>(offsetX);
   offsetY_ = static_cast<int>(offsetY);
   if (offsetX_ + tiled_.width > 256 || offsetY_ + tiled_.height > 256) {
@@ -133,7 +135,9 @@ void MapBuilder::readBlocking(const TiledTileset& tileset, const LayerTarget& ta
       report_.error(tileset.file, line, where + "foreground tiles never block walking; remove \"blocks\"");
     } else if (id < 0 || id >= static_cast<int>(mapfile::kBlockTableBytes)) {
       report_.error(tileset.file, line,
-                    where + "only tiles 0 to 299 can block walking (the game's blocking tables have 300 entries)");
+                    where + "only tiles 0 to " + std::to_string(mapfile::kBlockTableBytes - 1) +
+                        " can block walking (the game's blocking tables have " +
+                        std::to_string(mapfile::kBlockTableBytes) + " entries)");
     } else {
       target.blocks[id] = static_cast<std::uint8_t>(blocks);
     }
@@ -197,11 +201,12 @@ void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY, ma
   std::string where = objectText(object) + " (person) at cell " + cellText(cellX, cellY) + ": ";
   const TiledProperties& props = object.properties;
   if (!findProperty(props, "number")) {
-    error(object.line, where + "no \"number\" property (the person's number, 1 to 99)");
+    error(object.line, where + "no \"number\" property (the person's number, 1 to " +
+                           std::to_string(PersonSet::kPersons - 1) + ")");
     return;
   }
   std::int64_t number = 0, look = 0, facing = 2, wander = 0, animates = 0;
-  bool ok = intProperty(props, "number", 1, 99, number, object.line, where);
+  bool ok = intProperty(props, "number", 1, PersonSet::kPersons - 1, number, object.line, where);
   ok &= intProperty(props, "look", 0, 255, look, object.line, where);
   const TiledProperty* facingWord = findProperty(props, "facing");
   if (facingWord && facingWord->kind == TiledProperty::Kind::String) {
@@ -341,10 +346,10 @@ bool MapBuilder::build(mapfile::MapData& map, const std::string& scriptName) {
   }
   if (!readMapProperties(map, scriptName)) return false;
 
-  LayerTarget targets[] = {{"background", map.backgroundLayer, 1200, map.backgroundBlocks},
-                           {"animated", map.animatedLayer, 300, map.animatedBlocks},
-                           {"object", map.objectLayer, 300, map.objectBlocks},
-                           {"foreground", map.foregroundLayer, 300, nullptr}};
+  LayerTarget targets[] = {{"background", map.backgroundLayer, TileBank::kBackgroundTiles, map.backgroundBlocks},
+                           {"animated", map.animatedLayer, TileBank::kSetTiles, map.animatedBlocks},
+                           {"object", map.objectLayer, TileBank::kSetTiles, map.objectBlocks},
+                           {"foreground", map.foregroundLayer, TileBank::kSetTiles, nullptr}};
   for (const LayerTarget& target : targets) {
     const TiledTileset* tileset = nullptr;
     for (const TiledTileset& t : tiled_.tilesets) {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/game.h"
+#include "host/headless/headless_host.h"
+#include "host/zlib_codec.h"
+#include "save/save_file.h"
+#include "support/test_game.h"
+#include "world/map_file.h"
+
+// A small game in memory on a map of its own, with a save folder, for the save tests:
+// what a save holds can be changed, saved, changed again and loaded back.
+struct SaveFixture {
+  explicit SaveFixture(const TempGameFolder& folder) {
+    folder.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nItem Pear end\nEND!\n");
+    folder.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin HP 10 end\nEND!\n");
+    auto map = std::make_unique<mapfile::MapData>();
+    for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+      map->backgroundLayer[i] = 1;
+      std::memcpy(map->cellEvents[i], "No Event", 9);
+    }
+    std::memcpy(map->mapScriptName, "test.map", 9);
+    std::memcpy(map->headerTextA, "Test Field", 11);
+    folder.write("maps/test.map", mapfile::encodeMap(*map));
+    folder.write("scripts/test/test.bqs",
+                 "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\nend\n");
+    HostOptions options;
+    options.gameRoot = folder.root();
+    options.saveDir = folder.root() / "saves";
+    options.maxTimeMs = std::int64_t{1} << 40;
+    host = std::make_unique<HeadlessHost>(options);
+    GameOptions gameOptions;
+    gameOptions.seed = 9;
+    game = std::make_unique<Game>(*host, gameOptions);
+    game->allocateBuffers();
+    game->vbeScreen.chooseDisplayMode(1);
+    game->keyboard.installKeyboard();
+    game->textPen.setTarget(game->pixels.backBuffer, 320);
+    game->textWindow.setTarget(game->pixels.backBuffer, 320);
+    game->itemCatalog.load();
+    game->party.loadPlayers();
+    game->party.addPlayer("Arin");
+    // Any message the game shows is answered.
+    std::string taps;
+    for (int t = 100; t < 3000000; t += 200) taps += std::to_string(t) + " tap space\n";
+    Replay replay;
+    ReplayError error;
+    parseReplay(taps, replay, error);
+    host->queueReplay(replay);
+    game->worldMap.loadMap(".\\maps\\test.map");
+  }
+
+  std::filesystem::path slotPath(int slot) const {
+    return *host->options().saveDir / ("slot" + std::to_string(slot) + ".save");
+  }
+
+  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<Game> game;
+};
+
+// The bytes of a save with another game's name, its summary and snapshot kept.
+inline std::vector<std::uint8_t> renamedSave(const std::vector<std::uint8_t>& save,
+                                             const std::string& oldName,
+                                             const std::string& newName) {
+  SaveFile::Contents contents;
+  if (SaveFile::decode(save, oldName, true, contents) != SaveFile::Verdict::Good) return {};
+  return SaveFile::encode(newName, contents.summary, contents.fingerprint, contents.snapshot);
+}
+
+// The save with its snapshot changed and everything around it (sizes, checksum) made to
+// fit, as a crafted file would be.
+template <class Change>
+std::vector<std::uint8_t> craftedSave(const std::vector<std::uint8_t>& save,
+                                      const std::string& gameName, Change change) {
+  SaveFile::Contents contents;
+  if (SaveFile::decode(save, gameName, true, contents) != SaveFile::Verdict::Good) return {};
+  change(contents.snapshot);
+  return SaveFile::encode(gameName, contents.summary, contents.fingerprint, contents.snapshot);
+}
+
+// The checksum at the end made right again after a change to the bytes before it.
+inline void fixChecksum(std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 4) return;
+  const std::uint32_t crc = checksum32(std::span<const std::uint8_t>(bytes.data(), bytes.size() - 4));
+  for (int k = 0; k < 4; ++k) bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+}

@@ -1,0 +1,324 @@
+// Saves: what a save brings back, what a damaged or hostile save is told and changes
+// (nothing), and how a save survives a full disk, a read-only folder and a kill.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "host/posix/posix_player_store.h"
+#include "support/save_fixture.h"
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SaveTest : public testing::Test {
+ protected:
+  Game& game() { return *f.game; }
+  const char* save(int slot) { return game().saveSlots.save(slot, game().pixels.backBuffer); }
+  const char* load(int slot, bool& loaded) {
+    return game().saveSlots.load(slot, picture.data(), loaded);
+  }
+
+  TempGameFolder folder;
+  SaveFixture f{folder};
+  std::vector<Color16> picture = std::vector<Color16>(320 * 240, 0x1234);
+};
+
+}  // namespace
+
+TEST_F(SaveTest, ALoadBringsBackTheWorldThePartyAndThePlayTime) {
+  Game& g = game();
+  g.partyGlobals.gold = 777;
+  g.flagList.setFlag("MetTheElder");
+  g.inventory.add("Pear");
+  g.worldMap.viewX = 30;
+  g.worldMap.objectLayer[WorldMap::cellIndex(40, 38)] = 12;  // a script's change
+  g.personSet.leaderFacing = FacingLeft;
+  g.handCursor.choiceFlags[2] = 1;
+  g.host.delayMs(65000);  // 1:05 of play
+  const int randomNext = [&] {
+    RandomGenerator copy = g.random;
+    return copy.next();
+  }();
+  for (int i = 0; i < 100; ++i) g.pixels.backBuffer[i] = 0x0F0F;
+  ASSERT_EQ(save(1), nullptr);
+
+  g.partyGlobals.gold = 5;
+  g.flagList.setFlag("Later");
+  g.inventory.add("Apple");
+  g.worldMap.viewX = 60;
+  g.worldMap.objectLayer[WorldMap::cellIndex(40, 38)] = 0;
+  g.personSet.leaderFacing = FacingDown;
+  g.handCursor.clearChoiceFlags();
+  g.random.next();
+  g.host.delayMs(10000);
+
+  bool loaded = false;
+  EXPECT_EQ(load(1, loaded), nullptr);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(g.partyGlobals.gold, 777);
+  EXPECT_TRUE(g.flagList.testFlag("MetTheElder"));
+  EXPECT_FALSE(g.flagList.testFlag("Later"));
+  EXPECT_EQ(g.inventory.count, 4);
+  EXPECT_EQ(g.worldMap.viewX, 30);
+  EXPECT_EQ(g.worldMap.objectAt(40, 38), 12);
+  EXPECT_EQ(g.personSet.leaderFacing, FacingLeft);
+  EXPECT_EQ(g.handCursor.choiceFlags[2], 1);
+  EXPECT_EQ(g.random.next(), randomNext);
+  EXPECT_EQ(picture[0], 0x0F0F) << "the screen under the menus comes back";
+  char clock[16];
+  formatPlayTime(g.host.programClock() - static_cast<std::uint32_t>(g.partyGlobals.playClockStart),
+                 clock, sizeof clock);
+  EXPECT_STREQ(clock, "0:01:05");
+
+  const SaveSlots::Slot slot = g.saveSlots.describe(1);
+  EXPECT_EQ(slot.state, SaveSlots::State::Good);
+  EXPECT_STREQ(slot.summary.mapHeader, "Test Field");
+  EXPECT_EQ(slot.summary.playHundredths / 100, 65u);
+  EXPECT_EQ(g.saveSlots.describe(2).state, SaveSlots::State::Empty);
+}
+
+namespace {
+
+struct HostileSave {
+  const char* name;
+  // Turns the good save (of game `gameName`) into the hostile one.
+  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&, const std::string&)> make;
+  const char* message;
+  SaveSlots::State shownAs;
+};
+
+constexpr const char* kDamaged = "This save is damaged`and cannot be loaded.";
+
+// Offset of the snapshot's viewX: after the texts, the four layers of 2-byte cells, the
+// occupancy and the event texts.
+constexpr std::size_t kViewXAt = 50 + 40 + 4 * 131072 + 65536 + 3342336;
+
+const HostileSave kHostileSaves[] = {
+    {"CutShort", [](auto s, auto&) { s.resize(s.size() / 2); return s; }, kDamaged,
+     SaveSlots::State::Damaged},
+    {"CutToTheFormatName", [](auto s, auto&) { s.resize(17); return s; }, kDamaged,
+     SaveSlots::State::Damaged},
+    {"Empty", [](auto, auto&) { return std::vector<std::uint8_t>{}; }, kDamaged,
+     SaveSlots::State::Damaged},
+    {"AFlippedByte", [](auto s, auto&) { s[s.size() / 2] ^= 0x40; return s; }, kDamaged,
+     SaveSlots::State::Damaged},
+    {"NotASave", [](auto s, auto&) { s[0] = 'X'; return s; }, kDamaged, SaveSlots::State::Damaged},
+    {"AnotherGames", [](auto s, auto& name) { return renamedSave(s, name, "Some Other Game"); },
+     "This save belongs to another game.", SaveSlots::State::OtherGame},
+    {"ANewerVersion", [](auto s, auto&) { s[16] = 2; return s; },
+     "This save was made by a newer`version of Brightquill.", SaveSlots::State::NewerVersion},
+    {"Huge", [](auto s, auto&) { s.resize(SaveFile::kMaxFileBytes + 1); return s; },
+     "This save is far too large`to be one of this game; not loaded.", SaveSlots::State::Damaged},
+    // Crafted: the checksum fits, the contents do not.
+    {"AViewOffTheMap",
+     [](auto s, auto& name) {
+       return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) { snap[kViewXAt] = 250; });
+     },
+     kDamaged, SaveSlots::State::Good},
+    {"TileNumbersOutsideTheSets",
+     [](auto s, auto& name) {
+       return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) { snap[91] = 0x7F; });
+     },
+     kDamaged, SaveSlots::State::Good},
+    {"ATextWithoutItsZeroByte",
+     [](auto s, auto& name) {
+       return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) {
+         std::memset(snap.data(), 'A', 50);
+       });
+     },
+     kDamaged, SaveSlots::State::Good},
+    {"ASnapshotOneByteShort",
+     [](auto s, auto& name) {
+       return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) { snap.pop_back(); });
+     },
+     kDamaged, SaveSlots::State::Good},
+    // A size of 4 GB unpacked, with the checksum made right: refused before unpacking.
+    {"ASnapshotSizeOf4GB",
+     [](auto s, auto& name) {
+       const std::size_t at = 16 + 2 + 1 + name.size() + 4 + 8 + 50 + 12;
+       for (int k = 0; k < 4; ++k) s[at + k] = 0xFF;
+       fixChecksum(s);
+       return s;
+     },
+     kDamaged, SaveSlots::State::Damaged},
+};
+
+class HostileSaves : public SaveTest, public testing::WithParamInterface<HostileSave> {};
+
+}  // namespace
+
+TEST_P(HostileSaves, AreRefusedWithAMessageAndChangeNothing) {
+  const HostileSave& c = GetParam();
+  Game& g = game();
+  g.partyGlobals.gold = 100;
+  ASSERT_EQ(save(1), nullptr);
+  const std::vector<std::uint8_t> good = readBytes(f.slotPath(1));
+  const std::vector<std::uint8_t> hostile = c.make(good, g.host.gameName());
+  ASSERT_TRUE(!hostile.empty() || std::string(c.name) == "Empty");
+  writeBytes(f.slotPath(1), hostile);
+
+  g.partyGlobals.gold = 5;
+  g.flagList.setFlag("Later");
+  g.worldMap.viewX = 44;
+  const std::uint32_t clockStart = static_cast<std::uint32_t>(g.partyGlobals.playClockStart);
+  bool loaded = true;
+  const char* message = load(1, loaded);
+  ASSERT_NE(message, nullptr);
+  EXPECT_STREQ(message, c.message);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(g.partyGlobals.gold, 5);
+  EXPECT_TRUE(g.flagList.testFlag("Later"));
+  EXPECT_EQ(g.worldMap.viewX, 44);
+  EXPECT_EQ(static_cast<std::uint32_t>(g.partyGlobals.playClockStart), clockStart);
+  EXPECT_EQ(picture[0], 0x1234) << "the picture under the menus is left alone";
+  if (std::string(c.name) != "Huge" && std::string(c.name) != "ASnapshotSizeOf4GB") {
+    // The slots panel shows what it can tell without unpacking.
+    EXPECT_EQ(g.saveSlots.describe(1).state, c.shownAs);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSaves, testing::ValuesIn(kHostileSaves),
+                         [](const testing::TestParamInfo<HostileSave>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(SaveTest, AnEmptySlotSaysSo) {
+  bool loaded = true;
+  EXPECT_STREQ(load(3, loaded), "This slot is empty.");
+  EXPECT_FALSE(loaded);
+}
+
+TEST_F(SaveTest, ASaveOfChangedGameFilesLoadsAndSaysSo) {
+  Game& g = game();
+  g.partyGlobals.gold = 321;
+  ASSERT_EQ(save(2), nullptr);
+  folder.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nItem Plum end\nEND!\n");
+  g.partyGlobals.gold = 1;
+  bool loaded = false;
+  EXPECT_STREQ(load(2, loaded), "Loaded. The game's files have changed`since this save was made.");
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(g.partyGlobals.gold, 321);
+}
+
+namespace {
+
+// Runs `body` in a child process and returns its exit status (or -1 for a signal).
+int inChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two real saves of the fixture's game: the slot's old one and a new one.
+struct TwoSaves {
+  std::vector<std::uint8_t> before, after;
+};
+
+TwoSaves twoSaves(SaveTest& test, Game& g, const std::filesystem::path& slot) {
+  TwoSaves saves;
+  g.partyGlobals.gold = 1;
+  EXPECT_EQ(g.saveSlots.save(1, g.pixels.backBuffer), nullptr);
+  saves.before = readBytes(slot);
+  g.partyGlobals.gold = 2;
+  g.flagList.setFlag("Newer");
+  EXPECT_EQ(g.saveSlots.save(1, g.pixels.backBuffer), nullptr);
+  saves.after = readBytes(slot);
+  writeBytes(slot, saves.before);
+  (void)test;
+  return saves;
+}
+
+}  // namespace
+
+// The program stopped after each step of writing a save: the slot is the old save or the
+// new one, whole, never a mixture and never missing.
+TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
+  const std::filesystem::path slot = f.slotPath(1);
+  const TwoSaves saves = twoSaves(*this, game(), slot);
+  ASSERT_NE(saves.before, saves.after);
+  for (int stopAfter = 0; stopAfter <= 4; ++stopAfter) {
+    writeBytes(slot, saves.before);
+    std::filesystem::remove(slot.string() + ".bak");
+    static int stopStep;
+    stopStep = stopAfter;
+    const int status = inChild([&] {
+      PosixPlayerStore store(slot.parent_path());
+      store.afterStep = [](int step) {
+        if (step == stopStep) _exit(7);
+      };
+      // Step 0 is a kill while the temporary file is being written.
+      if (stopStep == 0) {
+        const std::string temporary = slot.string() + ".tmp";
+        std::ofstream(temporary, std::ios::binary)
+            .write(reinterpret_cast<const char*>(saves.after.data()), 1000);
+        _exit(7);
+      }
+      store.replace("slot1.save", saves.after);
+      return 0;
+    });
+    EXPECT_EQ(status, 7);
+    const std::vector<std::uint8_t> now = readBytes(slot);
+    EXPECT_TRUE(now == saves.before || now == saves.after) << "stopped after step " << stopAfter;
+    EXPECT_EQ(now == saves.after, stopAfter >= 3) << "stopped after step " << stopAfter;
+    // A later save goes through whatever the stopped one left behind.
+    PosixPlayerStore store(slot.parent_path());
+    EXPECT_EQ(store.replace("slot1.save", saves.after), PlayerStore::Result::Ok);
+    EXPECT_EQ(readBytes(slot), saves.after);
+    EXPECT_EQ(readBytes(slot.string() + ".bak"), now) << "the slot's previous save is kept";
+  }
+}
+
+TEST_F(SaveTest, AFullDiskKeepsThePreviousSaveAndSaysSo) {
+  const std::filesystem::path slot = f.slotPath(1);
+  const TwoSaves saves = twoSaves(*this, game(), slot);
+  // A file-size limit below the save's size fails its writing as a full disk does.
+  const int status = inChild([&] {
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Game& g = game();
+    const char* message = g.saveSlots.save(1, g.pixels.backBuffer);
+    return message != nullptr &&
+                   std::string(message) == "The disk is full: not saved.`The slot keeps what it held."
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readBytes(slot), saves.before);
+  EXPECT_FALSE(std::filesystem::exists(slot.string() + ".tmp"));
+}
+
+TEST_F(SaveTest, AReadOnlySaveFolderKeepsThePreviousSaveAndSaysSo) {
+  const std::filesystem::path slot = f.slotPath(1);
+  const TwoSaves saves = twoSaves(*this, game(), slot);
+  ::chmod(slot.parent_path().c_str(), 0555);
+  const int status = inChild([&] {
+    // The superuser writes anywhere: play as nobody.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+    Game& g = game();
+    const char* message = g.saveSlots.save(1, g.pixels.backBuffer);
+    return message != nullptr && std::string(message) ==
+                                     "The save folder cannot be written:`not saved. The slot "
+                                     "keeps what it held."
+               ? 0
+               : 1;
+  });
+  ::chmod(slot.parent_path().c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readBytes(slot), saves.before);
+}

@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include "host/player_folders.h"
 #include "scenario_support.h"
+#include "support/save_fixture.h"
 #include "world/map_file.h"
 
 namespace {
@@ -38,6 +40,11 @@ std::unique_ptr<MapData> plainMap(const char* scriptName) {
 
 void writeMap(const TempGameFolder& game, const std::string& name, const MapData& map) {
   game.write("maps/" + name, mapfile::encodeMap(map));
+}
+
+std::vector<std::uint8_t> readBytesOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string script(const std::string& commands) {
@@ -70,6 +77,8 @@ struct HostileCase {
   const char* replayAlso = "";       // more replay lines, such as holding S
   // What the game folder holds afterwards, where the case is about a file.
   std::function<void(const TempGameFolder&)> leaves = nullptr;
+  // The player asks to go on from save slot 1 (in the folder's "saves").
+  bool loadsSlot1 = false;
 };
 
 // Space every 300 ms (dismissing any message), a capture of the settled screen, escape;
@@ -106,7 +115,9 @@ TEST_P(HostileContent, PlaysOnSafely) {
   std::filesystem::create_directories(work);
   std::ofstream(work / "run.replay") << answeringReplay(c.replayAlso);
   ProgramRun run = runProgram(work, "--headless --mode 1 --seed 3 --max-time 120000 --game " +
-                                        shellQuote(game.root().string()) + " --input run.replay");
+                                        shellQuote(game.root().string()) + " --input run.replay" +
+                                        " --save-dir " + shellQuote((game.root() / "saves").string()) +
+                                        (c.loadsSlot1 ? " --load 1" : ""));
   EXPECT_EQ(run.status, c.status) << run.err;
   if (c.leaves) c.leaves(game);
   if (c.consoleHas != nullptr) {
@@ -152,6 +163,22 @@ std::string repeated(const std::string& piece, int times) {
   out.reserve(piece.size() * static_cast<std::size_t>(times));
   for (int i = 0; i < times; ++i) out += piece;
   return out;
+}
+
+// A sound save of another small game, made this game's, changed by `change`: a save that
+// is refused leaves the game to start anew on the test map.
+void plantSave(const TempGameFolder& game,
+               const std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>, const std::string&)>& change) {
+  TempGameFolder other;
+  SaveFixture fixture(other);
+  // Loaded, this save would show background tile 50 everywhere.
+  for (std::int16_t& tile : fixture.game->worldMap.backgroundLayer) tile = 50;
+  ASSERT_EQ(fixture.game->saveSlots.save(1, fixture.game->pixels.backBuffer), nullptr);
+  const std::string name = gameNameFromFolder(game.root());
+  const std::vector<std::uint8_t> good =
+      renamedSave(readBytesOf(fixture.slotPath(1)), fixture.host->gameName(), name);
+  ASSERT_FALSE(good.empty());
+  game.write("saves/slot1.save", change(good, name));
 }
 
 const HostileCase kCases[] = {
@@ -298,6 +325,40 @@ const HostileCase kCases[] = {
          EXPECT_EQ(entry.path().extension(), entry.path().filename() == "sshot.raw" ? ".raw" : "")
              << "left behind: " << entry.path();
      }},
+    // Saves loaded at start with --load 1: each is refused and the game starts anew.
+    {"ASaveCutShort",
+     [](const TempGameFolder& g) {
+       plantSave(g, [](auto s, auto&) { s.resize(s.size() / 3); return s; });
+     },
+     nullptr, 0, true, "", nullptr, true},
+    {"ASaveWithFlippedBytes",
+     [](const TempGameFolder& g) {
+       plantSave(g, [](auto s, auto&) {
+         for (std::size_t i = 40; i < s.size(); i += 997) s[i] ^= 0x5A;
+         return s;
+       });
+     },
+     nullptr, 0, true, "", nullptr, true},
+    {"AnotherGamesSave",
+     [](const TempGameFolder& g) {
+       plantSave(g, [](auto s, auto& name) { return renamedSave(s, name, "Another Game"); });
+     },
+     nullptr, 0, true, "", nullptr, true},
+    {"AHugeSave",
+     [](const TempGameFolder& g) {
+       plantSave(g, [](auto s, auto&) { s.resize(SaveFile::kMaxFileBytes * 2, 0xAB); return s; });
+     },
+     nullptr, 0, true, "", nullptr, true},
+    // The checksum fits; the persons stand off the map.
+    {"ACraftedSaveWithPersonsOffTheMap",
+     [](const TempGameFolder& g) {
+       plantSave(g, [](auto s, auto& name) {
+         return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) {
+           for (std::size_t i = snap.size() / 2; i < snap.size() / 2 + 4000; ++i) snap[i] = 0xEE;
+         });
+       });
+     },
+     nullptr, 0, true, "", nullptr, true},
 };
 
 }  // namespace

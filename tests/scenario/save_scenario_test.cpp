@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "demo_support.h"
+#include "save/save_file.h"
 
 namespace {
 
@@ -151,4 +152,84 @@ TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
   // The story still ends with the lantern lit.
   PngImage end = loadPng(work / ("b-" + captures.back()));
   EXPECT_EQ(rgbAt(end, 152, 85), 0xF8F0C8u);
+}
+
+// Saving into a used slot asks; "No" leaves the save as it was, "Yes" replaces it and
+// keeps the old one as .bak. The saves go to the player's data folder, not the game's.
+TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
+  std::vector<ReplayLine> lines;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time < 15300) lines.push_back(line);
+  }
+  for (const ReplayLine& line : slotCommand(20000, 3)) lines.push_back(line);
+  // Twenty seconds on, the same slot again: the question, answered No, then Yes.
+  lines.push_back({25000, " tap space"});
+  lines.push_back({27500, " capture question.png"});
+  lines.push_back({27600, " tap down"});
+  lines.push_back({28000, " tap space"});
+  lines.push_back({30000, " tap space"});
+  lines.push_back({32500, " tap space"});
+  lines.push_back({34000, " end"});
+  const auto data = work / "data-home";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  std::ofstream(work / "asks.replay") << replayText(lines);
+  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
+                                        " --input asks.replay");
+  ::unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto folder = data / "brightquill" / "The_Lantern_of_Brightquill";
+  ASSERT_TRUE(std::filesystem::exists(folder / "slot1.save")) << "saved under XDG_DATA_HOME";
+  ASSERT_TRUE(std::filesystem::exists(folder / "slot1.save.bak")) << "Yes replaced the save";
+  // The first save (made at 24 s of play) is the one kept: "No" saved nothing; the slot
+  // holds the save made after "Yes", at 32 s.
+  auto playSeconds = [](const std::filesystem::path& file) {
+    const std::string text = readWholeFile(file);
+    SaveFile::Contents contents;
+    EXPECT_EQ(SaveFile::decode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                               "The Lantern of Brightquill", false, contents),
+              SaveFile::Verdict::Good);
+    return contents.summary.playHundredths / 100;
+  };
+  EXPECT_EQ(playSeconds(folder / "slot1.save.bak"), 24u);
+  EXPECT_EQ(playSeconds(folder / "slot1.save"), 32u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BRIGHTQUILL_GAME)) {
+    EXPECT_NE(entry.path().extension(), ".save") << "a save in the game folder: " << entry.path();
+  }
+  // The question in the text window, the hand on "Yes" at the first answer's place.
+  PngImage hand;
+  std::string error;
+  ASSERT_TRUE(readPng(BRIGHTQUILL_SOURCE "/content/images/hand.png", hand, error)) << error;
+  PngImage question = loadPng(work / "question.png");
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const std::uint8_t* h = &hand.rgba[(y * 16 + x) * 4];
+      if (h[3] != 0) {
+        ASSERT_EQ(rgbAt(question, 36 + x, 31 + y), shownRgb(h)) << x << "," << y;
+      }
+    }
+  }
+}
+
+// --load 1 after the title goes on from the save: the rest of the walkthrough, begun
+// where it was saved, still ends with the lantern lit.
+TEST_F(SaveScenario, LoadOnTheCommandLineGoesOnFromTheSave) {
+  std::vector<ReplayLine> untilSaved;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time < 55000) untilSaved.push_back(line);
+  }
+  for (const ReplayLine& line : slotCommand(55000, 3)) untilSaved.push_back(line);
+  untilSaved.push_back({59200, " end"});
+  ProgramRun first = play("first", replayText(untilSaved), "saves");
+  ASSERT_EQ(first.status, 0) << first.err;
+
+  // The title is answered at 5 s; the walk goes on at 8 s where it went on at 56.8 s.
+  std::vector<ReplayLine> rest = {{5000, " tap space"}};
+  const std::int64_t shift = 56799 - 8000;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time >= 56799) rest.push_back({line.time - shift, line.action});
+  }
+  rest.insert(rest.end() - 1, {rest.back().time - 100, " capture end.png"});
+  ProgramRun second = play("second", replayText(rest), "saves", "--load 1");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(rgbAt(loadPng(work / "end.png"), 152, 85), 0xF8F0C8u) << "the lantern is lit";
 }

@@ -7,6 +7,7 @@
 #include "check_command.h"
 #include "image_command.h"
 #include "map_command.h"
+#include "new_command.h"
 #include "usage_error.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr char kHelp[] =
     "  map render FILE.map --game DIR -o PNG   a map drawn as the game draws it\n"
     "  check [GAME_DIR]                 what would go wrong when the game is played\n"
     "  build SRC -o GAME                a game's sources to a game folder, checked\n"
+    "  new DIR                          the sources of a small game to start from\n"
     "\n"
     "Problems are printed as file:line: message; the exit status is 0, 1 on errors,\n"
     "or 2 when the command line is wrong.\n";
@@ -64,5 +66,6 @@ int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "map") return MapCommand().run(rest, out, err);
   if (command == "check") return CheckCommand().run(rest, out, err);
   if (command == "build") return BuildCommand().run(rest, out, err);
+  if (command == "new") return NewCommand().run(rest, out, err);
   throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "base/color16.h"
+#include "quill_run.h"
+#include "support/test_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+  auto bytes = readBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+#ifdef BRIGHTQUILL_PROGRAM
+// A game maker's first minutes: quill new, quill build, play. The party walks the path to
+// the chest and opens it: the chest's script runs, gives the key and shows the open chest.
+TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
+  TempGameFolder work;
+  const fs::path sources = work.root() / "Moss Hollow";
+  QuillRun made = runQuill({"new", sources.string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  QuillRun built = runQuill({"build", sources.string(), "-o", (sources / "game").string()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.out.find("0 error(s), 0 warning(s)"), std::string::npos) << built.out;
+
+  std::string replay = "3000 tap space\n8000 tap space\n";
+  int t = 9500;
+  for (int i = 0; i < 8; ++i, t += 400) replay += std::to_string(t) + " tap right\n";
+  // The chest's message is dismissed before the capture: the open chest is drawn at the
+  // redraw after it.
+  replay += std::to_string(t) + " tap down\n" + std::to_string(t + 800) + " tap space\n" +
+            std::to_string(t + 4000) + " tap space\n" + std::to_string(t + 5000) + " capture chest.raw\n" +
+            std::to_string(t + 5500) + " press escape\n";
+  writeText(work.root() / "walk.replay", replay);
+  std::string command = std::string("'") + BRIGHTQUILL_PROGRAM + "' --headless --mode 1 --seed 1 --trace --game " +
+                        quoted(sources / "game") + " --input " + quoted(work.root() / "walk.replay") + " >" +
+                        quoted(work.root() / "out.txt") + " 2>" + quoted(work.root() / "err.txt");
+  command = "cd " + quoted(work.root()) + " && " + command;
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::string err = readText(work.root() / "err.txt");
+  EXPECT_NE(err.find(".\\scripts\\field\\118112.bqs:"), std::string::npos) << err;
+  EXPECT_NE(err.find("flag ChestOpened set"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Error"), std::string::npos) << err;
+  EXPECT_NE(readText(work.root() / "out.txt").find("Moss Hollow"), std::string::npos)
+      << "the farewell names the new game";
+
+  // The party stands on (118, 111) facing the chest: its cell is drawn at (144, 128), open.
+  std::string shot = readText(work.root() / "chest.raw");
+  ASSERT_EQ(shot.size(), 76800u * 3);
+  std::size_t at = (static_cast<std::size_t>(128 + 7) * 320 + 144 + 5) * 3;
+  EXPECT_EQ(packColor(static_cast<std::uint8_t>(shot[at]) >> 3, static_cast<std::uint8_t>(shot[at + 1]) >> 2,
+                      static_cast<std::uint8_t>(shot[at + 2]) >> 3),
+            packColor(40 >> 3, 24 >> 2, 12 >> 3));
+}
+#endif
+
+// The editor offers the classes and the map's properties instead of the game maker typing
+// them; the names are the ones map build reads.
+TEST(QuillNew, TheTiledProjectDefinesPersonEventAndTheMapProperties) {
+  TempGameFolder work;
+  const fs::path sources = work.root() / "g";
+  ASSERT_EQ(runQuill({"new", sources.string()}).status, 0);
+  auto project = nlohmann::json::parse(readText(sources / "game.tiled-project"));
+  std::map<std::string, std::vector<std::string>> members;
+  for (const auto& type : project["propertyTypes"]) {
+    if (type["type"] != "class") continue;
+    for (const auto& member : type["members"]) members[type["name"]].push_back(member["name"]);
+  }
+  EXPECT_EQ(members["person"],
+            (std::vector<std::string>{"number", "look", "facing", "wanderChance", "animates", "label"}));
+  EXPECT_EQ(members["event"], (std::vector<std::string>{"text"}));
+  for (const char* name : {"script", "offsetX", "offsetY", "fillTile", "defaultEvent", "backdropTile"}) {
+    EXPECT_NE(std::find(members["map"].begin(), members["map"].end(), name), members["map"].end()) << name;
+  }
+  // A second quill new into the same folder is refused: nothing of the game is overwritten.
+  QuillRun again = runQuill({"new", sources.string()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("not empty"), std::string::npos);
+}

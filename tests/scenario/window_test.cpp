@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "host/png_codec.h"
 #include "host/replay.h"
 #include "support/test_game.h"
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "support/virtual_display.h"
+
+extern char** environ;
+#endif
 
 namespace {
 
@@ -181,3 +198,200 @@ TEST(Window, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
   EXPECT_NE(run.err.find("no display available"), std::string::npos) << run.err;
 #endif
 }
+
+// --- what the screen shows, read from the X server itself ---
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+namespace {
+
+// The title pattern of writeTitleGame as the screen shows it: RGB565, each channel
+// widened to 8 bits again. Below the title's 135 lines the picture is black.
+std::uint32_t titlePixel(int x, int y) {
+  if (y >= 135) return 0;
+  const int r = ((x * 7 + y) & 255) >> 3, g = ((x + y * 3) & 255) >> 2, b = ((x ^ y) & 255) >> 3;
+  return static_cast<std::uint32_t>(((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) |
+                                    (b << 3 | b >> 2));
+}
+
+// The brightquill program started in the background on the test's display.
+class WindowRun {
+ public:
+  WindowRun(const VirtualDisplay& display, const std::filesystem::path& work,
+            const std::vector<std::string>& options) {
+    std::vector<std::string> args = {BRIGHTQUILL_PROGRAM};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The X and GL libraries keep a few allocations to the end (see above).
+    std::vector<std::string> env = {"DISPLAY=" + display.name(), "ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
+          entry.rfind("SDL_", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) {
+        env.push_back(entry);
+      }
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    err_ = work / "window-stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~WindowRun() {
+    if (pid_ > 0 && !ended()) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool ended() {
+    if (pid_ <= 0 || done_) return true;
+    done_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+    return done_;
+  }
+  std::string err() const { return readFile(err_); }
+
+ private:
+  pid_t pid_ = -1;
+  bool done_ = false;
+  std::filesystem::path err_;
+};
+
+}  // namespace
+
+TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  std::ofstream(folder.root() / "replay.txt") << "4000 end\n";
+  WindowRun run(display, folder.root(),
+                {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7",
+                 "--input", (folder.root() / "replay.txt").string()});
+  // Polled until the game ends: when the screen showed the title and nothing else.
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> first, last;
+  VirtualDisplay::waitFor(
+      [&] {
+        const VirtualDisplay::WindowId window = display.windowOf(run.pid());
+        if (window != 0) {
+          const std::vector<std::uint32_t> shown = display.pixelsOf(display.placeOf(window));
+          bool title = shown.size() == 320u * 240u;
+          for (int y = 0; title && y < 240; y += 3) {
+            for (int x = 0; title && x < 320; x += 7) title = shown[y * 320 + x] == titlePixel(x, y);
+          }
+          if (title) {
+            if (!first) first = Clock::now();
+            last = Clock::now();
+          }
+        }
+        return run.ended();
+      },
+      60);
+  ASSERT_TRUE(first.has_value()) << "the title alone was never on the screen\n" << run.err();
+  // The pause is 1000 ms; its frame must be there for most of it, not only at its end.
+  EXPECT_GE(std::chrono::duration<double>(*last - *first).count(), 0.5);
+}
+
+TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedByF12) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  const auto pictures = folder.root() / "pictures";
+  std::ofstream(folder.root() / "replay.txt") << "60000 end\n";
+  WindowRun run(display, folder.root(),
+                {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7",
+                 "--input", (folder.root() / "replay.txt").string(), "--pictures", pictures.string()});
+  VirtualDisplay::WindowId window = 0;
+  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+      << run.err();
+  // The title message typed out and waiting for the action key: the same picture for a
+  // second, and not the title alone.
+  std::vector<std::uint32_t> message;
+  ASSERT_TRUE(VirtualDisplay::waitFor(
+      [&] {
+        std::vector<std::uint32_t> now = display.pixelsOf(display.placeOf(window));
+        const bool steady = now.size() == 320u * 240u && now == message &&
+                            now[50 * 320 + 100] != titlePixel(100, 50);
+        message = std::move(now);
+        if (!steady) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        return steady;
+      },
+      40))
+      << run.err();
+
+  // Another window over it, then gone: the message is drawn again.
+  const VirtualDisplay::Place place = display.placeOf(window);
+  display.cover(place);
+  ASSERT_TRUE(VirtualDisplay::waitFor(
+      [&] { return display.pixelsOf(place)[120 * 320 + 160] == 0xFFFFFF; }, 10));
+  display.uncover();
+  EXPECT_TRUE(VirtualDisplay::waitFor([&] { return display.pixelsOf(place) == message; }, 10))
+      << "the uncovered window does not show the message again";
+
+  // Resized to 700x500: the picture at 2x, centred, black around it.
+  display.resize(window, 700, 500);
+  auto scaledTwice = [&] {
+    const VirtualDisplay::Place now = display.placeOf(window);
+    if (now.w != 700 || now.h != 500) return false;
+    const std::vector<std::uint32_t> shown = display.pixelsOf(now);
+    for (int y = 0; y < 500; y += 5) {
+      for (int x = 0; x < 700; x += 5) {
+        const bool inside = x >= 30 && x < 670 && y >= 10 && y < 490;
+        const std::uint32_t want = inside ? message[(y - 10) / 2 * 320 + (x - 30) / 2] : 0;
+        if (shown[y * 700 + x] != want) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(VirtualDisplay::waitFor(scaledTwice, 10)) << "the resized window is not the picture at 2x";
+
+  // F12: the picture at 1x and at the window's scale, in the pictures folder.
+  display.tap(window, "F12");
+  auto saved = [&] {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures, ec)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return saved().size() == 2; }, 10)) << run.err();
+  const std::vector<std::filesystem::path> files = saved();
+  EXPECT_NE(files[0].filename().string().find("-2x.png"), std::string::npos) << files[0];
+  EXPECT_EQ(files[1].extension(), ".png");
+  EXPECT_NE(run.err().find("picture saved as " + files[1].string()), std::string::npos) << run.err();
+  struct Expected {
+    std::size_t file;
+    int width, height, scale;
+  };
+  for (const Expected& e : {Expected{1, 320, 240, 1}, Expected{0, 640, 480, 2}}) {
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(readPng(files[e.file].string(), image, error)) << error;
+    ASSERT_EQ(image.width, e.width);
+    ASSERT_EQ(image.height, e.height);
+    int wrong = 0;
+    for (int y = 0; y < e.height; ++y) {
+      for (int x = 0; x < e.width; ++x) {
+        const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * e.width + x) * 4];
+        const auto rgb = static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+        wrong += rgb != message[y / e.scale * 320 + x / e.scale];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << files[e.file];
+  }
+}
+
+#endif

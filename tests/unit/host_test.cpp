@@ -293,7 +293,7 @@ TEST(FramePacer, KnowsTheRetraceBoundariesOfTheGameClock) {
   for (const Case& c : cases) EXPECT_EQ(FramePacer::onRetraceBoundary(c.micros), c.boundary) << c.micros;
 }
 
-TEST(FramePacer, HoldsSixtyRetracesASecondWithoutSpinningACore) {
+TEST(FramePacerTiming, HoldsSixtyRetracesASecondWithoutSpinningACore) {
   FramePacer pacer;
   pacer.anchor(0);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -307,7 +307,7 @@ TEST(FramePacer, HoldsSixtyRetracesASecondWithoutSpinningACore) {
   EXPECT_EQ(pacer.retraceLateness().count() + pacer.reanchorCount(), 30);
 }
 
-TEST(FramePacer, AGameFarBehindIsNotHurriedToCatchUp) {
+TEST(FramePacerTiming, AGameFarBehindIsNotHurriedToCatchUp) {
   FramePacer pacer;
   pacer.anchor(0);
   // As if a load took a tenth of a second: the first retrace is long overdue.

@@ -225,7 +225,16 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
       {"infinite map", R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
        {"the map is infinite"}},
       {"tile of another tileset", jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),
-       {"layer \"background\" cell (2,1): the tile (gid 1202) is from the tileset \"foreground\", not from \"background\""}},
+       {"layer \"background\" cell (2,1): the tile (gid 1202) is from the tileset \"foreground\" (gids 1201 to 1500), "
+        "not from \"background\""}},
+      {"tile past its own tileset",
+       jsonMap("", "[1,2,3,4,5,6,86,8,9,10,11,12]", "", R"([{"firstgid":1,"name":"background","tilecount":28},
+                {"firstgid":112,"name":"foreground","tilecount":19}])"),
+       {"layer \"background\" cell (2,1): the tile (gid 86) is past the end of the tileset \"background\" (gids 1 to 28)"}},
+      {"tile between two tilesets of another layer",
+       jsonMap("", "[1,2,3,4,5,6,140,8,9,10,11,12]", "", R"([{"firstgid":1,"name":"background","tilecount":28},
+                {"firstgid":112,"name":"foreground","tilecount":19}])"),
+       {"the tile (gid 140) is past the end of the tileset \"foreground\" (gids 112 to 130), not from \"background\""}},
       {"wrong tile count", jsonMap("", "[1,2,3]", ""), {"layer \"background\": the layer data holds 3 tiles, but the layer has 12"}},
       {"person without number", jsonMap("", kPlain, R"({"id":4,"name":"bob","type":"person","x":16,"y":32})"),
        {"object 4 \"bob\" (person) at cell (1,2): no \"number\" property"}},
@@ -406,6 +415,73 @@ TEST(QuillMapBuild, TheEditorsOwnJsonExportBuildsTheSame) {
   QuillRun run = runQuill({"map", "build", tmj, "-o", b});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(readBytes(a) == readBytes(b));
+}
+
+// Every export opens in the map editor and survives a save in either of its formats: the
+// map built from what the editor writes is the map exported, byte for byte.
+TEST(QuillMapExport, EveryExportSurvivesASaveInTheEditor) {
+  if (std::system("command -v tiled >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "the map editor is not installed";
+  }
+  TempGameFolder dir;
+  auto town = (dir.root() / "town.map").string();
+  ASSERT_EQ(runQuill({"map", "build", fixture("maps/town_csv.tmj"), "-o", town}).status, 0);
+  // A map of every set's last tile, and one in a game folder whose tile sets draw it.
+  auto edges = std::make_unique<mapfile::MapData>();
+  edges->backgroundLayer[255 * 256 + 255] = 1199;
+  edges->animatedLayer[3] = 299;
+  edges->objectLayer[4] = 299;
+  edges->foregroundLayer[256] = 299;
+  edges->objectBlocks[299] = 1;
+  std::strcpy(edges->mapScriptName, "edges");
+  dir.write("odd/edges.map", mapfile::encodeMap(*edges));
+  dir.write("game/maps/edges.map", mapfile::encodeMap(*edges));
+  std::vector<std::uint8_t> tiles(320 * 960 * 3, 0);
+  tiles[0] = 0xF8;  // tile 0's first pixel red
+  dir.write("game/data/tiles.raw", tiles);
+  for (const char* set : {"atiles.raw", "otiles.raw", "ftiles.raw"}) {
+    dir.write(std::string("game/data/") + set, std::vector<std::uint8_t>(320 * 240 * 3, 0x40));
+  }
+  struct Case {
+    std::string map;
+    std::string folder;  // where the export goes
+  } cases[] = {{town, "plain"}, {(dir.root() / "odd/edges.map").string(), "odd"},
+               {(dir.root() / "game/maps/edges.map").string(), "game/tiled"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    std::filesystem::create_directories(dir.root() / c.folder);
+    auto exported = (dir.root() / c.folder / "export.tmj").string();
+    QuillRun ex = runQuill({"map", "export", c.map, "-o", exported});
+    ASSERT_EQ(ex.status, 0) << ex.err;
+    EXPECT_EQ(ex.err, "");
+    for (const char* format : {"json", "tmx"}) {
+      SCOPED_TRACE(format);
+      auto saved = (dir.root() / c.folder / (std::string("saved.") + (format[0] == 'j' ? "tmj" : "tmx"))).string();
+      std::string command = "xvfb-run -a tiled --export-map " + std::string(format) + " '" + exported + "' '" +
+                            saved + "' >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      auto rebuilt = (dir.root() / c.folder / "edges.map").string();
+      QuillRun build = runQuill({"map", "build", saved, "-o", rebuilt});
+      ASSERT_EQ(build.status, 0) << build.err;
+      EXPECT_TRUE(readBytes(rebuilt) == readBytes(c.map));
+    }
+  }
+  // In the game folder the tileset pictures are the game's own tile sets.
+  PngImage sheet;
+  std::string why;
+  ASSERT_TRUE(readPng((dir.root() / "game/tiled/tiles.png").string(), sheet, why)) << why;
+  ASSERT_EQ(sheet.width, 320);
+  ASSERT_EQ(sheet.height, 960);
+  EXPECT_EQ(sheet.rgba[0], 255);
+  EXPECT_EQ(sheet.rgba[1], 0);
+  EXPECT_EQ(sheet.rgba[4], 0);
+
+  // A file in the way of a sheet is never overwritten.
+  writeText(dir.root() / "plain" / "atiles.png", "my own notes");
+  QuillRun blocked = runQuill({"map", "export", town, "-o", (dir.root() / "plain" / "again.tmj").string()});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("atiles.png: error: is in the way"), std::string::npos) << blocked.err;
+  EXPECT_EQ(readBytes(dir.root() / "plain" / "atiles.png").size(), 12u);
 }
 
 }  // namespace

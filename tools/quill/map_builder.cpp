@@ -28,6 +28,13 @@ int cellOf(double pixels) {
   return cell >= 0 && cell < 4096 ? static_cast<int>(cell) : -1;
 }
 
+// The gids a tileset holds, as the map editor numbers them.
+std::string gidRange(const TiledTileset& tileset) {
+  if (tileset.tileCount <= 0) return "gids from " + std::to_string(tileset.firstGid);
+  return "gids " + std::to_string(tileset.firstGid) + " to " +
+         std::to_string(static_cast<std::uint64_t>(tileset.firstGid) + static_cast<std::uint64_t>(tileset.tileCount) - 1);
+}
+
 }  // namespace
 
 bool MapBuilder::intProperty(const TiledProperties& properties, const std::string& name,
@@ -176,11 +183,18 @@ void MapBuilder::buildLayer(const TiledTileLayer& layer, const LayerTarget& targ
         for (const TiledTileset& t : tiled_.tilesets) {
           if (t.firstGid <= gid && (!owner || t.firstGid > owner->firstGid)) owner = &t;
         }
-        if (!tileset || owner != tileset ||
-            (tileset->tileCount > 0 && gid >= tileset->firstGid + static_cast<std::uint32_t>(tileset->tileCount))) {
-          std::string from = owner ? " is from the tileset \"" + owner->name + "\"" : " is from no tileset";
-          cellError(x, y, "the tile (gid " + std::to_string(gid) + ")" + from + ", not from \"" +
-                              target.name + "\"");
+        const bool pastOwner = owner && owner->tileCount > 0 &&
+                               gid - owner->firstGid >= static_cast<std::uint32_t>(owner->tileCount);
+        if (!tileset || owner != tileset || pastOwner) {
+          std::string why = "the tile (gid " + std::to_string(gid) + ")";
+          if (!owner) {
+            why += " is from no tileset";
+          } else {
+            why += (pastOwner ? " is past the end of the tileset \"" : " is from the tileset \"") + owner->name +
+                   "\" (" + gidRange(*owner) + ")";
+          }
+          if (owner != tileset) why += std::string(", not from \"") + target.name + "\"";
+          cellError(x, y, why);
           continue;
         }
         std::uint32_t local = gid - tileset->firstGid;

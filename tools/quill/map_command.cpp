@@ -10,6 +10,7 @@
 #include "map_info.h"
 #include "map_renderer.h"
 #include "host/png_codec.h"
+#include "tile_sheets.h"
 #include "tiled_files.h"
 #include "usage_error.h"
 
@@ -44,9 +45,12 @@ constexpr char kHelp[] =
     "          tileset tiles \"blocks\" (bool, or a number 0-255) fills the blocking\n"
     "                        table of the background, animated or object layer\n"
     "export  a game map file becomes a Tiled JSON map by the same conventions, so that\n"
-    "        building the export gives the same file. Tilesets point at tiles.png,\n"
-    "        atiles.png, otiles.png, ftiles.png (after --images). What the conventions\n"
-    "        cannot carry is named in a warning.\n"
+    "        building the export gives the same file, also after the map editor saved\n"
+    "        it. Tilesets point at tiles.png, atiles.png, otiles.png, ftiles.png: after\n"
+    "        --images FOLDER/ as they are, else written beside the export (the game\n"
+    "        folder's tile sets when the map lies in its maps folder, numbered\n"
+    "        placeholders otherwise). What the conventions cannot carry is named in a\n"
+    "        warning.\n"
     "info    prints what a map file holds: script, backdrop, layers, blocking tiles,\n"
     "        event cells and persons.\n"
     "render  draws the whole map (or the cell rectangle X,Y,W,H) with the game folder's\n"
@@ -138,6 +142,11 @@ int MapCommand::exportMap(const std::string& input, const std::string& output, c
     return 1;
   }
   std::string json = MapExporter(*map, input, report).toJson(images);
+  // Without a folder of the user's own pictures, the tilesets need pictures beside the map.
+  if (images.empty() && !TileSheets::write(input, std::filesystem::path(output).parent_path(), report)) {
+    report.print(err);
+    return 1;
+  }
   std::ofstream file(output, std::ios::binary | std::ios::trunc);
   if (file) file << json;
   if (!file) report.error(output, 0, "cannot write the map");

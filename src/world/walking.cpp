@@ -64,32 +64,40 @@ bool Walking::canPersonMoveLeft(int x, int y) { return canPersonMove(kLeft, x, y
 bool Walking::canPersonMoveUp(int x, int y) { return canPersonMove(kUp, x, y); }
 bool Walking::canPersonMoveDown(int x, int y) { return canPersonMove(kDown, x, y); }
 
+namespace {
+
+bool viewOnMap(std::int64_t x, std::int64_t y) {
+  return x >= 0 && x <= WorldMap::kMaxViewX && y >= 0 && y <= WorldMap::kMaxViewY;
+}
+
+}  // namespace
+
+bool Walking::refusedPastEdge(const Direction& d) {
+  const WorldMap& map = game_.worldMap;
+  if (viewOnMap(map.viewX, map.viewY) &&
+      viewOnMap(std::int64_t{map.viewX} + d.dx, std::int64_t{map.viewY} + d.dy))
+    return false;
+  if (!reportedScrollPastEdge_) {
+    reportedScrollPastEdge_ = true;
+    game_.host.writeErr("Map " + std::string(map.mapPath) +
+                        ": a scroll would move the view past the map's edge (view " +
+                        std::to_string(map.viewX) + ", " + std::to_string(map.viewY) +
+                        "); the party stays where it is\n");
+  }
+  return true;
+}
+
 void Walking::stepParty(const Direction& d) {
   WorldMap& map = game_.worldMap;
   MapView& view = game_.mapView;
-  const int newViewX = map.viewX + d.dx;
-  const int newViewY = map.viewY + d.dy;
-  if (newViewX < 0 || newViewX > WorldMap::kMaxViewX || newViewY < 0 ||
-      newViewY > WorldMap::kMaxViewY || map.viewX < 0 || map.viewX > WorldMap::kMaxViewX ||
-      map.viewY < 0 || map.viewY > WorldMap::kMaxViewY) {
-    if (!reportedScrollPastEdge_) {
-      reportedScrollPastEdge_ = true;
-      game_.host.writeErr("Map " + std::string(map.mapPath) +
-                          ": a scroll would move the view past the map's edge (view " +
-                          std::to_string(map.viewX) + ", " + std::to_string(map.viewY) +
-                          "); the party stays where it is\n");
-    }
-    return;
-  }
-  const MapCell party = partyCell(map.viewX, map.viewY);
-  const int partyX = party.x;
-  const int partyY = party.y;
-  const int targetX = partyX + d.dx;
-  const int targetY = partyY + d.dy;
+  if (refusedPastEdge(d)) return;
+  const WorldMap::ViewPosition start = map.viewPosition();
+  const MapCell party = partyCell(start.x, start.y);
+  const MapCell target{party.x + d.dx, party.y + d.dy};
 
   map.stepOffsetX = 0;
   map.stepOffsetY = 0;
-  map.occupancyLayer[WorldMap::cellIndex(targetX, targetY)] = WorldMap::kPartyMark;
+  map.occupancyLayer[WorldMap::cellIndex(target.x, target.y)] = WorldMap::kPartyMark;
   PersonSet& persons = game_.personSet;
   for (int i = 1; i <= 15; i += 2) {
     map.stepOffsetX = static_cast<std::int16_t>(-d.dx * i);
@@ -100,10 +108,29 @@ void Walking::stepParty(const Direction& d) {
     view.showView(d.dx * i, d.dy * i);
     view.finishFrame();
   }
-  map.occupancyLayer[WorldMap::cellIndex(partyX, partyY)] = 0;
-  map.viewX = newViewX;
-  map.viewY = newViewY;
-  map.occupancyLayer[WorldMap::cellIndex(targetX, targetY)] = WorldMap::kPartyMark;
+
+  // The scripts run by those frames may have warped or scrolled the party; the step goes
+  // on from where they left it. Then this step's own marks are stale: the one ahead of the
+  // old cell is taken back where it is still there, and only the cell the party leaves
+  // now is cleared if it holds the party's mark (after a warp it may hold a person).
+  const WorldMap::ViewPosition now = map.viewPosition();
+  const bool movedInside = now.x != start.x || now.y != start.y;
+  if (movedInside) {
+    std::uint8_t& ahead = map.occupancyLayer[WorldMap::cellIndex(target.x, target.y)];
+    if (ahead == WorldMap::kPartyMark) ahead = 0;
+    map.stepOffsetX = 0;
+    map.stepOffsetY = 0;
+    if (refusedPastEdge(d)) {
+      view.composeView();
+      return;
+    }
+  }
+  const MapCell from = partyCell(now.x, now.y);
+  std::uint8_t& left = map.occupancyLayer[WorldMap::cellIndex(from.x, from.y)];
+  if (!movedInside || left == WorldMap::kPartyMark) left = 0;
+  map.viewX = now.x + d.dx;
+  map.viewY = now.y + d.dy;
+  map.occupancyLayer[WorldMap::cellIndex(from.x + d.dx, from.y + d.dy)] = WorldMap::kPartyMark;
   map.stepOffsetX = 0;
   map.stepOffsetY = 0;
   view.composeView();
@@ -130,8 +157,11 @@ void Walking::warp(int x, int y, std::string_view mapName, std::uint8_t facing) 
   game_.screenEffects.fadeOut();
   // The party stands on (x, y) only where the whole view stays on the map; elsewhere the
   // view is held at the edge and the party stands as near as it can.
-  const int viewX = std::clamp(x - screen::kPartyColumn, 0, WorldMap::kMaxViewX);
-  const int viewY = std::clamp(y - screen::kPartyRow, 0, WorldMap::kMaxViewY);
+  // Wide, so that any number a script gives stays a number (x - 10 of the lowest int).
+  const auto viewX = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{x} - screen::kPartyColumn, 0, WorldMap::kMaxViewX));
+  const auto viewY = static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{y} - screen::kPartyRow, 0, WorldMap::kMaxViewY));
   const MapCell party = partyCell(viewX, viewY);
   if (party.x != x || party.y != y) {
     game_.host.writeErr("Warp to " + path + ": cell (" + std::to_string(x) + ", " +

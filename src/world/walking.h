@@ -54,6 +54,9 @@ class Walking {
   bool canPersonMove(const Direction& direction, int x, int y);
   bool blocked(int x, int y) const;
   void stepParty(const Direction& direction);
+  // True (and the game maker told once) when a step in the direction would take the view
+  // past its bounds.
+  bool refusedPastEdge(const Direction& direction);
   void talkTo(int x, int y);
 
   Game& game_;

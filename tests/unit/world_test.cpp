@@ -201,20 +201,38 @@ TEST(TileBank, CutsEachSetFromItsImageAndDrawsTiles) {
   EXPECT_EQ(back[224 * 320 + 304], 0);
 }
 
-TEST(TileBank, TileNumbersOutsideTheirSetsDrawNothing) {
+// Background and backdrop numbers outside their sets draw tile 0, so that nothing of an
+// earlier frame stays in the cell; the other sets' tile 0 is no tile, and they draw nothing.
+TEST(TileBank, TileNumbersOutsideTheirSetsDrawTileZeroOrNothing) {
   WorldGame w;
   TileBank& tiles = w.game->tileBank;
   Color16* canvas = w.game->pixels.mapCanvas;
+  Color16* backdrop = w.game->pixels.backdropCanvas;
+  for (int tile : {1200, -1, 5000, 32767, -32768}) {
+    std::fill(canvas, canvas + 352 * 272, Color16{0x0F0F});
+    tiles.drawBackgroundTile(16, 16, tile);
+    EXPECT_EQ(w.canvasPixel(16, 16), backgroundColour(0)) << tile;
+    EXPECT_EQ(w.canvasPixel(31, 31), backgroundColour(0)) << tile;
+  }
   std::fill(canvas, canvas + 352 * 272, Color16{0x0F0F});
-  for (int tile : {1200, -1, 32767, -32768}) tiles.drawBackgroundTile(16, 16, tile);
   for (int tile : {300, 302, -1}) {
     tiles.drawAnimatedTile(16, 16, tile);
     tiles.drawObjectTile(16, 16, tile);
     tiles.drawForegroundTile(16, 16, tile);
-    tiles.drawBackdropTile(0, 0, tile);
     tiles.drawForegroundOverlay(16, 16, tile);
+    std::fill(backdrop, backdrop + 384 * 304, Color16{0x0F0F});
+    tiles.drawBackdropTile(0, 0, tile);
+    EXPECT_EQ(backdrop[0], animatedColour(0, 0)) << tile;
+    EXPECT_EQ(backdrop[15 * 384 + 15], animatedColour(0, 15)) << tile;
   }
   EXPECT_TRUE(std::all_of(canvas, canvas + 352 * 272, [](Color16 p) { return p == 0x0F0F; }));
+  // A backdrop tile whose frames run past the set: 298 and 299, then tile 0 twice.
+  const int shown[] = {298, 299, 0, 0};
+  for (int frame = 0; frame < 4; ++frame) {
+    tiles.fillBackdrop(298 + frame);
+    EXPECT_EQ(backdrop[383 * 0 + 5], animatedColour(shown[frame], 5)) << "frame " << frame;
+    EXPECT_EQ(backdrop[303 * 384 + 383], animatedColour(shown[frame], 15)) << "frame " << frame;
+  }
 }
 
 TEST(TileBank, BlockingFollowsTheMapsTablesAndHighBackgroundTilesNeverBlock) {
@@ -608,7 +626,9 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
     }
   };
   const bool backdrop = g.mapGlobals.backdropEnabled != 0;
-  if (backdrop && backdropTile >= 0 && backdropTile < 300) {
+  // Numbers outside the background and backdrop sets are tile 0.
+  if (backdropTile < 0 || backdropTile >= 300) backdropTile = 0;
+  if (backdrop) {
     for (int y = 0; y < 272; ++y)
       for (int x = 0; x < 352; ++x)
         canvas[y * 352 + x] =
@@ -617,8 +637,10 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
   for (int i = 0; i < 17; ++i) {
     for (int j = 0; j < 22; ++j) {
       const int cell = WorldMap::cellIndex(map.viewX + j, map.viewY + i);
-      const int b = map.backgroundLayer[cell], a = map.animatedLayer[cell], o = map.objectLayer[cell];
-      if (!(backdrop && b == 0) && b >= 0 && b < 1200) opaque(16 * j, 16 * i, tiles.backgroundTiles[b]);
+      int b = map.backgroundLayer[cell];
+      const int a = map.animatedLayer[cell], o = map.objectLayer[cell];
+      if (b < 0 || b >= 1200) b = 0;
+      if (!(backdrop && b == 0)) opaque(16 * j, 16 * i, tiles.backgroundTiles[b]);
       if (a != 0 && a + frame >= 0 && a + frame < 300) opaque(16 * j, 16 * i, tiles.animatedTiles[a + frame]);
       if (o > 0 && o < 300) packed(16 * j, 16 * i, tiles.objectTiles[o]);
     }
@@ -910,6 +932,55 @@ TEST(Walking, AStepScrollsInEightFramesAndMovesTheMarks) {
   }
 }
 
+// An automatic script that runs in one of a step's frames and moves the party: the step
+// goes on from where it left the party, one cell further in the step's direction, and
+// the party's mark ends on the cell it stands on, and nowhere else.
+TEST(Walking, AWarpOrScrollInsideAStepIsKept) {
+  struct Case {
+    const char* name;
+    const char* inner;
+    int partyX, partyY;  // where the party stands after the step to the right
+    int mapsLoaded;
+  };
+  const Case cases[] = {
+      {"scroll down", "ScrollDown", 101, 101, 1},
+      {"scroll right", "ScrollRight", 102, 100, 1},
+      {"warp", "Warp 50 60 other.map up", 51, 60, 2},
+      {"warp to the corner", "Warp 0 0 other.map up", 11, 8, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldGame w(false);
+    Game& g = *w.game;
+    auto town = blankMap("test.map");
+    // Person 4 stands in view, with an automatic script that moves the party once.
+    town->occupancyLayer[WorldMap::cellIndex(95, 95)] = 4;
+    town->personX[4] = 95;
+    town->personY[4] = 95;
+    w.writeMap("test.map", *town);
+    w.writeMap("other.map", *blankMap("other.map"));
+    w.folder.write("scripts/test/a04.bqs",
+                   std::string("!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+                               "FlagNeeded Go\nRemoveFlag Go\n") +
+                       c.inner + "\nend\nend\n");
+    g.walking.warp(100, 100, "test.map", FacingDown);
+    WorldMap& map = g.worldMap;
+    map.setOccupant(100, 100, WorldMap::kPartyMark);
+    g.flagList.setFlag("Go");
+    g.walking.stepPartyRight();
+    EXPECT_FALSE(g.flagList.testFlag("Go")) << "the script did not run";
+    EXPECT_EQ(map.viewX + 10, c.partyX);
+    EXPECT_EQ(map.viewY + 8, c.partyY);
+    EXPECT_EQ(std::string(map.mapPath), c.mapsLoaded == 2 ? ".\\maps\\other.map" : ".\\maps\\test.map");
+    int marks = 0;
+    for (std::uint8_t who : map.occupancyLayer) marks += who == WorldMap::kPartyMark ? 1 : 0;
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(map.occupantAt(c.partyX, c.partyY), WorldMap::kPartyMark);
+    EXPECT_EQ(map.stepOffsetX, 0);
+    EXPECT_EQ(map.stepOffsetY, 0);
+  }
+}
+
 TEST(Walking, AScrollPastTheMapsEdgeIsRefusedAndReportedOnce) {
   WorldGame w(false);
   Game& g = *w.game;
@@ -1151,10 +1222,12 @@ TEST(MapView, AViewOrTilesWrittenOutOfRangeByOthersStayInsideTheArrays) {
   g.display.animationFrame = 3;
   g.mapView.redrawMap();
   // The view is composed as if it stood at the nearest allowed place, (234, 0); the
-  // cells with numbers beyond their sets and the backdrop tile past the set draw nothing.
+  // background number beyond its set is tile 0, which lets the backdrop through, and the
+  // backdrop tile past its set is animated tile 0 (its offset held at 16).
   EXPECT_EQ(w.canvasPixel(32, 0), backgroundColour(9));
-  EXPECT_EQ(w.canvasPixel(0, 0), 0);
-  EXPECT_EQ(w.canvasPixel(16, 0), 0);
+  EXPECT_EQ(w.canvasPixel(0, 0), animatedColour(0, 0));
+  EXPECT_EQ(w.canvasPixel(16, 0), animatedColour(0, 0));
+  EXPECT_EQ(w.canvasPixel(17, 0), animatedColour(0, 1));
 }
 
 // --- A look at the real thing ----------------------------------------------------------

@@ -181,9 +181,16 @@ void PersonSet::showLook() {
   game_.worldMap.setAutoScripts(1);
 }
 
+int PersonSet::posePerson(int person) const {
+  if (person == 0) person = talkPerson;
+  return person >= 0 && person < kPersons ? person : -1;
+}
+
 void PersonSet::moveRandomly(int person) {
-  if (!validPerson(person)) return;
-  const int p = person;
+  // Number 0 with nobody talked to still draws its numbers, so that a replay keeps its
+  // course; there is no person to walk.
+  const int p = posePerson(person);
+  if (p < 0) return;
   const int chance = game_.random.next() % 255;
   if (personWanderChance[p] <= chance) return;
   if (personOffsetX[p] != 0 || personOffsetY[p] != 0) return;  // still walking
@@ -191,7 +198,7 @@ void PersonSet::moveRandomly(int person) {
   personFacing[p] = facing;  // turns even when the way is blocked
   const int x = personX[p];
   const int y = personY[p];
-  if (!onMap(x, y)) return;
+  if (p == 0 || !onMap(x, y)) return;
   Walking& walking = game_.walking;
   switch (facing) {
     case FacingUp:
@@ -210,8 +217,10 @@ void PersonSet::moveRandomly(int person) {
 }
 
 void PersonSet::playPose(int person, std::uint8_t pose) {
-  if (!validPerson(person)) return;
-  const int p = person;
+  // Number 0 with nobody talked to plays its twelve pictures all the same (nobody stands
+  // on the map as 0, so none is drawn), keeping the script's timing.
+  const int p = posePerson(person);
+  if (p < 0) return;
   const int posingBefore = posingPerson_;
   posingPerson_ = p;
   MapView& view = game_.mapView;

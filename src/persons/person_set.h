@@ -10,7 +10,7 @@ class Game;
 //
 // Person numbers are 1..99. A number outside that range, met in the occupancy layer or
 // given to an operation, is ignored: no table is indexed with it. The operations that
-// take a number from a script command (movePerson*, lookPerson*) read 0 as talkPerson.
+// take a number from a script command read 0 as talkPerson.
 class PersonSet {
  public:
   static constexpr int kPersons = 100;
@@ -80,6 +80,9 @@ class PersonSet {
   static bool validPerson(int person) { return person >= 1 && person < kPersons; }
   // 0 means the person last talked to; -1 for a number that names nobody.
   int commandPerson(int person) const;
+  // The same for moveRandomly, laugh and sayNo, which act on entry 0 of the tables when
+  // nobody has been talked to.
+  int posePerson(int person) const;
   // The sprite for a look, pose and frame, or null when it lies beyond the sheet or
   // the sheet was never loaded.
   const PackedSprite* spriteFor(int look, int pose, int frame) const;

@@ -231,7 +231,21 @@ ScriptStatus ScriptCommands::backgroundTile(GameFile& file) {
     }
     return ScriptStatus::Done;
   }
-  game_.worldMap.backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(tile);
+  const auto stored = static_cast<std::int16_t>(tile);
+  if ((stored < 0 || stored >= TileBank::kBackgroundTiles) && !reportedTileNumber_) {
+    // Drawn as background tile 0, as the map loader treats such numbers; the number itself
+    // is kept, so the cell blocks (never) as before.
+    reportedTileNumber_ = true;
+    const std::string_view path = game_.scriptRunner.currentPath();
+    char message[240];
+    std::snprintf(message, sizeof message,
+                  "%.*s line %d: BackgroundTile %d is not in the set 0..%d; background tile 0 "
+                  "is drawn there.\n",
+                  static_cast<int>(path.size()), path.data(), game_.scriptRunner.currentLine(),
+                  static_cast<int>(tile), TileBank::kBackgroundTiles - 1);
+    game_.host.writeErr(message);
+  }
+  game_.worldMap.backgroundLayer[WorldMap::cellIndex(x, y)] = stored;
   return ScriptStatus::Done;
 }
 

@@ -67,6 +67,7 @@ class ScriptCommands {
 
   Game& game_;
   bool reportedTileOutside_ = false;
+  bool reportedTileNumber_ = false;
 };
 
 // A number argument as a 32-bit integer: the decimal conversion of the next token, held

@@ -144,7 +144,7 @@ std::string repairLoadedMap(Game& game, std::string_view path) {
     }
     if (globals.backdropTile < 0 || globals.backdropTile > TileBank::kSetTiles - 4) {
       faults.addLine("backdrop tile " + std::to_string(globals.backdropTile) +
-                     " is outside 0..296; frames past the animated set show no backdrop");
+                     " is outside 0..296; frames past the animated set show animated tile 0");
     }
   }
   return faults.take();

@@ -80,11 +80,11 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
       const bool covered =
           animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles;
       if (!covered) {
-        const bool drawsBackground =
-            static_cast<unsigned>(background) < TileBank::kBackgroundTiles &&
-            !(window && background == 0);
-        if (drawsBackground) {
-          tiles.drawBackgroundTile(x, y, background);
+        // A number outside the set is drawn as tile 0.
+        const int shown =
+            static_cast<unsigned>(background) < TileBank::kBackgroundTiles ? background : 0;
+        if (!(window && shown == 0)) {
+          tiles.drawBackgroundTile(x, y, shown);
         } else if (window != nullptr && canvas != nullptr) {
           const Color16* from = window + y * kBackdropWidth + x;
           Color16* to = canvas + y * kCanvasWidth + x;

@@ -42,7 +42,7 @@ void TileBank::loadObjectTiles() { loadPackedSet(".\\data\\otiles.raw", objectTi
 void TileBank::loadForegroundTiles() { loadPackedSet(".\\data\\ftiles.raw", foregroundTiles); }
 
 void TileBank::drawBackgroundTile(int x, int y, int tile) {
-  if (static_cast<unsigned>(tile) >= kBackgroundTiles) return;
+  if (static_cast<unsigned>(tile) >= kBackgroundTiles) tile = 0;
   copyOpaqueTile(backgroundTiles[tile], game_.pixels.mapCanvas, screen::kCanvasWidth, x, y);
 }
 
@@ -68,11 +68,12 @@ void TileBank::drawForegroundOverlay(int x, int y, int tile) {
 
 void TileBank::drawBackdropTile(int x, int y, int tile) {
   backdropHolds_ = -1;
-  if (static_cast<unsigned>(tile) >= kSetTiles) return;
+  if (static_cast<unsigned>(tile) >= kSetTiles) tile = 0;
   copyOpaqueTile(animatedTiles[tile], game_.pixels.backdropCanvas, 384, x, y);
 }
 
 void TileBank::fillBackdrop(int tile) {
+  if (static_cast<unsigned>(tile) >= kSetTiles) tile = 0;
   Color16* canvas = game_.pixels.backdropCanvas;
   if (canvas == nullptr || (tile == backdropHolds_ && canvas == backdropHeldIn_)) return;
   for (int r = 0; r < 19; ++r)

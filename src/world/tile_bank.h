@@ -10,9 +10,11 @@ class Game;
 
 // The four tile sets, the walking tables and single-tile drawing.
 //
-// Tile numbers come from map files and scripts, so every drawing operation ignores a
-// number outside its set (it draws nothing) and every blocking query answers false for
-// one outside its table; within range the drawing is plain copying.
+// Tile numbers come from map files and scripts, so no number indexes outside its set: a
+// background or backdrop tile outside its set draws tile 0 (every canvas pixel is still
+// written, nothing of the previous frame shows), an animated, object or foreground tile
+// outside its set draws nothing (their tile 0 is no tile), and every blocking query
+// answers false for a number outside its table; within range the drawing is plain copying.
 class TileBank {
  public:
   static constexpr int kBackgroundTiles = 1200;

@@ -233,6 +233,24 @@ const HostileCase kCases[] = {
     {"WarpToTheCorner00", [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 0 0 test.map up")); }},
     {"WarpToTheCorner255",
      [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 255 255 test.map up")); }},
+    // The lowest and highest numbers a command can be given: nothing overflows on the way.
+    {"NumbersAtTheEndsOfTheirRange",
+     [](const TempGameFolder& g) {
+       g.write("scripts/start.bqs", script("AddPlayer Arin\nWarp -2147483648 -99999999999 test.map up"));
+       plantStart(g, "CheckPosition -2147483648 2147483647 SetFlag Odd end\n"
+                     "BackgroundTile -2147483648 2147483647 -2147483648\n"
+                     "MovePersonLeft -2147483648\nLookUp 2147483647\n"
+                     "Warp 2147483647 -2147483648 test.map down\nScrollDown\nScrollRight");
+     },
+     "too near the map's edge"},
+    // A cell set to a tile outside the set draws tile 0 (the colour of tile 1 here), also
+    // after a scroll put it where a cell of tile 100 was composed before.
+    {"ABackgroundTileOutsideTheSet",
+     [](const TempGameFolder& g) {
+       plantStart(g, "BackgroundTile 13 25 100\nBackgroundTile 12 25 5000\nScrollLeft\n"
+                     "BackgroundTile 13 25 1");
+     },
+     ".\\scripts\\test\\test.bqs line 5: BackgroundTile 5000 is not in the set 0..1199"},
     {"ScrollingOffTheEdge",
      [](const TempGameFolder& g) { plantStart(g, repeated("ScrollUp\n", 30) + repeated("ScrollLeft\n", 30)); }},
     {"AMillionNestedBlocks",

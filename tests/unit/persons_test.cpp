@@ -197,10 +197,9 @@ TEST_F(PersonsTest, NumberZeroMeansThePersonLastTalkedTo) {
 }
 
 TEST_F(PersonsTest, NumbersThatNameNobodyAreIgnored) {
-  // Nobody talked to yet: 0 names nobody either.
   place(1, 0, 0);
   place(99, 255, 255);
-  const int numbers[] = {0, -1, 100, 254, 255, 1000, -100000};
+  const int numbers[] = {-1, 100, 254, 255, 1000, -100000};
   for (int n : numbers) {
     SCOPED_TRACE(n);
     const Snapshot before(game);
@@ -218,11 +217,38 @@ TEST_F(PersonsTest, NumbersThatNameNobodyAreIgnored) {
     EXPECT_EQ(persons.getPersonFacing(n), 0);
     EXPECT_TRUE(Snapshot(game) == before);
   }
-  // The laugh and the "no" of nobody take no time either.
+  // The laugh and the "no" of a number that names nobody take no time either.
   const std::int64_t clock = test.host->clockMicros();
-  persons.laugh(0);
-  persons.sayNo(100);
+  persons.laugh(100);
+  persons.sayNo(-1);
   EXPECT_EQ(test.host->clockMicros(), clock);
+}
+
+// Number 0 before anyone was talked to (a start script, a map's start script, a position
+// script): the commands keep their time and their draws, and move nobody on the map.
+TEST_F(PersonsTest, NumberZeroWithNobodyTalkedToKeepsTheTimeAndTheDraws) {
+  place(1, 0, 0);
+  place(99, 255, 255);
+  ASSERT_EQ(persons.talkPerson, 0);
+  const std::vector<std::uint8_t> occupancy(game.worldMap.occupancyLayer,
+                                            game.worldMap.occupancyLayer + 65536);
+  for (PersonOp pose : {laugh, sayNo}) {
+    const std::int64_t start = test.host->clockMicros();
+    pose(persons, 0);
+    EXPECT_EQ(test.host->clockMicros() - start, 1400000) << "84 retraces";
+  }
+  for (int chance : {0, 255}) {
+    persons.personWanderChance[0] = static_cast<std::uint8_t>(chance);
+    game.random.seed(5);
+    RandomGenerator twin;
+    twin.seed(5);
+    for (int call = 0; call < 50; ++call) {
+      persons.moveRandomly(0);
+      if (chance > twin.next() % 255) twin.next();
+    }
+    EXPECT_EQ(game.random.next(), twin.next()) << "chance " << chance;
+  }
+  EXPECT_TRUE(std::equal(occupancy.begin(), occupancy.end(), game.worldMap.occupancyLayer));
 }
 
 TEST_F(PersonsTest, LookPersonTurnsOnlyAndBetweenTheFourCodes) {

@@ -610,9 +610,14 @@ TEST(ScriptCommands, TextWindowShowsItsTextWithItsMarks) {
 TEST(ScriptCommands, BackgroundTileChangesTheMapCell) {
   ScriptGame g;
   const WorldMap& map = g.game->worldMap;
-  EXPECT_EQ(g.runText(section("BackgroundTile 12 34 7 BackgroundTile 0 255 -5 "
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(g.runText(section("BackgroundTile 12 34 7\nBackgroundTile 0 255 -5\n"
                               "BackgroundTile 255 0 70000 SetFlag After")),
             ScriptStatus::Done);
+  // A number outside the set is drawn as tile 0; the game maker is told once where.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            ".\\scripts\\t.bqs line 2: BackgroundTile -5 is not in the set 0..1199; "
+            "background tile 0 is drawn there.\n");
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(12, 34)], 7);
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(0, 255)], -5);
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(255, 0)], static_cast<std::int16_t>(70000));

@@ -16,7 +16,11 @@ Token readToken(GameFile& file, TokenLines* lines) {
   Token token;
   int c;
   auto ended = [&token, lines]() {
-    if (lines) lines->tokenLine = lines->line;
+    if (lines) {
+      lines->tokenLine = lines->line;
+      lines->opener = lines->closer = 0;
+      lines->cut = false;
+    }
     return token;
   };
   for (;;) {
@@ -38,18 +42,29 @@ Token readToken(GameFile& file, TokenLines* lines) {
   // its text there (the rest of the token is still read and dropped); nothing after the
   // 255th character is kept.
   bool cut = false;
-  auto append = [&token, &cut](int ch) {
+  bool tooLong = false;
+  auto append = [&token, &cut, &tooLong](int ch) {
     if (ch == 0) cut = true;
-    if (cut || token.length >= Token::kMaxLength) return;
+    if (cut) return;
+    if (token.length >= Token::kMaxLength) {
+      tooLong = true;
+      return;
+    }
     token.text[token.length++] = static_cast<char>(ch);
   };
   if (c == '[' || c == '"') {
+    const char opener = static_cast<char>(c);
     for (;;) {
       c = next();
       if (c < 0 || c == ']' || c == '"') break;
       append(c);
     }
+    if (lines) {
+      lines->opener = opener;
+      lines->closer = c < 0 ? 0 : static_cast<char>(c);
+    }
   } else {
+    if (lines) lines->opener = lines->closer = 0;
     append(c);
     for (;;) {
       c = next();
@@ -58,6 +73,7 @@ Token readToken(GameFile& file, TokenLines* lines) {
     }
   }
   token.text[token.length] = '\0';
+  if (lines) lines->cut = tooLong;
   return token;
 }
 

@@ -29,6 +29,12 @@ Token readToken(GameFile& file);
 struct TokenLines {
   int line = 1;
   int tokenLine = 1;
+  // How the last token was quoted: its opening character ('[' or '"', 0 for a plain
+  // token) and the one that closed it (0 when the file ended first); and whether it was
+  // longer than a token holds.
+  char opener = 0;
+  char closer = 0;
+  bool cut = false;
 };
 Token readToken(GameFile& file, TokenLines* lines);
 

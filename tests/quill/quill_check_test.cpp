@@ -160,6 +160,33 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"unknown player key", "scripts/players.bqs",
        "!Brightquill\nPlayer\n Name Ayla\n Speed 5\nend\nEND!\n", "scripts/players.bqs:4: error: ",
        "unknown key \"Speed\""},
+      {"a step event that only shows text", "scripts/town/012010.bqs",
+       std::string(kTalk) + "  TextWindow [A quiet corner.]\nend\n", "scripts/town/012010.bqs:6: warning: ",
+       "the step event of cell (12,10) only shows text"},
+      {"a misspelt command, its argument read as its own", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  SetFalg Met\n  Laugh\nend\n", "scripts/town/p03.bqs:6: error: ",
+       "unknown command \"SetFalg\" (did you mean SetFlag?)", {"unknown command \"Met\""}},
+      {"a misspelt block command, its block read as its own", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  CheckItm Key\n    Laugh\n  end\n  SayNo\nend\n", "scripts/town/p03.bqs:6: error: ",
+       "(did you mean CheckItem?)", {"between sections"}},
+      {"an unknown command far from any, its argument not reported again", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  Jump High\n  Laugh\nend\n", "scripts/town/p03.bqs:6: error: ",
+       "unknown command \"Jump\": the game shows", {"unknown command \"High\""}},
+      {"an unclosed bracket", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  Laugh\n  TextWindow [Hello there.\n  Laugh\nend\n", "scripts/town/p03.bqs:7: error: ",
+       "the [ opened here is never closed", {"has no end"}},
+      {"a bracketed text that a double quote ends", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  TextWindow [She said \"Laugh\nend\n", "scripts/town/p03.bqs:6: warning: ",
+       "the text opened here with [ ends at the \" on line 6"},
+      {"characters without ink", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  TextWindow [Half off: 50% & more]\nend\n", "scripts/town/p03.bqs:6: warning: ",
+       "the text has % &, which the font draws as blank space"},
+      {"a line break mark meant as a plus sign", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  ChoiceWindow [What is 2+2?] Four Five end\nend\n", "scripts/town/p03.bqs:6: warning: ",
+       "the + in the text starts a new line 8 pixels in"},
+      {"the hand's mark in a message", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  TextWindow [*Hello*]\nend\n", "scripts/town/p03.bqs:6: warning: ",
+       "marks where a choice's hand stands"},
       {"the game's own file with an unknown entry", "scripts/game.bqs",
        "!Brightquill\nName [Town]\nStartGold 40\n", "scripts/game.bqs:3: error: ", "unknown entry 'StartGold'",
        {"scripts/game.bqs:1"}},
@@ -208,6 +235,17 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     bool isError = std::string(c.where).find("error") != std::string::npos;
     EXPECT_EQ(run.status, isError ? 1 : 0);
   }
+}
+
+TEST(QuillCheck, AStepEventThatGuardsItselfOrTextsThatMeanTheirMarksPassQuietly) {
+  CheckGame game;
+  game.write("scripts/town/012010.bqs",
+             "!Brightquill\nHeaderList\n  FlagNeeded NONE\n  FlagNeeded Seen\nend\n"
+             "FlagNeeded NONE\n  TextWindow [A quiet corner.`(Nice,) she says.+Indeed.]\n  SetFlag Seen\nend\n"
+             "FlagNeeded Seen\nend\n");
+  QuillRun run = game.check();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(QuillCheck, AMissingItemsFileEndsTheGameAndIsAnError) {

@@ -222,6 +222,13 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   } cases[] = {
       {"flipped tile", jsonMap("", "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", ""),
        {"layer \"background\" cell (1,1): the tile is flipped or rotated"}},
+      {"a layer error and an object error on a map with an offset, both in the game's cells",
+       jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":100},{"name":"offsetY","type":"int","value":50}])",
+               "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", R"({"id":4,"name":"bob","type":"person","x":16,"y":16})"),
+       {"layer \"background\" cell (101,51): the tile is flipped", "object 4 \"bob\" (person) at cell (101,51)"}},
+      {"a tile object from a template, its class in the template",
+       jsonMap("", kPlain, R"({"id":7,"template":"chest.tj","x":16,"y":32})"),
+       {"object 7: object templates are not read"}},
       {"infinite map", R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
        {"the map is infinite"}},
       {"tile of another tileset", jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),

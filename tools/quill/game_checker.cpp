@@ -89,7 +89,18 @@ void GameChecker::checkMap(const std::string& name) {
     if (equalsNoCase(fieldText(map->cellEvents[i], mapfile::kEventTextBytes), "No Event")) continue;
     char file[16];
     std::snprintf(file, sizeof file, "%03d%03d.bqs", static_cast<int>(i / 256), static_cast<int>(i % 256));
-    if (facts_.resolve(scripts + file)) continue;
+    if (facts_.resolve(scripts + file)) {
+      // A cell the party can stand on runs its script as a step event, on every pass.
+      auto blocks = [](const std::uint8_t* table, int tile) {
+        return tile >= 0 && tile < static_cast<int>(mapfile::kBlockTableBytes) && table[tile] != 0;
+      };
+      if (!blocks(map->backgroundBlocks, map->backgroundLayer[i]) &&
+          !blocks(map->objectBlocks, map->objectLayer[i]) &&
+          !blocks(map->animatedBlocks, map->animatedLayer[i])) {
+        stepCells_[upperCopy(scripts + file)] = cellText(i);
+      }
+      continue;
+    }
     if (++missingEvents <= 10) {
       report_.warning(shown, 0, "cell " + cellText(i) + " has an event but no position script scripts\\" + folder +
                                     "\\" + file + ": nothing happens there");
@@ -163,6 +174,16 @@ void GameChecker::checkScripts() {
     std::string gamePath = ".\\scripts";
     for (const auto& part : relative) gamePath += "\\" + part.string();
     checker.check(gamePath);
+    auto step = stepCells_.find(upperCopy(gamePath));
+    int line = 0;
+    if (step != stepCells_.end() && checker.onlyShowsText(line)) {
+      report_.warning(checker.shown(), line,
+                      "the step event of cell " + step->second +
+                          " only shows text: it runs on every pass while the party stands on the "
+                          "cell, so the text comes back at once; guard it with a flag (SetFlag, and "
+                          "a section for the flag in the HeaderList) or move the party (a Scroll "
+                          "command, a Warp)");
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "diagnostics.h"
@@ -20,4 +21,7 @@ class GameChecker {
 
   GameFacts& facts_;
   Diagnostics& report_;
+  // The position scripts run as step events (by their game path in capitals), with the
+  // cell each belongs to.
+  std::map<std::string, std::string> stepCells_;
 };

@@ -160,9 +160,11 @@ void MapBuilder::buildLayer(const TiledTileLayer& layer, const LayerTarget& targ
     return;
   }
   int reported = 0;
+  // Cells are named as the game and the object errors name them: with the map's offset.
   auto cellError = [&](int x, int y, const std::string& message) {
     if (++reported <= 20) {
-      error(layer.line, "layer \"" + layer.name + "\" cell " + cellText(x, y) + ": " + message);
+      error(layer.line, "layer \"" + layer.name + "\" cell " + cellText(x + offsetX_, y + offsetY_) + ": " +
+                            message);
     } else if (reported == 21) {
       error(layer.line, "layer \"" + layer.name + "\": more cells with errors not shown");
     }
@@ -313,6 +315,12 @@ void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY, map
 }
 
 void MapBuilder::placeObject(const TiledObject& object, mapfile::MapData& map) {
+  // A template may carry the class, the tile and the properties: none of it is read here,
+  // so such an object is refused, whatever class it shows.
+  if (object.hasTemplate) {
+    error(object.line, objectText(object) + ": object templates are not read; detach the object from its template in Tiled");
+    return;
+  }
   bool person = equalsNoCase(object.className, "person");
   bool event = equalsNoCase(object.className, "event");
   if (!person && !event) {
@@ -320,10 +328,6 @@ void MapBuilder::placeObject(const TiledObject& object, mapfile::MapData& map) {
                     objectText(object) + ": ignored; only the classes person and event mean something to the game" +
                         (object.className.empty() ? std::string(" (it has no class)")
                                                   : " (its class is \"" + object.className + "\")"));
-    return;
-  }
-  if (object.hasTemplate) {
-    error(object.line, objectText(object) + ": object templates are not read; detach the template");
     return;
   }
   // A tile object stands on its bottom-left corner, every other object on its top-left.

@@ -1,5 +1,6 @@
 #include "script_checker.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/ascii_case.h"
@@ -30,7 +31,121 @@ std::string quoted(const Token& token) { return "\"" + std::string(token.view())
 
 }  // namespace
 
-Token ScriptChecker::next() { return readToken(file_, &lines_); }
+Token ScriptChecker::next() {
+  Token token = readToken(file_, &lines_);
+  if (lines_.opener != 0 && !unclosed_) {
+    const char* open = lines_.opener == '[' ? "[" : "\"";
+    if (lines_.closer == 0) {
+      unclosed_ = true;
+      error(lines_.tokenLine, std::string("the ") + open +
+                                  " opened here is never closed: the rest of the file is one text, and "
+                                  "the script fails there");
+    } else if ((lines_.opener == '[') != (lines_.closer == ']')) {
+      warning(lines_.tokenLine, std::string("the text opened here with ") + open + " ends at the " +
+                                    (lines_.closer == ']' ? "]" : "\"") + " on line " +
+                                    std::to_string(lines_.line) +
+                                    (lines_.opener == '['
+                                         ? ": a \" cannot stand in a text; what follows it is read as commands"
+                                         : ""));
+    }
+  }
+  if (lines_.cut) {
+    warning(lines_.tokenLine, "the token is longer than 255 characters; the game keeps the first 255");
+  }
+  return token;
+}
+
+bool ScriptChecker::onlyShowsText(int& line) const {
+  if (firstTextLine_ == 0) return false;
+  for (Command c : commands_) {
+    switch (c) {
+      case Command::FlagNeeded:
+      case Command::CheckPosition:
+      case Command::CheckItem:
+      case Command::SetFlag:
+      case Command::RemoveFlag:
+      case Command::ScrollLeft:
+      case Command::ScrollRight:
+      case Command::ScrollUp:
+      case Command::ScrollDown:
+      case Command::Warp:
+        return false;
+      default:
+        break;
+    }
+  }
+  line = firstTextLine_;
+  return true;
+}
+
+const CommandForm* ScriptChecker::nearestCommand(std::string_view token) {
+  // Letters swapped, left out, added or changed, each counting one, without regard to case.
+  auto distance = [](std::string_view a, std::string_view b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(i);
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= n; ++i) {
+      for (std::size_t j = 1; j <= m; ++j) {
+        int cost = upperAscii(a[i - 1]) == upperAscii(b[j - 1]) ? 0 : 1;
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+        if (i > 1 && j > 1 && upperAscii(a[i - 1]) == upperAscii(b[j - 2]) &&
+            upperAscii(a[i - 2]) == upperAscii(b[j - 1])) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+      }
+    }
+    return d[n][m];
+  };
+  if (token.size() > 40) return nullptr;
+  const CommandForm* best = nullptr;
+  int bestDistance = 3;
+  for (const CommandForm& form : commandForms()) {
+    int dist = distance(token, form.name);
+    // Near enough: two slips at most, and fewer than a third of the name's letters.
+    if (dist < bestDistance && dist * 3 < static_cast<int>(form.name.size())) {
+      best = &form;
+      bestDistance = dist;
+    }
+  }
+  return best;
+}
+
+void ScriptChecker::checkText(const Token& text, int line, bool choice) {
+  std::string blanks;
+  bool ellipsis = false, hand = false;
+  char breakMark = 0;
+  const std::string_view t = text.view();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (std::string_view("#$%&=@_").find(static_cast<char>(c)) != std::string_view::npos) {
+      if (blanks.find(static_cast<char>(c)) == std::string::npos) blanks += static_cast<char>(c);
+    } else if (c >= 123) {
+      ellipsis = true;
+    } else if (c == '*') {
+      hand = true;
+    } else if (c == '+' || c == '^') {
+      // A mark between digits or standing alone between blanks reads as arithmetic.
+      const char before = i > 0 ? t[i - 1] : ' ', after = i + 1 < t.size() ? t[i + 1] : ' ';
+      auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+      if (digit(before) || digit(after) || (before == ' ' && after == ' ')) breakMark = static_cast<char>(c);
+    }
+  }
+  if (!blanks.empty()) {
+    std::string shown;
+    for (char c : blanks) shown += std::string(shown.empty() ? "" : " ") + c;
+    warning(line, "the text has " + shown + ", which the font draws as blank space; spell it out");
+  }
+  if (ellipsis) warning(line, "the text has a character from { on, which the font draws as an ellipsis");
+  if (breakMark != 0) {
+    warning(line, std::string("the ") + breakMark + " in the text starts a new line " +
+                      (breakMark == '+' ? "8" : "32") + " pixels in and is not drawn; spell the sign out if it is meant");
+  }
+  if (hand) {
+    warning(line, choice ? "the * in the text puts a second place for the hand; the choice window places the hand itself"
+                         : "the * in the text marks where a choice's hand stands and draws nothing in a message");
+  }
+}
 
 void ScriptChecker::check(const std::string& gamePath) {
   auto path = facts_.resolve(gamePath);
@@ -39,6 +154,10 @@ void ScriptChecker::check(const std::string& gamePath) {
   lines_ = TokenLines{};
   listed_.clear();
   sections_.clear();
+  commands_.clear();
+  firstTextLine_ = 0;
+  afterUnknown_ = false;
+  unclosed_ = false;
 
   Token header = next();
   if (!equalsNoCase(header.view(), "!Brightquill")) {
@@ -109,6 +228,7 @@ bool ScriptChecker::readBlock(int depth, int openLine) {
   for (;;) {
     Token t = next();
     if (t.empty()) {
+      if (unclosed_) return false;
       error(openLine, std::string(depth == 0 ? "the section" : "the block") +
                           " opened here has no end (or an empty quoted token stands in it): the script fails there");
       return false;
@@ -199,9 +319,24 @@ void ScriptChecker::readCommand(const Token& command, int depth) {
   const CommandForm* form = findCommand(command.view());
   const int line = lines_.tokenLine;
   if (!form) {
+    const CommandForm* nearest = nearestCommand(command.view());
+    if (afterUnknown_ && !nearest) return;
     error(line, "unknown command " + quoted(command) +
+                    (nearest ? " (did you mean " + std::string(nearest->name) + "?)" : "") +
                     ": the game shows \"Error! Action not implemented\" and the script stops");
-    return;
+    if (!nearest) {
+      afterUnknown_ = true;
+      return;
+    }
+    // Read on as the command that was meant, so its arguments and block are not taken
+    // for commands.
+    form = nearest;
+  }
+  afterUnknown_ = false;
+  commands_.push_back(form->command);
+  if ((form->command == Command::TextWindow || form->command == Command::ChoiceWindow) &&
+      firstTextLine_ == 0) {
+    firstTextLine_ = line;
   }
   Token values[std::tuple_size_v<decltype(form->arguments)>];
   for (std::size_t i = 0; i < form->arguments.size(); ++i) {
@@ -274,8 +409,11 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
                                     " in scripts\\players.bqs: an empty member joins the party");
       }
       return;
+    case Argument::Text:
+      checkText(value, lines_.tokenLine, form.command == Command::ChoiceWindow);
+      return;
     default:
-      return;  // text, a map name and a direction are checked with the command as a whole
+      return;  // a map name and a direction are checked with the command as a whole
   }
 }
 
@@ -289,6 +427,7 @@ void ScriptChecker::readAnswers(int line, int depth) {
     }
     if (equalsNoCase(answer.view(), "end")) break;
     ++answers;
+    checkText(answer, lines_.tokenLine, true);
     if (depth > 0 && opensBlock(answer.view())) {
       warning(lines_.tokenLine, "the answer " + quoted(answer) +
                                     " inside a block would open a block when the block is passed over");

@@ -19,6 +19,13 @@ class ScriptChecker {
   // `gamePath` is how the game names the file (".\scripts\town\p03.bqs").
   void check(const std::string& gamePath);
 
+  // Whether the script last checked shows text (then `line` is where) and does nothing
+  // that would keep it from showing it again when it runs again: no flag set or removed,
+  // no block that tests something, the party not moved.
+  bool onlyShowsText(int& line) const;
+  // The file last checked, as reports name it.
+  const std::string& shown() const { return shown_; }
+
  private:
   Token next();
   bool readSection();
@@ -29,6 +36,10 @@ class ScriptChecker {
   void checkArgument(const CommandForm& form, Argument kind, const Token& command,
                      const Token& value, int depth);
   void readAnswers(int line, int depth);
+  // Marks and characters in a text for the window that are probably not meant.
+  void checkText(const Token& text, int line, bool choice);
+  // The command whose name is nearest a misspelt one, if one is near enough.
+  static const CommandForm* nearestCommand(std::string_view token);
   // One argument; false (after saying so) when the file ended instead.
   bool argument(const Token& command, int depth, Token& value);
   void checkWarp(const Token& x, const Token& y, const Token& mapName, const Token& direction);
@@ -45,4 +56,11 @@ class ScriptChecker {
   std::string shown_;
   std::vector<std::string> listed_;
   std::vector<std::string> sections_;
+  std::vector<Command> commands_;
+  int firstTextLine_ = 0;
+  // An unknown command was reported: the tokens after it, up to a known command, are
+  // taken as its arguments, not as further unknown commands.
+  bool afterUnknown_ = false;
+  // A quoted text ran to the end of the file: what ends there is not reported again.
+  bool unclosed_ = false;
 };

@@ -38,3 +38,13 @@ constexpr Rgb8 widenedRgb8(Color16 pixel) {
           static_cast<std::uint8_t>((g << 2) | (g >> 4)),
           static_cast<std::uint8_t>((b << 3) | (b >> 2))};
 }
+
+// `over` laid on `under` with `weight` parts to one: each channel becomes
+// (over x weight + under) / (weight + 1). The weight is held to 0..65535, so that no
+// value of it divides by zero or overflows.
+constexpr Color16 blendColors(Color16 over, Color16 under, int weight) {
+  const int w = weight < 0 ? 0 : weight > 0xFFFF ? 0xFFFF : weight;
+  return packColor((colorRed(over) * w + colorRed(under)) / (w + 1),
+                   (colorGreen(over) * w + colorGreen(under)) / (w + 1),
+                   (colorBlue(over) * w + colorBlue(under)) / (w + 1));
+}

@@ -1,6 +1,7 @@
 #include "menu/hand_cursor.h"
 
 #include "base/screen_geometry.h"
+#include "display/pixel_rect.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
@@ -20,15 +21,16 @@ std::int16_t to16(int value) { return static_cast<std::int16_t>(value); }
 // that lie inside the back buffer.
 template <class Visit>
 void forSquare(int left, int top, Visit visit) {
-  for (int row = 0; row < HandCursor::kSize; ++row) {
-    int line = top + row;
-    if (line < 0 || line >= kBackHeight) continue;
-    for (int column = 0; column < HandCursor::kSize; ++column) {
-      int at = left + column;
-      if (at < 0 || at >= kBackWidth) continue;
-      visit(line * kBackWidth + at, row * HandCursor::kSize + column);
-    }
-  }
+  PixelRect rect;
+  rect.left = left;
+  rect.top = top;
+  rect.columns = HandCursor::kSize;
+  rect.rows = HandCursor::kSize;
+  rect.sourcePitch = HandCursor::kSize;
+  rect.targetColumns = kBackWidth;
+  rect.targetRows = kBackHeight;
+  rect.targetPitch = kBackWidth;
+  forEachPixel(rect, visit);
 }
 
 }  // namespace
@@ -40,20 +42,20 @@ HandCursor::HandCursor(Game& game) : game_(game) {
 void HandCursor::saveBackground() {
   const Color16* back = game_.pixels.backBuffer;
   if (back == nullptr) return;
-  forSquare(x, y, [&](int at, int own) { savedBackground[own] = back[at]; });
+  forSquare(x, y, [&](long at, long own) { savedBackground[own] = back[at]; });
 }
 
 void HandCursor::restoreBackground() {
   Color16* back = game_.pixels.backBuffer;
   if (back == nullptr) return;
-  forSquare(x, y, [&](int at, int own) { back[at] = savedBackground[own]; });
+  forSquare(x, y, [&](long at, long own) { back[at] = savedBackground[own]; });
 }
 
 void HandCursor::draw() {
   saveBackground();
   Color16* back = game_.pixels.backBuffer;
   if (back == nullptr) return;
-  forSquare(x, y, [&](int at, int own) {
+  forSquare(x, y, [&](long at, long own) {
     if (handImage[own] != 0) back[at] = handImage[own];
   });
 }

@@ -18,19 +18,7 @@ constexpr int kExitCommand = 2;
 
 }  // namespace
 
-ItemMenu::ItemMenu(Game& game) : game_(game) {
-  loadRawImage(game_.host, ".\\data\\item.raw", panel.panelImage, MenuPanel::kPixels);
-  panel.target = game_.pixels.backBuffer;
-}
-
-void ItemMenu::setTarget(Color16* target, int pitch) {
-  panel.target = target;
-  panel.targetPitch = static_cast<std::int16_t>(pitch);
-}
-
-void ItemMenu::playOpening() { panel.playOpening(game_.display); }
-
-void ItemMenu::playClosing() { panel.playClosing(game_.display); }
+ItemMenu::ItemMenu(Game& game) : MenuScreen(game, ".\\data\\item.raw") {}
 
 void ItemMenu::openPanel() {
   saveScreen();
@@ -88,8 +76,8 @@ void ItemMenu::run() {
 void ItemMenu::restoreListArea(int rows) {
   Color16* target = panel.target;
   if (target == nullptr) return;
-  std::memcpy(target + kListFirstRow * 320, listSnapshot,
-              static_cast<std::size_t>(rows) * 320 * sizeof(Color16));
+  std::memcpy(target + kListFirstRow * screen::kWidth, listSnapshot,
+              static_cast<std::size_t>(rows) * screen::kWidth * sizeof(Color16));
 }
 
 void ItemMenu::runItemList() {
@@ -100,8 +88,8 @@ void ItemMenu::runItemList() {
   if (listOnScreen_) {
     restoreListArea(kListRows);
   } else {
-    std::memcpy(listSnapshot, target + kListFirstRow * 320,
-                static_cast<std::size_t>(kListRows) * 320 * sizeof(Color16));
+    std::memcpy(listSnapshot, target + kListFirstRow * screen::kWidth,
+                static_cast<std::size_t>(kListRows) * screen::kWidth * sizeof(Color16));
   }
   listOnScreen_ = true;
   hand.count = 200;

@@ -25,19 +25,7 @@ void formatPlayTime(std::uint32_t hundredths, char* text, int size) {
                 static_cast<unsigned>(seconds % 60));
 }
 
-MainMenu::MainMenu(Game& game) : game_(game) {
-  loadRawImage(game_.host, ".\\data\\menu.raw", panel.panelImage, MenuPanel::kPixels);
-  panel.target = game_.pixels.backBuffer;
-}
-
-void MainMenu::setTarget(Color16* target, int pitch) {
-  panel.target = target;
-  panel.targetPitch = static_cast<std::int16_t>(pitch);
-}
-
-void MainMenu::playOpening() { panel.playOpening(game_.display); }
-
-void MainMenu::playClosing() { panel.playClosing(game_.display); }
+MainMenu::MainMenu(Game& game) : MenuScreen(game, ".\\data\\menu.raw") {}
 
 void MainMenu::openPanel() {
   saveScreen();
@@ -60,7 +48,7 @@ void MainMenu::saveClockBox() {
   for (int row = 0; row < kClockBoxHeight; ++row) {
     for (int column = 0; column < kClockBoxWidth; ++column) {
       clockBoxSave[row * kClockBoxWidth + column] =
-          target[(kClockBoxY + row) * 320 + kClockBoxX + column];
+          target[(kClockBoxY + row) * screen::kWidth + kClockBoxX + column];
     }
   }
 }
@@ -70,7 +58,7 @@ void MainMenu::restoreClockBox() {
   if (target == nullptr) return;
   for (int row = 0; row < kClockBoxHeight; ++row) {
     for (int column = 0; column < kClockBoxWidth; ++column) {
-      target[(kClockBoxY + row) * 320 + kClockBoxX + column] =
+      target[(kClockBoxY + row) * screen::kWidth + kClockBoxX + column] =
           clockBoxSave[row * kClockBoxWidth + column];
     }
   }

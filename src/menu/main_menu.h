@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "base/color16.h"
-#include "menu/menu_panel.h"
+#include "menu/menu_screen.h"
 
 class Game;
 
 // The main menu: nine commands down the right, the party's status on the left, the play
 // time and the gold in the bottom-right corner, over the frozen map.
-class MainMenu {
+class MainMenu : public MenuScreen {
  public:
   static constexpr int kClockBoxX = 248;
   static constexpr int kClockBoxY = 184;
@@ -22,25 +22,16 @@ class MainMenu {
   static constexpr Color16 kWhite = packColor(31, 63, 31);
 
   explicit MainMenu(Game& game);
-  void setTarget(Color16* target, int pitch);
   // Shows the menu; returns when the player has left it.
   void run();
 
-  void saveScreen() { panel.saveScreen(); }
-  void restoreScreen() { panel.restoreScreen(); }
   void openPanel();
-  void playOpening();
-  void playClosing();
   void saveClockBox();
   void restoreClockBox();
   void drawTimeAndGold();
   void drawStatus();
 
   Color16 clockBoxSave[kClockBoxWidth * kClockBoxHeight] = {};
-  MenuPanel panel;
-
- private:
-  Game& game_;
 };
 
 // The play time as the clock shows it: hours (0..255), minutes and seconds, as 0:05:07.

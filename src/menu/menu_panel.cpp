@@ -1,40 +1,35 @@
 #include "menu/menu_panel.h"
 
 #include "display/display.h"
+#include "display/pixel_rect.h"
 
 template <class Visit>
 void MenuPanel::forPanel(Visit visit) {
   if (target == nullptr || targetPitch <= 0) return;
   // The target is the 320x240 back buffer: rows and columns outside it are left alone.
-  for (int row = 0; row < height && row < kHeight; ++row) {
-    int targetRow = y + row;
-    if (targetRow < 0 || targetRow >= kHeight) continue;
-    for (int column = 0; column < width && column < kWidth; ++column) {
-      int targetColumn = x + column;
-      if (targetColumn < 0 || targetColumn >= targetPitch || targetColumn >= kWidth) continue;
-      visit(targetRow * targetPitch + targetColumn, row * kWidth + column);
-    }
-  }
+  PixelRect rect;
+  rect.left = x;
+  rect.top = y;
+  rect.columns = width < kWidth ? width : kWidth;
+  rect.rows = height < kHeight ? height : kHeight;
+  rect.sourcePitch = kWidth;
+  rect.targetColumns = targetPitch < kWidth ? targetPitch : kWidth;
+  rect.targetRows = kHeight;
+  rect.targetPitch = targetPitch;
+  forEachPixel(rect, visit);
 }
 
 void MenuPanel::saveScreen() {
-  forPanel([this](int at, int from) { savedScreen[from] = target[at]; });
+  forPanel([this](long at, long from) { savedScreen[from] = target[at]; });
 }
 
 void MenuPanel::restoreScreen() {
-  forPanel([this](int at, int from) { target[at] = savedScreen[from]; });
+  forPanel([this](long at, long from) { target[at] = savedScreen[from]; });
 }
 
 void MenuPanel::blend() {
-  const int weight = blendWeight;
-  const int divisor = weight + 1 != 0 ? weight + 1 : 1;
-  forPanel([this, weight, divisor](int at, int from) {
-    Color16 p = panelImage[from];
-    Color16 s = target[at];
-    int r = (colorRed(p) * weight + colorRed(s)) / divisor;
-    int g = (colorGreen(p) * weight + colorGreen(s)) / divisor;
-    int b = (colorBlue(p) * weight + colorBlue(s)) / divisor;
-    target[at] = packColor(r & 31, g & 63, b & 31);
+  forPanel([this](long at, long from) {
+    target[at] = blendColors(panelImage[from], target[at], blendWeight);
   });
 }
 

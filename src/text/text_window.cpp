@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/pixel_rect.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 
@@ -18,44 +19,35 @@ template <class Visit>
 void TextWindow::forRectangle(Visit visit) {
   if (target == nullptr || pitch <= 0) return;
   // The fields are public: keep to the frame arrays and to the target's picture.
-  const int rows = height < kFrameHeight ? height : kFrameHeight;
-  const int columns = width < kFrameWidth ? width : kFrameWidth;
-  for (int row = 0; row < rows; ++row) {
-    const long line = static_cast<long>(y) + row;
-    if (line < 0 || line >= kTargetRows) continue;
-    for (int column = 0; column < columns; ++column) {
-      const long at = static_cast<long>(x) + column;
-      if (at < 0 || at >= pitch) continue;
-      visit(line * pitch + at, row * columns + column);
-    }
-  }
+  PixelRect rect;
+  rect.left = x;
+  rect.top = y;
+  rect.columns = width < kFrameWidth ? width : kFrameWidth;
+  rect.rows = height < kFrameHeight ? height : kFrameHeight;
+  rect.sourcePitch = rect.columns;
+  rect.targetColumns = pitch;
+  rect.targetRows = kTargetRows;
+  rect.targetPitch = pitch;
+  forEachPixel(rect, visit);
 }
 
 void TextWindow::saveBackground() {
-  forRectangle([&](long at, int own) { savedBackground[own] = target[at]; });
+  forRectangle([&](long at, long own) { savedBackground[own] = target[at]; });
 }
 
 void TextWindow::restoreBackground() {
-  forRectangle([&](long at, int own) { target[at] = savedBackground[own]; });
+  forRectangle([&](long at, long own) { target[at] = savedBackground[own]; });
 }
 
 void TextWindow::drawOpaque() {
   saveBackground();
-  forRectangle([&](long at, int own) { target[at] = frame[own]; });
+  forRectangle([&](long at, long own) { target[at] = frame[own]; });
 }
 
 void TextWindow::drawBlended() {
   saveBackground();
-  // A negative weight would divide by zero or turn colours negative; a huge one overflow.
-  int w = blendWeight < 0 ? 0 : blendWeight > 0xFFFF ? 0xFFFF : blendWeight;
-  forRectangle([&](long at, int own) {
-    Color16 f = frame[own];
-    if (f == 0) return;
-    Color16 b = target[at];
-    int red = (colorRed(f) * w + colorRed(b)) / (w + 1);
-    int green = (colorGreen(f) * w + colorGreen(b)) / (w + 1);
-    int blue = (colorBlue(f) * w + colorBlue(b)) / (w + 1);
-    target[at] = packColor(red, green, blue);
+  forRectangle([&](long at, long own) {
+    if (frame[own] != 0) target[at] = blendColors(frame[own], target[at], blendWeight);
   });
 }
 

@@ -41,3 +41,13 @@ TEST(AsciiCase, OnlyPlainLettersHaveACase) {
   EXPECT_TRUE(lessNoCase("ab", "ABC"));
   EXPECT_EQ(lowerCopy("F12 KP0"), "f12 kp0");
 }
+
+TEST(Color16, BlendWeighsTheUpperPictureAndNoWeightBreaksIt) {
+  const Color16 white = packColor(31, 63, 31);
+  const Color16 black = 0;
+  EXPECT_EQ(blendColors(white, black, 3), packColor(23, 47, 23));  // the panels' 3 to 1
+  EXPECT_EQ(blendColors(black, white, 3), packColor(7, 15, 7));
+  EXPECT_EQ(blendColors(white, black, 0), black);
+  EXPECT_EQ(blendColors(white, black, -1), black);       // would divide by zero
+  EXPECT_EQ(blendColors(white, black, 1 << 30), packColor(30, 62, 30));  // no overflow
+}

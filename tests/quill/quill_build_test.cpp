@@ -70,7 +70,7 @@ TEST(QuillBuild, MakesAPlayableGameFolderAndChecksIt) {
   EXPECT_EQ(readBytes(src.game("maps/town.map")), readBytes(src.path("single.map")));
 }
 
-TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatLostItsSource) {
+TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone) {
   SourceFolder src;
   ASSERT_EQ(src.build().status, 0);
   src.settle();
@@ -81,11 +81,14 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatLostItsSource) {
                                              "FlagNeeded NONE TextWindow [Changed.] end\n");
   src.touch("scripts/town/p03.bqs");
   fs::remove(src.path("scripts/town/012010.bqs"));
+  // A file the game maker put into the game folder is theirs, not the build's.
+  writeText(src.game("scripts/town/020020.bqs"), "!Brightquill\n");
   QuillRun edited = src.build();
   EXPECT_NE(edited.out.find(": 1 file(s) made"), std::string::npos) << edited.out;
   EXPECT_NE(edited.out.find("1 removed"), std::string::npos) << edited.out;
   EXPECT_NE(toText(readBytes(src.game("scripts/town/p03.bqs"))).find("Changed."), std::string::npos);
   EXPECT_FALSE(fs::exists(src.game("scripts/town/012010.bqs")));
+  EXPECT_TRUE(fs::exists(src.game("scripts/town/020020.bqs")));
   src.settle();
 
   // A tileset or template beside the maps counts for every map.

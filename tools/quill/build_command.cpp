@@ -1,6 +1,7 @@
 #include "build_command.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -16,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The files the last build made, one a line, relative to the game folder.
+constexpr char kManifest[] = ".quill-build";
+
 constexpr char kHelp[] =
     "usage: quill build SRC -o GAME [--all]\n"
     "\n"
@@ -25,9 +29,10 @@ constexpr char kHelp[] =
     "  SRC/scripts/...            -> GAME/scripts/...     (copied as they are)\n"
     "then checks GAME as quill check does. A file is made again only when it is missing\n"
     "or older than its source (for a map: than any file in SRC/maps, the tilesets among\n"
-    "them) or than quill; --all makes everything again. A file in GAME's data, maps or\n"
-    "scripts whose source is gone is removed. The exit status is 1 when a file cannot be\n"
-    "made or the check finds errors.\n";
+    "them) or than quill; --all makes everything again. A file an earlier build made\n"
+    "whose source is gone is removed (GAME/.quill-build lists what the build made; other\n"
+    "files are left alone). The exit status is 1 when a file cannot be made or the check\n"
+    "finds errors.\n";
 
 std::vector<fs::path> filesIn(const fs::path& folder, bool recursive) {
   std::vector<fs::path> files;
@@ -84,7 +89,7 @@ void BuildCommand::buildImages(const fs::path& source, const fs::path& game, Cou
     }
     ++counts.made;
   }
-  removeStale(game / "data", ".raw", made, false, counts, err);
+  made_.insert(made_.end(), made.begin(), made.end());
 }
 
 void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Counts& counts,
@@ -126,7 +131,7 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
     }
     ++counts.made;
   }
-  removeStale(game / "maps", ".map", made, false, counts, err);
+  made_.insert(made_.end(), made.begin(), made.end());
 }
 
 void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
@@ -151,23 +156,35 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
     }
     ++counts.made;
   }
-  removeStale(game / "scripts", ".bqs", made, true, counts, err);
+  made_.insert(made_.end(), made.begin(), made.end());
 }
 
-void BuildCommand::removeStale(const fs::path& folder, const std::string& extension,
-                               const std::vector<fs::path>& made, bool recursive, Counts& counts,
-                               std::ostream& out) {
-  std::set<fs::path> kept;
-  for (const fs::path& file : made) kept.insert(file.lexically_normal());
+void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostream& out) {
+  // Only what an earlier build made and this one did not: the game folder may hold files
+  // of the game maker's own, which are never touched.
+  const fs::path manifest = game / kManifest;
+  std::set<std::string> made;
+  for (const fs::path& file : made_) made.insert(file.lexically_relative(game).generic_string());
+  std::ifstream previous(manifest);
   std::error_code ec;
-  for (const fs::path& file : filesIn(folder, recursive)) {
-    if (!endsWithNoCase(file.filename().string(), extension)) continue;
-    if (kept.count(file.lexically_normal())) continue;
-    if (fs::remove(file, ec)) {
+  for (std::string line; std::getline(previous, line);) {
+    if (line.empty() || made.count(line)) continue;
+    const fs::path relative(line);
+    // A manifest edited by hand must not name files outside the folder.
+    if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0) continue;
+    const fs::path file = game / relative;
+    if (fs::is_regular_file(fs::symlink_status(file, ec)) && fs::remove(file, ec)) {
       out << file.string() << ": removed (its source is gone)\n";
       ++counts.removed;
     }
   }
+  previous.close();
+  const fs::path next = game / (std::string(kManifest) + ".new");
+  {
+    std::ofstream list(next, std::ios::binary | std::ios::trunc);
+    for (const std::string& file : made) list << file << "\n";
+  }
+  fs::rename(next, manifest, ec);
 }
 
 int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -215,6 +232,7 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   buildImages(source, game, counts, err);
   buildMaps(source, game, counts, err);
   copyScripts(source, game, counts, err);
+  removeStale(game, counts, err);
   out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept
       << " up to date";
   if (counts.removed > 0) out << ", " << counts.removed << " removed";

@@ -8,7 +8,8 @@
 // `quill build SRC -o GAME`: a game's sources (PNG pictures in images/, Tiled maps in
 // maps/, scripts in scripts/) become a game folder (data/, maps/, scripts/), which is then
 // checked as `quill check` would. Only what is missing or older than its source (or than
-// quill itself) is made again; what has lost its source is taken away.
+// quill itself) is made again; what an earlier build made from a source now gone is
+// taken away.
 class BuildCommand {
  public:
   int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -29,11 +30,10 @@ class BuildCommand {
                    Counts& counts, std::ostream& err);
   // Whether `output` must be made again from `input` (or from files it reads, `newest`).
   bool stale(const std::filesystem::path& output, std::filesystem::file_time_type newest) const;
-  // Removes the files of `folder` ending in `extension` that this build did not make.
-  void removeStale(const std::filesystem::path& folder, const std::string& extension,
-                   const std::vector<std::filesystem::path>& made, bool recursive, Counts& counts,
-                   std::ostream& out);
+  // Removes what an earlier build made and this one did not, and notes what this one made.
+  void removeStale(const std::filesystem::path& game, Counts& counts, std::ostream& out);
 
   std::filesystem::file_time_type toolTime_{};
   bool everything_ = false;
+  std::vector<std::filesystem::path> made_;
 };

@@ -222,7 +222,7 @@ def sprite(look, pose, frame):
     _, colours, extras = LOOKS[look]
     col = 2 * pose + frame
     mirror = pose == 3
-    rows = POSES[col - 6 if mirror else col]
+    rows = POSES[col - 2 if mirror else col]  # right: the left frames mirrored
     kind = "up" if pose == 0 else ("side" if pose in (2, 3) else "down")
     if pose == 5:
         kind = "side"  # the head is turned for "no"
@@ -329,7 +329,7 @@ def dog_sprite(pose, frame):
     poses = dog_poses()
     col = 2 * pose + frame
     mirror = pose == 3
-    rows = poses[col - 6 if mirror else col]
+    rows = poses[col - 2 if mirror else col]  # right: the left frames mirrored
     legend = {"O": "ink", "E": "ink", "N": "ink", "T": "tan", "t": "brown", "R": "pink"}
     c = Canvas(16, 16)
     c.grid(0, 0, rows, legend, flip=mirror)

@@ -268,8 +268,8 @@ def shop():
     m.bg(4, 7, 17)
     m.bg(9, 7, 18)
     m.bg(4, 6, 11)
-    m.bg(6, 9, 13)  # the doormat: the way out
-    m.event(6, 9, "way out")
+    m.bg(5, 9, 13)  # the doormat: the way out, below the counter spot
+    m.event(5, 9, "way out")
     m.put("object", 4, 4, 40)  # the counter, Ada behind it
     m.put("object", 5, 4, 41)
     m.put("object", 6, 4, 42)
@@ -297,12 +297,13 @@ def pier():
             if y < 2 or x < 10 or x >= 30:
                 m.bg(x, y, 110)
     for y in (4, 5, 6):
-        m.bg(10, y, 1)
+        for x in (7, 8, 9, 10):  # a gap in the forest where the road leaves for the village
+            m.bg(x, y, 1)
     sand = {(x, y) for x in range(11, 30) for y in (6, 7)} | {(x, 5) for x in range(16, 23)}
     for (x, y), mask in m.blend(sand, 120).items():
         if y < 8 and m.get("background", x, y) != 110:
             m.bg(x, y, 120 + mask)
-    m.paths({(x, 5) for x in range(10, 14)})  # the road from the village ends on the beach
+    m.paths({(x, 5) for x in range(6, 14)})  # the road from the village ends on the beach
     for x in range(10, 30):
         m.put("object", x, 8, 65)  # the quay wall
     for x in range(17, 20):

@@ -89,3 +89,33 @@ TEST(DemoScene, TheVillageGathersAtTheLitLantern) {
   EXPECT_TRUE(spriteShownAt(thanks, sheet, kMarenLook, Down, screenX(119, 119), screenY(112, 113)));
   EXPECT_FALSE(spriteShownAt(thanks, sheet, kMarenLook, Up, screenX(119, 119), screenY(112, 113)));
 }
+
+// The person sheet as the game reads it: in every row that is drawn, the two right-facing
+// frames (columns 6 and 7) are the left-facing ones (4 and 5) mirrored, so nobody shows
+// the back of the head while walking right.
+TEST(DemoArt, EveryRightFacingSpriteIsTheLeftFacingOneMirrored) {
+  const std::string raw = readWholeFile(BRIGHTQUILL_GAME "/data/gfx.raw");
+  ASSERT_EQ(raw.size(), 76800u * 3) << "the built person sheet";
+  auto pixel = [&raw](int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * 320 + x) * 3;
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[at]) << 16 |
+                                      static_cast<std::uint8_t>(raw[at + 1]) << 8 |
+                                      static_cast<std::uint8_t>(raw[at + 2]));
+  };
+  int rowsDrawn = 0;
+  for (int row = 0; row < 15; ++row) {
+    bool drawn = false;
+    for (int frame = 0; frame < 2; ++frame) {
+      const int left = 16 * (4 + frame), right = 16 * (6 + frame);
+      for (int y = 16 * row; y < 16 * row + 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          drawn = drawn || pixel(left + x, y) != 0;
+          ASSERT_EQ(pixel(right + x, y), pixel(left + 15 - x, y))
+              << "row " << row << " frame " << frame << " at " << x << "," << y % 16;
+        }
+      }
+    }
+    rowsDrawn += drawn ? 1 : 0;
+  }
+  EXPECT_EQ(rowsDrawn, 13) << "twelve looks and the dog";
+}

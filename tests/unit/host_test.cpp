@@ -511,7 +511,10 @@ TEST(SdlHostFrameLog, OneLinePerRetraceWithItsDueTimeAndWhenItCameAndWasShown) {
   while (lines >> d >> woke >> shown >> drawn) {
     due.push_back(d);
     EXPECT_GE(woke, d);
-    EXPECT_GE(shown, woke);
+    // A drawn frame is on the screen by its retrace; an undrawn one says when it woke.
+    if (drawn == 0) {
+      EXPECT_EQ(shown, woke);
+    }
     EXPECT_TRUE(drawn == 0 || drawn == 1);
   }
   if (due.empty()) GTEST_SKIP() << "SDL has no offscreen video here";

@@ -7,6 +7,7 @@
 // One line per retrace, for measuring how the frames keep to the schedule: when the
 // retrace was due, when its wait came back and when its frame was on the screen (real
 // time as game-clock microseconds), and whether a new frame went to the screen there.
+// An undrawn retrace gives its wait's return as its time on the screen.
 class FrameLog {
  public:
   FrameLog() = default;

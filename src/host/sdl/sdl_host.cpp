@@ -355,9 +355,13 @@ void SdlHost::render() {
 }
 
 void SdlHost::swap() {
+  const std::int64_t start = pacer_.nowMicros();
   SDL_RenderPresent(device_->renderer);
   device_->swapPending = false;
   ++framesDrawn_;
+  // What a copy to the window takes, smoothed; never more than half a frame.
+  const std::int64_t took = std::clamp<std::int64_t>(pacer_.nowMicros() - start, 0, 8000);
+  swapMicros_ += (took - swapMicros_) / 8;
 }
 
 void SdlHost::redrawNow() {
@@ -409,18 +413,18 @@ void SdlHost::paceTo(std::int64_t micros) {
   }
   const bool retrace = FramePacer::onRetraceBoundary(micros);
   const int reanchors = pacer_.reanchorCount();
-  std::int64_t woke = -1;
+  std::int64_t woke = 0;
   std::int64_t shown = -1;
-  // A new frame goes to the screen at the first retrace of this wait.
+  // A new frame is on the screen at the first retrace of this wait: its copy to the
+  // window starts as long before as copies have been taking.
   const std::int64_t boundary = boundaryAfter(from);
   if (d.swapPending && boundary <= micros) {
-    waitUntil(boundary, false);
-    woke = pacer_.nowMicros();
+    waitUntil(boundary - swapMicros_, false);
     swap();
     shown = pacer_.nowMicros();
   }
   waitUntil(micros, false);
-  if (woke < 0) woke = pacer_.nowMicros();
+  woke = pacer_.nowMicros();
   if (retrace) {
     if (pacer_.reanchorCount() == reanchors) pacer_.noteRetrace(micros);
     frameLog_.retrace(micros, woke, shown >= 0 ? shown : woke, shown >= 0);
@@ -429,7 +433,7 @@ void SdlHost::paceTo(std::int64_t micros) {
     // comes or the next retrace (which shows a frame drawn meanwhile). The game clock
     // stays behind real time for those waits and catches up without sleeping.
     const std::int64_t next = boundaryAfter(micros);
-    if (waitUntil(next, true) && d.swapPending) swap();
+    if (waitUntil(next - (d.swapPending ? swapMicros_ : 0), true) && d.swapPending) swap();
   }
 }
 

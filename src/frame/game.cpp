@@ -29,6 +29,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       inventory(*this),
       saveSlots(*this),
       slotMenu(*this),
+      configMenu(*this),
       screenEffects(*this),
       vbeScreen(*this),
       mapView(*this),
@@ -82,6 +83,7 @@ void Game::startUp() {
   mainMenu.setTarget(pixels.backBuffer, screen::kWidth);
   itemMenu.setTarget(pixels.backBuffer, screen::kWidth);
   slotMenu.setTarget(pixels.backBuffer, screen::kWidth);
+  configMenu.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(1);
 
   party.loadPlayers();

@@ -14,6 +14,7 @@
 #include "menu/inventory.h"
 #include "menu/item_catalog.h"
 #include "menu/item_menu.h"
+#include "menu/config_menu.h"
 #include "menu/main_menu.h"
 #include "menu/slot_menu.h"
 #include "party/party.h"
@@ -81,6 +82,7 @@ class Game {
   // The player's saves and their panel (after the objects above, which they save).
   SaveSlots saveSlots;
   SlotMenu slotMenu;
+  ConfigMenu configMenu;
 
   // Operations without state of their own that work on the objects above.
   ScreenEffects screenEffects;

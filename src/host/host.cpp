@@ -78,8 +78,12 @@ void Host::deliverDue() {
   while (nextPending_ < pending_.size() && pending_[nextPending_].timeMs <= gameClockMs()) {
     const ReplayEvent event = pending_[nextPending_++];
     switch (event.kind) {
-      case ReplayEvent::Kind::Press: deliverKey(event.key, true); break;
-      case ReplayEvent::Kind::Release: deliverKey(event.key, false); break;
+      case ReplayEvent::Kind::Press:
+        if (!offerCapture(Captured::Kind::Key, event.key, true)) deliverKey(event.key, true);
+        break;
+      case ReplayEvent::Kind::Release:
+        if (!offerCapture(Captured::Kind::Key, event.key, false)) deliverKey(event.key, false);
+        break;
       case ReplayEvent::Kind::Capture: writeCapture(event.file); break;
       case ReplayEvent::Kind::End: throw ProgramExit{0};
     }
@@ -211,4 +215,63 @@ PlayerStore& Host::settings() {
 
 std::unique_ptr<PlayerStore> Host::openPlayerStore(const std::filesystem::path& folder) {
   return std::make_unique<PosixPlayerStore>(folder);
+}
+
+namespace {
+constexpr char kSettingsFile[] = "settings";
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+}  // namespace
+
+const PlayerSettings& Host::playerSettings() {
+  if (playerSettings_) return *playerSettings_;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::string> problems;
+  switch (settings().read(kSettingsFile, bytes, kMaxSettingsBytes)) {
+    case PlayerStore::Result::Ok:
+      playerSettings_ = PlayerSettings::fromText(std::string(bytes.begin(), bytes.end()), problems);
+      break;
+    case PlayerStore::Result::Missing: playerSettings_ = PlayerSettings{}; break;
+    default:
+      playerSettings_ = PlayerSettings{};
+      problems.push_back("cannot be read; the defaults are used");
+      break;
+  }
+  for (const std::string& problem : problems) {
+    writeErr("brightquill: settings " + settings().where() + "/" + kSettingsFile + ": " + problem +
+             "\n");
+  }
+  return *playerSettings_;
+}
+
+const char* Host::changeSettings(const PlayerSettings& changed) {
+  playerSettings_ = changed;
+  settingsChanged();
+  const std::string text = changed.toText();
+  switch (settings().replace(kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                      text.size()))) {
+    case PlayerStore::Result::Ok: return nullptr;
+    case PlayerStore::Result::DiskFull: return "The disk is full: the settings`are used but not kept.";
+    default: return "The settings cannot be written:`they are used but not kept.";
+  }
+}
+
+void Host::setCapturing(bool on) {
+  capturing_ = on;
+  captured_ = Captured{};
+}
+
+Host::Captured Host::takeCaptured() {
+  const Captured taken = captured_;
+  captured_ = Captured{};
+  return taken;
+}
+
+bool Host::offerCapture(Captured::Kind kind, int code, bool down) {
+  if (!capturing_) return false;
+  if (down && captured_.kind == Captured::Kind::None) {
+    captured_ = {kind, code};
+    // A recording keeps the key, so that it replays the same choice.
+    if (kind == Captured::Kind::Key) keyDelivered(code, true);
+  }
+  return down;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/player_settings.h"
 #include "host/replay.h"
 #include "host/screen_size.h"
 
@@ -122,6 +123,19 @@ class Host {
   PlayerStore& saves();
   PlayerStore& settings();
 
+  // --- the player's keys and window, read from the settings folder at first use ---
+  const PlayerSettings& playerSettings();
+  // Uses the settings at once (keys, window) and writes them; null, or what went wrong.
+  const char* changeSettings(const PlayerSettings& settings);
+  // While capturing, the next key or button pressed is kept for the player's choice of a
+  // binding instead of reaching the game (from a replay: its key, as a keyboard's).
+  struct Captured {
+    enum class Kind { None, Key, Button } kind = Kind::None;
+    int code = 0;
+  };
+  void setCapturing(bool on);
+  Captured takeCaptured();
+
   // What main knows of the run (the seed it chose), for a recording to say.
   void setRunInfo(std::uint32_t seed) { runSeed_ = seed; }
   std::optional<std::uint32_t> runSeed() const { return runSeed_; }
@@ -146,6 +160,11 @@ class Host {
 
   // The store of a folder of the player's files (a browser keeps them elsewhere).
   virtual std::unique_ptr<PlayerStore> openPlayerStore(const std::filesystem::path& folder);
+
+  // A physical key or button: true when a capture took it (the game must not see it).
+  bool offerCapture(Captured::Kind kind, int code, bool down);
+  // The settings changed: the window and the keys follow them.
+  virtual void settingsChanged() {}
 
   // Sends a key's make or break bytes to the game, as the keyboard controller would.
   void deliverKey(int key, bool down);
@@ -177,4 +196,7 @@ class Host {
   std::string gameName_;
   std::unique_ptr<PlayerStore> saves_;
   std::unique_ptr<PlayerStore> settings_;
+  std::optional<PlayerSettings> playerSettings_;
+  bool capturing_ = false;
+  Captured captured_;
 };

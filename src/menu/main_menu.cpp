@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kLabels[] = {"Item",   "Magic", "Equip", "Relic", "Status",
                                    "Config", "Save",  "Load",  "Exit"};
 constexpr int kItemCommand = 0;
+constexpr int kConfigCommand = 5;
 constexpr int kSaveCommand = 6;
 constexpr int kLoadCommand = 7;
 constexpr int kExitCommand = 8;
@@ -159,12 +160,13 @@ void MainMenu::run() {
       if (event == HandEvent::Confirm) {
         // The panels of these commands open on the map, as the item menu does, and the
         // main menu opens again when they close (over the loaded game after a load).
-        if (hand.index == kItemCommand || hand.index == kSaveCommand ||
-            hand.index == kLoadCommand) {
+        if (hand.index == kItemCommand || hand.index == kConfigCommand ||
+            hand.index == kSaveCommand || hand.index == kLoadCommand) {
           const int command = hand.index;
           restoreScreen();
           playClosing();
           if (command == kItemCommand) game_.itemMenu.run();
+          if (command == kConfigCommand) game_.configMenu.run();
           if (command == kSaveCommand) game_.slotMenu.run(SlotMenu::Purpose::Save);
           if (command == kLoadCommand) game_.slotMenu.run(SlotMenu::Purpose::Load);
           reopen = true;

@@ -233,3 +233,49 @@ TEST_F(SaveScenario, LoadOnTheCommandLineGoesOnFromTheSave) {
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(rgbAt(loadPng(work / "end.png"), 152, 85), 0xF8F0C8u) << "the lantern is lit";
 }
+
+// Config: the action gets Z, then Down is asked to take Z too, which is refused; the
+// settings file keeps the first change. The replay goes on with the game's keys (space
+// still confirms), whatever the player bound.
+TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
+  std::vector<ReplayLine> lines;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time < 15300) lines.push_back(line);
+  }
+  // "Config" is four up from "Item"; the action is the fifth row.
+  lines.push_back({16000, " tap m"});
+  for (int i = 0; i < 4; ++i) lines.push_back({17000 + 300 * i, " tap up"});
+  lines.push_back({18300, " tap space"});
+  for (int i = 0; i < 4; ++i) lines.push_back({20000 + 300 * i, " tap down"});
+  lines.push_back({21500, " tap space"});
+  lines.push_back({22000, " tap z"});
+  lines.push_back({22500, " capture bound.png"});
+  lines.push_back({22600, " tap up"});
+  lines.push_back({22900, " tap up"});
+  lines.push_back({23200, " tap up"});
+  lines.push_back({23500, " tap space"});
+  lines.push_back({24000, " tap z"});
+  lines.push_back({26000, " capture refused.png"});
+  lines.push_back({26500, " tap space"});
+  lines.push_back({27500, " tap enter"});
+  lines.push_back({30000, " capture menu.png"});
+  lines.push_back({30100, " end"});
+  const auto config = work / "config-home";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::ofstream(work / "config.replay") << replayText(lines);
+  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
+                                        " --input config.replay");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = readWholeFile(config / "brightquill" / "settings");
+  EXPECT_NE(settings.find("key action 44\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("key down 208\n"), std::string::npos) << "the refused change is not kept";
+  // The refusal is told in the text window (its frame over the panel), and the main menu
+  // comes back after the panel: the hand on "Item".
+  PngImage bound = loadPng(work / "bound.png");
+  PngImage refused = loadPng(work / "refused.png");
+  EXPECT_NE(rgbAt(bound, 290, 60), rgbAt(refused, 290, 60));
+  EXPECT_EQ(rgbAt(bound, 16, 150), rgbAt(refused, 16, 150)) << "below the window, the panel";
+  PngImage menu = loadPng(work / "menu.png");
+  EXPECT_NE(rgbAt(menu, 256, 20), rgbAt(bound, 256, 20));
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <map>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/kept_file.h"
+#include "host/key_bindings.h"
+#include "host/player_settings.h"
 #include "host/player_pictures.h"
 #include "host/png_codec.h"
 #include "host/replay.h"
@@ -337,6 +340,8 @@ class OffscreenHost : public ::testing::Test {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     // No GL behind the software renderer's window surface either.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    // The player's own settings stay out of the test; a test gives its own.
+    setenv("XDG_CONFIG_HOME", (folder.root() / "config").c_str(), 1);
     HostOptions options;
     options.gameRoot = folder.root();
     options.scale = 3;
@@ -358,6 +363,7 @@ class OffscreenHost : public ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    unsetenv("XDG_CONFIG_HOME");
   }
 
   static void pushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
@@ -587,6 +593,71 @@ TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
   EXPECT_EQ(wrong, 0);
 }
 
+
+TEST_F(OffscreenHost, ThePlayersBindingsTurnKeysAndButtonsIntoTheGamesBeforeTheGameSeesThem) {
+  PlayerSettings settings;
+  settings.bindings.keys[KeyBindings::Confirm] = 44;     // Z
+  settings.bindings.buttons[KeyBindings::Confirm] = 3;   // Y
+  ASSERT_EQ(host->changeSettings(settings), nullptr);
+  auto button = [](SDL_GameControllerButton which, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = static_cast<Uint8>(which);
+    SDL_PushEvent(&event);
+  };
+  struct Case {
+    std::function<void(bool)> press;
+    int gameKey;  // what the game sees, 0 nothing
+  };
+  const Case cases[] = {
+      {[](bool d) { pushKey(SDL_SCANCODE_Z, d); }, 57},
+      {[](bool d) { pushKey(SDL_SCANCODE_SPACE, d); }, 0},  // no longer the action's key
+      {[](bool d) { pushKey(SDL_SCANCODE_UP, d); }, 200},
+      {[](bool d) { pushKey(SDL_SCANCODE_ESCAPE, d); }, 1},  // never bound: leaves the game
+      {[&](bool d) { button(SDL_CONTROLLER_BUTTON_Y, d); }, 57},
+      {[&](bool d) { button(SDL_CONTROLLER_BUTTON_A, d); }, 0},
+  };
+  for (const Case& c : cases) {
+    c.press(true);
+    host->waitRetrace();
+    int held = 0;
+    for (int key = 1; key < 256; ++key) held += keyboard->isKeyDown(key) ? 1 : 0;
+    EXPECT_EQ(held, c.gameKey == 0 ? 0 : 1);
+    if (c.gameKey != 0) {
+      EXPECT_TRUE(keyboard->isKeyDown(c.gameKey)) << c.gameKey;
+    }
+    c.press(false);
+    host->waitRetrace();
+  }
+  // The recording holds the game's keys, so it replays alike whatever is bound.
+  EXPECT_NE(recording().find("press space"), std::string::npos);
+  EXPECT_EQ(recording().find("press z"), std::string::npos);
+  EXPECT_NE(readText(folder.root() / "config" / "brightquill" / "settings").find("key action 44"),
+            std::string::npos);
+}
+
+TEST_F(OffscreenHost, ACapturedKeyOrButtonGoesToTheBindingAndNotToTheGame) {
+  host->setCapturing(true);
+  pushKey(SDL_SCANCODE_Q, true);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(16));
+  Host::Captured captured = host->takeCaptured();
+  EXPECT_EQ(captured.kind, Host::Captured::Kind::Key);
+  EXPECT_EQ(captured.code, 16);
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERBUTTONDOWN;
+  event.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+  SDL_PushEvent(&event);
+  host->waitRetrace();
+  captured = host->takeCaptured();
+  EXPECT_EQ(captured.kind, Host::Captured::Kind::Button);
+  EXPECT_EQ(captured.code, 2);
+  host->setCapturing(false);
+  pushKey(SDL_SCANCODE_Q, false);
+  pushKey(SDL_SCANCODE_Q, true);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(16)) << "after the capture, keys reach the game again";
+}
 #endif  // BRIGHTQUILL_HAVE_SDL
 
 // --- the player's pictures (F12) ---
@@ -986,4 +1057,70 @@ TEST(FileReplacer, AWriteCutShortKeepsThePreviousFile) {
   EXPECT_EQ(readText(target), "before");
   EXPECT_EQ(entriesOf(folder.root()),
             (std::vector<std::string>{"data", "maps", "scripts", "shot.raw"}));
+}
+
+// --- the player's key bindings and settings ---
+
+TEST(KeyBindings, TurnPhysicalKeysIntoTheGamesKeys) {
+  KeyBindings bindings;
+  bindings.keys[KeyBindings::Up] = 17;       // W
+  bindings.keys[KeyBindings::Confirm] = 28;  // Enter is the action...
+  bindings.keys[KeyBindings::Back] = 14;     // ...and Backspace goes back
+  const struct {
+    int physical, game;
+  } cases[] = {{17, 200}, {200, 0}, {28, 57}, {14, 28}, {57, 0}, {208, 208},
+               {1, 1},    {30, 30}, {0, 0},   {300, 0}};
+  for (const auto& c : cases) EXPECT_EQ(bindings.translateKey(c.physical), c.game) << c.physical;
+  EXPECT_EQ(bindings.translateButton(0), 57);
+  EXPECT_EQ(bindings.translateButton(KeyBindings::kPadEscapeButton), 1);
+  EXPECT_EQ(bindings.translateButton(9), 0);
+}
+
+TEST(KeyBindings, AKeyBoundTwiceOrAnActionWithoutAKeyIsRefused) {
+  struct Case {
+    const char* name;
+    void (*change)(KeyBindings&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"defaults", [](KeyBindings&) {}, ""},
+      {"twice", [](KeyBindings& b) { b.keys[KeyBindings::Down] = 200; },
+       "Up is already the key`for Down."},
+      {"none", [](KeyBindings& b) { b.keys[KeyBindings::Menu] = KeyBindings::kNoKey; },
+       "Menu needs a key."},
+      {"escape", [](KeyBindings& b) { b.keys[KeyBindings::Back] = 1; }, "Back needs a key."},
+      {"button twice", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = 0; },
+       "A is already the button`for Screenshot."},
+      {"no button", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = KeyBindings::kNoButton; },
+       ""},
+  };
+  for (const Case& c : cases) {
+    KeyBindings bindings;
+    c.change(bindings);
+    EXPECT_EQ(bindings.problem(), c.problem) << c.name;
+  }
+}
+
+TEST(PlayerSettings, AreKeptAsTextAndReadBack) {
+  PlayerSettings settings;
+  settings.bindings.keys[KeyBindings::Left] = 30;
+  settings.bindings.buttons[KeyBindings::Menu] = KeyBindings::kNoButton;
+  settings.scale = 3;
+  settings.fullScreen = false;
+  std::vector<std::string> problems;
+  EXPECT_EQ(PlayerSettings::fromText(settings.toText(), problems), settings);
+  EXPECT_TRUE(problems.empty());
+}
+
+TEST(PlayerSettings, AFileThatBindsAKeyTwiceKeepsTheDefaultKeysAndSaysWhy) {
+  std::vector<std::string> problems;
+  const PlayerSettings read = PlayerSettings::fromText(
+      "key up 57\nscale 2\nkey jump 3\nscale 99\nfullscreen maybe\n", problems);
+  EXPECT_EQ(read.bindings, KeyBindings{});
+  EXPECT_EQ(read.scale, 2);
+  const std::vector<std::string> expected = {
+      "line 3: no action is called 'jump'", "line 4: the scale is a number from 0 to 8",
+      "line 5: cannot be read: fullscreen maybe",
+      "Space is already the key for Action. The default keys are used."};
+  EXPECT_EQ(problems, expected);
 }

@@ -233,8 +233,11 @@ bool SdlHost::openDevice(int width, int /*height*/) {
   if (!startVideo()) return false;
   Device& d = *device_;
   destroyDevice();
-  const bool full = width == 320;
-  scale_ = options().scale > 0 ? keptToDesktop(options().scale) : fittingScale();
+  // The command line, then the player's settings, then the display mode decide.
+  const PlayerSettings& settings = playerSettings();
+  const bool full = settings.fullScreen.value_or(width == 320);
+  const int asked = options().scale > 0 ? options().scale : settings.scale;
+  scale_ = asked > 0 ? keptToDesktop(asked) : fittingScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   int openWidth = kPictureWidth * scale_;
   int openHeight = kPictureHeight * scale_;
@@ -495,7 +498,11 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         if (down && event.key.repeat == 0) savePicture();
         break;
       }
-      const int key = keyNumberForScancode(event.key.keysym.scancode);
+      const int physical = keyNumberForScancode(event.key.keysym.scancode);
+      if (physical == 0) break;
+      if (event.key.repeat == 0 && offerCapture(Captured::Kind::Key, physical, down)) break;
+      // The player's binding turns the key into the game's.
+      const int key = playerSettings().bindings.translateKey(physical);
       if (key == 0) break;
       if (event.key.repeat != 0) {
         // The keyboard's auto-repeat sends the make code again; it only sets the key.
@@ -526,7 +533,10 @@ void SdlHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      setSource(keyNumberForPadButton(event.cbutton.button), kPadButton,
+      if (offerCapture(Captured::Kind::Button, event.cbutton.button,
+                       event.type == SDL_CONTROLLERBUTTONDOWN))
+        break;
+      setSource(playerSettings().bindings.translateButton(event.cbutton.button), kPadButton,
                 event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
@@ -611,4 +621,13 @@ std::vector<std::uint16_t> SdlHost::capturePicture() {
     }
   }
   return captured;
+}
+
+void SdlHost::settingsChanged() {
+  const PlayerSettings& settings = playerSettings();
+  if (settings.scale > 0) setWindowScale(settings.scale);
+  if (settings.fullScreen) setFullScreen(*settings.fullScreen);
+  // A key held across a change of bindings would come up as another key.
+  sources_.fill(0);
+  releaseAllKeys();
 }

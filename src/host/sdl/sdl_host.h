@@ -51,6 +51,7 @@ class SdlHost : public Host {
   void pumpEvents() override;
   void screenReady() override;
   void keyDelivered(int key, bool down) override;
+  void settingsChanged() override;
 
  private:
   struct Device;

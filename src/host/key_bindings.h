@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The player's keys and gamepad buttons for the game's eight actions. The host turns a
+// physical key or button into the game's key number with these before the game sees it,
+// so the game (and every replay, which holds game key numbers) knows nothing of them.
+//
+// Keys are numbered as the game numbers them (PC set-1 make codes, +128 for the 0xE0
+// ones); buttons as the standard gamepad layout does (0 A, 1 B, 2 X, 3 Y, 4 Back, 5 Guide,
+// 6 Start, 7/8 the sticks, 9/10 the shoulders, 11..14 the D-pad up, down, left, right).
+class KeyBindings {
+ public:
+  enum Action { Up, Down, Left, Right, Confirm, Back, Menu, Screenshot, kActionCount };
+  static constexpr int kNoKey = 0;
+  static constexpr int kNoButton = -1;
+  static constexpr int kButtons = 15;
+  // Keys the player cannot bind: Escape leaves the game, F11 and F12 are the window's.
+  static constexpr int kEscapeKey = 1;
+  static constexpr int kPadEscapeButton = 4;
+
+  KeyBindings() { restoreDefaults(); }
+
+  // The game's own key for each action.
+  static int gameKey(int action);
+  static const char* actionName(int action);
+  // The words a settings file uses for an action ("up", "screenshot").
+  static const char* actionWord(int action);
+  static std::string keyName(int key);
+  static std::string buttonName(int button);
+  static bool bindableKey(int key);
+
+  void restoreDefaults();
+  // The game's key number for a physical key or button, 0 for none. A key that is no
+  // action's and not one of the game's keys passes as itself (Escape, above all); one of
+  // the game's keys given to another action is no longer seen.
+  int translateKey(int key) const;
+  int translateButton(int button) const;
+
+  // Empty when every action has a key and no key or button serves two; else what is
+  // wrong, in the text window's words.
+  std::string problem() const;
+  // The same for one action's key and button, naming the action that has them already.
+  std::string problemWith(int action) const;
+
+  bool operator==(const KeyBindings&) const = default;
+
+  std::array<int, kActionCount> keys{};
+  std::array<int, kActionCount> buttons{};
+};

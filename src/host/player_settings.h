@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/key_bindings.h"
+
+// What a player sets for every game: the keys and buttons, the window's scale and full
+// screen. Kept as text, one setting a line:
+//
+//   key up 200          the key number for an action (see KeyBindings)
+//   button up 11        the gamepad button for it, or "none"
+//   scale 2             the window's scale factor, 0 for the largest that fits
+//   fullscreen yes      yes or no; without it, the display mode decides
+struct PlayerSettings {
+  static constexpr int kMaxScale = 8;
+
+  KeyBindings bindings;
+  int scale = 0;
+  std::optional<bool> fullScreen;
+
+  bool operator==(const PlayerSettings&) const = default;
+
+  std::string toText() const;
+  // Reads the text over the defaults. A line it cannot use is skipped; bindings with a
+  // key twice or an action without one are refused whole (the defaults stay). Each
+  // fault is one line in `problems`.
+  static PlayerSettings fromText(const std::string& text, std::vector<std::string>& problems);
+};

@@ -1,0 +1,144 @@
+#include "menu/config_menu.h"
+
+#include <cstring>
+#include <string>
+
+#include "frame/game.h"
+#include "host/player_settings.h"
+
+namespace {
+
+constexpr Color16 kWhite = 0xFFFF;
+constexpr Color16 kYellow = packColor(31, 61, 5);
+constexpr Color16 kCyan = packColor(0, 62, 31);
+constexpr char kHelp[] = "Space: change it. Enter: back.";
+constexpr int kEscapeKey = 1;
+constexpr int kBackspaceKey = 14;
+
+}  // namespace
+
+ConfigMenu::ConfigMenu(Game& game) : game_(game) {
+  std::memcpy(panel.panelImage, game_.itemMenu.panel.panelImage, sizeof panel.panelImage);
+  panel.target = game_.pixels.backBuffer;
+}
+
+void ConfigMenu::setTarget(Color16* target, int pitch) {
+  panel.target = target;
+  panel.targetPitch = static_cast<std::int16_t>(pitch);
+}
+
+void ConfigMenu::drawAll(int index, const char* help) {
+  const PlayerSettings& settings = game_.host.playerSettings();
+  panel.restoreScreen();
+  panel.blend();
+  TextPen& pen = game_.textPen;
+  pen.setPresentEachGlyph(0);
+  pen.setSpacing(3);
+  pen.setColor(kWhite);
+  pen.drawText(30, 7, "Config");
+  pen.setColor(kCyan);
+  pen.drawText(110, 7, "Keys");
+  pen.drawText(190, 7, "Pad");
+  pen.setSpacing(2);
+  pen.setColor(kWhite);
+  pen.drawText(10, 31, help);
+  auto row = [&](int i, const char* name, const std::string& first, const std::string& second) {
+    const int y = kFirstRow + kRowStep * i;
+    pen.setColor(kYellow);
+    pen.drawText(30, y, name);
+    pen.setColor(kWhite);
+    pen.drawText(110, y, first.c_str());
+    pen.drawText(190, y, second.c_str());
+  };
+  for (int a = 0; a < KeyBindings::kActionCount; ++a) {
+    const std::size_t i = static_cast<std::size_t>(a);
+    row(a, KeyBindings::actionName(a), KeyBindings::keyName(settings.bindings.keys[i]),
+        KeyBindings::buttonName(settings.bindings.buttons[i]));
+  }
+  row(kScaleRow, "Scale", settings.scale == 0 ? "fit" : "x" + std::to_string(settings.scale), "");
+  row(kFullScreenRow, "Full screen",
+      !settings.fullScreen ? "by mode" : (*settings.fullScreen ? "on" : "off"), "");
+  row(kDefaultsRow, "Defaults", "", "");
+  pen.setPresentEachGlyph(1);
+  HandCursor& hand = game_.handCursor;
+  hand.count = kRows;
+  hand.step = kRowStep;
+  hand.x = 10;
+  hand.index = static_cast<std::int16_t>(index);
+  hand.y = static_cast<std::int16_t>(kFirstRow + index * kRowStep);
+  hand.draw();
+}
+
+void ConfigMenu::change(const PlayerSettings& settings, int action) {
+  std::string problem = settings.bindings.problemWith(action);
+  if (problem.empty()) problem = settings.bindings.problem();
+  if (!problem.empty()) {
+    game_.textWindow.showMessage(problem.c_str());
+    return;
+  }
+  if (const char* failure = game_.host.changeSettings(settings)) game_.textWindow.showMessage(failure);
+}
+
+void ConfigMenu::rebind(int action) {
+  const std::string help = std::string("New key for ") + KeyBindings::actionName(action) +
+                           "? Escape: no change.";
+  drawAll(action, help.c_str());
+  Host& host = game_.host;
+  host.setCapturing(true);
+  Host::Captured captured;
+  while (captured.kind == Host::Captured::Kind::None) {
+    game_.display.presentFrame();
+    captured = host.takeCaptured();
+  }
+  host.setCapturing(false);
+  PlayerSettings settings = host.playerSettings();
+  const std::size_t i = static_cast<std::size_t>(action);
+  if (captured.kind == Host::Captured::Kind::Button) {
+    settings.bindings.buttons[i] = captured.code;
+  } else if (captured.code == kEscapeKey) {
+    return;
+  } else {
+    // Backspace takes the key away, which is refused: every action needs one.
+    settings.bindings.keys[i] = captured.code == kBackspaceKey ? KeyBindings::kNoKey : captured.code;
+  }
+  change(settings, action);
+}
+
+void ConfigMenu::confirm(int index) {
+  PlayerSettings settings = game_.host.playerSettings();
+  if (index < KeyBindings::kActionCount) {
+    rebind(index);
+    return;
+  }
+  if (index == kScaleRow) {
+    settings.scale = settings.scale >= 6 ? 0 : settings.scale + 1;
+  } else if (index == kFullScreenRow) {
+    // By the display mode, then on, then off.
+    settings.fullScreen = !settings.fullScreen ? std::optional<bool>(true)
+                          : *settings.fullScreen ? std::optional<bool>(false)
+                                                 : std::nullopt;
+  } else {
+    settings = PlayerSettings{};
+  }
+  change(settings, -1);
+}
+
+void ConfigMenu::run() {
+  panel.saveScreen();
+  drawAll(0, kHelp);
+  panel.playOpening(game_.display);
+  HandCursor& hand = game_.handCursor;
+  for (;;) {
+    const HandEvent event = hand.pollVertical();
+    if (event == HandEvent::Confirm) {
+      const int index = hand.index;
+      confirm(index);
+      drawAll(index, kHelp);
+    }
+    if (event == HandEvent::Back) break;
+    if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();
+    game_.display.presentFrame();
+  }
+  panel.restoreScreen();
+  panel.playClosing(game_.display);
+}

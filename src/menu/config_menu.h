@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/color16.h"
+#include "menu/menu_panel.h"
+
+class Game;
+struct PlayerSettings;
+
+// The settings panel: each action's key and gamepad button, the window's scale and full
+// screen, and the defaults, down the list of the item menu's picture. Confirming an
+// action waits for the new key or button; a choice that would leave an action without a
+// key, or give one key two actions, is refused with a message. Every change is used at
+// once and kept for the next start.
+class ConfigMenu {
+ public:
+  static constexpr int kFirstRow = 58;
+  static constexpr int kRowStep = 15;
+  static constexpr int kScaleRow = 8;
+  static constexpr int kFullScreenRow = 9;
+  static constexpr int kDefaultsRow = 10;
+  static constexpr int kRows = 11;
+
+  explicit ConfigMenu(Game& game);
+  void setTarget(Color16* target, int pitch);
+  // Shows the panel; returns when the player leaves it.
+  void run();
+
+  MenuPanel panel;
+
+ private:
+  void drawAll(int index, const char* help);
+  void confirm(int index);
+  void rebind(int action);
+  // `action` is the one just changed (-1 for none), named first in a refusal.
+  void change(const PlayerSettings& settings, int action);
+
+  Game& game_;
+};

@@ -247,10 +247,11 @@ const char* Host::changeSettings(const PlayerSettings& changed) {
   playerSettings_ = changed;
   settingsChanged();
   const std::string text = changed.toText();
-  switch (settings().replace(kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                                      text.size()))) {
+  switch (settings().replace(
+      kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     case PlayerStore::Result::Ok: return nullptr;
-    case PlayerStore::Result::DiskFull: return "The disk is full: the settings`are used but not kept.";
+    case PlayerStore::Result::DiskFull:
+      return "The disk is full: the settings`are used but not kept.";
     default: return "The settings cannot be written:`they are used but not kept.";
   }
 }

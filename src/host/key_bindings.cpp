@@ -15,15 +15,17 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {1, "Escape"}, {12, "-"}, {13, "="}, {14, "Backspace"}, {15, "Tab"}, {26, "["}, {27, "]"},
-    {28, "Enter"}, {29, "Ctrl"}, {39, ";"}, {40, "'"}, {41, "`"}, {42, "Shift"}, {43, "\\"},
-    {51, ","}, {52, "."}, {53, "/"}, {54, "R Shift"}, {55, "Pad *"}, {56, "Alt"}, {57, "Space"},
-    {58, "Caps Lock"}, {69, "Num Lock"}, {70, "Scroll Lock"}, {71, "Pad 7"}, {72, "Pad 8"},
-    {73, "Pad 9"}, {74, "Pad -"}, {75, "Pad 4"}, {76, "Pad 5"}, {77, "Pad 6"}, {78, "Pad +"},
-    {79, "Pad 1"}, {80, "Pad 2"}, {81, "Pad 3"}, {82, "Pad 0"}, {83, "Pad ."}, {156, "Pad Enter"},
-    {157, "R Ctrl"}, {181, "Pad /"}, {184, "R Alt"}, {199, "Home"}, {200, "Up"}, {201, "Page Up"},
-    {203, "Left"}, {205, "Right"}, {207, "End"}, {208, "Down"}, {209, "Page Down"},
-    {210, "Insert"}, {211, "Delete"},
+    {1, "Escape"},   {12, "-"},         {13, "="},          {14, "Backspace"},   {15, "Tab"},
+    {26, "["},       {27, "]"},         {28, "Enter"},      {29, "Ctrl"},        {39, ";"},
+    {40, "'"},       {41, "`"},         {42, "Shift"},      {43, "\\"},          {51, ","},
+    {52, "."},       {53, "/"},         {54, "R Shift"},    {55, "Pad *"},       {56, "Alt"},
+    {57, "Space"},   {58, "Caps Lock"}, {69, "Num Lock"},   {70, "Scroll Lock"}, {71, "Pad 7"},
+    {72, "Pad 8"},   {73, "Pad 9"},     {74, "Pad -"},      {75, "Pad 4"},       {76, "Pad 5"},
+    {77, "Pad 6"},   {78, "Pad +"},     {79, "Pad 1"},      {80, "Pad 2"},       {81, "Pad 3"},
+    {82, "Pad 0"},   {83, "Pad ."},     {156, "Pad Enter"}, {157, "R Ctrl"},     {181, "Pad /"},
+    {184, "R Alt"},  {199, "Home"},     {200, "Up"},        {201, "Page Up"},    {203, "Left"},
+    {205, "Right"},  {207, "End"},      {208, "Down"},      {209, "Page Down"},  {210, "Insert"},
+    {211, "Delete"},
 };
 
 // The letters and digits by their make codes.
@@ -32,8 +34,8 @@ constexpr char kRowA[] = "ASDFGHJKL";   // 30..38
 constexpr char kRowZ[] = "ZXCVBNM";     // 44..50
 
 constexpr const char* kButtonNames[KeyBindings::kButtons] = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "L stick", "R stick", "L1", "R1",
-    "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+    "A",       "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L stick",
+    "R stick", "L1", "R1", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
 
 bool validAction(int action) { return action >= 0 && action < KeyBindings::kActionCount; }
 

@@ -24,11 +24,11 @@ std::string PlayerSettings::toText() const {
   std::string text = "# Brightquill settings: keys and buttons by number, see the README\n";
   for (int a = 0; a < KeyBindings::kActionCount; ++a) {
     const std::size_t i = static_cast<std::size_t>(a);
-    text += std::string("key ") + KeyBindings::actionWord(a) + " " + std::to_string(bindings.keys[i]) +
-            "\n";
+    text += std::string("key ") + KeyBindings::actionWord(a) + " " +
+            std::to_string(bindings.keys[i]) + "\n";
     text += std::string("button ") + KeyBindings::actionWord(a) + " " +
             (bindings.buttons[i] == KeyBindings::kNoButton ? std::string("none")
-                                                            : std::to_string(bindings.buttons[i])) +
+                                                           : std::to_string(bindings.buttons[i])) +
             "\n";
   }
   text += "scale " + std::to_string(scale) + "\n";
@@ -36,7 +36,8 @@ std::string PlayerSettings::toText() const {
   return text;
 }
 
-PlayerSettings PlayerSettings::fromText(const std::string& text, std::vector<std::string>& problems) {
+PlayerSettings PlayerSettings::fromText(const std::string& text,
+                                        std::vector<std::string>& problems) {
   PlayerSettings settings;
   KeyBindings bindings;
   std::istringstream lines(text);

@@ -76,12 +76,13 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
     game_.textWindow.showMessage(problem.c_str());
     return;
   }
-  if (const char* failure = game_.host.changeSettings(settings)) game_.textWindow.showMessage(failure);
+  if (const char* failure = game_.host.changeSettings(settings))
+    game_.textWindow.showMessage(failure);
 }
 
 void ConfigMenu::rebind(int action) {
-  const std::string help = std::string("New key for ") + KeyBindings::actionName(action) +
-                           "? Escape: no change.";
+  const std::string help =
+      std::string("New key for ") + KeyBindings::actionName(action) + "? Escape: no change.";
   drawAll(action, help.c_str());
   Host& host = game_.host;
   host.setCapturing(true);
@@ -99,7 +100,8 @@ void ConfigMenu::rebind(int action) {
     return;
   } else {
     // Backspace takes the key away, which is refused: every action needs one.
-    settings.bindings.keys[i] = captured.code == kBackspaceKey ? KeyBindings::kNoKey : captured.code;
+    settings.bindings.keys[i] =
+        captured.code == kBackspaceKey ? KeyBindings::kNoKey : captured.code;
   }
   change(settings, action);
 }
@@ -114,7 +116,7 @@ void ConfigMenu::confirm(int index) {
     settings.scale = settings.scale >= 6 ? 0 : settings.scale + 1;
   } else if (index == kFullScreenRow) {
     // By the display mode, then on, then off.
-    settings.fullScreen = !settings.fullScreen ? std::optional<bool>(true)
+    settings.fullScreen = !settings.fullScreen   ? std::optional<bool>(true)
                           : *settings.fullScreen ? std::optional<bool>(false)
                                                  : std::nullopt;
   } else {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/copy_row.h"
 #include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
@@ -44,7 +45,7 @@ void Display::copyLine(int line) {
   std::uint8_t* target = host.frameBuffer() + at;
   const Color16* row = source + static_cast<std::size_t>(line) * screen::kWidth;
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(target, row, 640);
+    copyRow(target, row, 640);
   } else {
     for (int x = 0; x < screen::kWidth; ++x) {
       target[x * 2] = static_cast<std::uint8_t>(row[x] & 0xFF);

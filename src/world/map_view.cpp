@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/copy_row.h"
 #include "base/screen_geometry.h"
 #include "frame/game.h"
 
@@ -39,9 +40,28 @@ void MapView::composeView() {
   // Read the view after the scripts: they may have moved it.
   const int viewX = clampedViewX(map);
   const int viewY = clampedViewY(map);
+  markPersonCells(viewX, viewY);
   composeTiles(viewX, viewY, backdropOn);
   game_.personSet.drawPersons();
   composeForeground(viewX, viewY);
+}
+
+void MapView::markPersonCells(int viewX, int viewY) {
+  std::memset(underPerson_, 0, sizeof underPerson_);
+  const WorldMap& map = game_.worldMap;
+  const PersonSet& persons = game_.personSet;
+  for (int i = 0; i < kViewRows; ++i) {
+    for (int j = 0; j < kViewColumns; ++j) {
+      const int p = map.occupancyLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
+      if (p < 1 || p >= PersonSet::kPersons) continue;
+      // Where drawPersons puts the sprite, if it is drawn at all (wholly in the canvas).
+      const int x = 16 * j + persons.personOffsetX[p];
+      const int y = 16 * i + persons.personOffsetY[p];
+      if (x < 0 || x + 16 > kCanvasWidth || y < 0 || y + 16 > screen::kCanvasHeight) continue;
+      for (int row = y / 16; row <= (y + 15) / 16; ++row)
+        for (int column = x / 16; column <= (x + 15) / 16; ++column) underPerson_[row][column] = 1;
+    }
+  }
 }
 
 void MapView::composeBackdrop() {
@@ -76,25 +96,26 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
       const int y = 16 * i;
       const int background = map.backgroundLayer[cell];
       const int animated = map.animatedLayer[cell];
-      // An animated tile is opaque: what lies under it is never seen.
-      const bool covered =
-          animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles;
-      if (!covered) {
-        // A number outside the set is drawn as tile 0.
-        const int shown =
-            static_cast<unsigned>(background) < TileBank::kBackgroundTiles ? background : 0;
-        if (!(window && shown == 0)) {
-          tiles.drawBackgroundTile(x, y, shown);
-        } else if (window != nullptr && canvas != nullptr) {
-          const Color16* from = window + y * kBackdropWidth + x;
-          Color16* to = canvas + y * kCanvasWidth + x;
-          for (int k = 0; k < 16; ++k, from += kBackdropWidth, to += kCanvasWidth)
-            std::memcpy(to, from, 16 * sizeof(Color16));
-        }
-      }
-      if (animated != 0) tiles.drawAnimatedTile(x, y, animated + frame);
       const int object = map.objectLayer[cell];
-      if (object != 0) tiles.drawObjectTile(x, y, object);
+      // The lowest layer that covers the cell whole: an animated tile hides what lies
+      // under it, and the backdrop shows where background tile 0 lets it (a background
+      // number outside the set is drawn as tile 0).
+      const int shown =
+          static_cast<unsigned>(background) < TileBank::kBackgroundTiles ? background : 0;
+      const Color16* under;
+      int underWidth = 16;
+      if (animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles) {
+        under = tiles.animatedTiles[animated + frame];
+      } else if (!(window && shown == 0)) {
+        under = tiles.backgroundTiles[shown];
+      } else {
+        under = window + y * kBackdropWidth + x;
+        underWidth = kBackdropWidth;
+      }
+      // The object tile is drawn over it in the same writing of the cell, and so is the
+      // foreground tile where no person comes between them.
+      const int foreground = underPerson_[i][j] ? 0 : map.foregroundLayer[cell];
+      if (canvas != nullptr) tiles.drawCell(x, y, under, underWidth, object, foreground);
     }
   }
 }
@@ -104,6 +125,7 @@ void MapView::composeForeground(int viewX, int viewY) {
   TileBank& tiles = game_.tileBank;
   for (int i = 0; i < kViewRows; ++i) {
     for (int j = 0; j < kViewColumns; ++j) {
+      if (!underPerson_[i][j]) continue;  // drawn with the cell's tiles
       const int foreground = map.foregroundLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
       if (foreground != 0) tiles.drawForegroundTile(16 * j, 16 * i, foreground);
     }
@@ -115,7 +137,7 @@ void MapView::showView(int dx, int dy) {
       game_.pixels.mapCanvas + (kReach + clampReach(dy)) * kCanvasWidth + kReach + clampReach(dx);
   Color16* to = game_.pixels.backBuffer;
   for (int k = 0; k < kScreenHeight; ++k, from += kCanvasWidth, to += kScreenWidth)
-    std::memcpy(to, from, kScreenWidth * sizeof(Color16));
+    copyRow(to, from, kScreenWidth * sizeof(Color16));
 }
 
 void MapView::finishFrame() {

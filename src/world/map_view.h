@@ -23,10 +23,14 @@ class MapView {
 
  private:
   void composeBackdrop();
+  // Which of the view's cells a person's sprite will cover this frame: their foreground
+  // tiles are drawn after the persons, the others' with the cells' tiles.
+  void markPersonCells(int viewX, int viewY);
   void composeTiles(int viewX, int viewY, bool backdropOn);
   void composeForeground(int viewX, int viewY);
 
   Game& game_;
   // The backdrop's 352x272 window for the frame being composed (rows of 384), or null.
   const Color16* backdropWindow_ = nullptr;
+  std::uint8_t underPerson_[17][22] = {};
 };

@@ -91,51 +91,98 @@ namespace {
 
 #if defined(__GNUC__) || defined(__clang__)
 
-// Eight pixels at a time; the compiler's vector extension gives the machine's own vector
-// instructions (or plain code where it has none).
-using Lane = std::uint16_t __attribute__((vector_size(16)));
+// A sprite row of 16 pixels as one vector: the compiler's vector extension gives the
+// machine's own vector instructions (or plain code where it has none).
+using Row = std::uint16_t __attribute__((vector_size(32)));
 
-// One 16-pixel row of the picture over the target: a pixel 0 keeps what the target has.
-inline void blendRow(const Color16* from, Color16* to) {
-  Lane left, right, underLeft, underRight;
-  std::memcpy(&left, from, sizeof left);
-  std::memcpy(&right, from + 8, sizeof right);
-  std::memcpy(&underLeft, to, sizeof underLeft);
-  std::memcpy(&underRight, to + 8, sizeof underRight);
-  left |= underLeft & reinterpret_cast<Lane>(left == 0);
-  right |= underRight & reinterpret_cast<Lane>(right == 0);
-  std::memcpy(to, &left, sizeof left);
-  std::memcpy(to + 8, &right, sizeof right);
+// Puts `picture` over `pixels`: where it is 0, pixels keeps its own.
+inline void putOver(Row& pixels, const Row& picture) {
+  pixels = picture | (pixels & reinterpret_cast<Row>(picture == 0));
 }
 
 #else
 
-// The same without the extension: a plain loop that compilers vectorize where they can.
-inline void blendRow(const Color16* from, Color16* to) {
+// The same without the extension: plain loops that compilers vectorize where they can.
+struct Row {
+  Color16 pixels[kSpriteWidth];
+};
+
+inline void putOver(Row& pixels, const Row& picture) {
   for (int c = 0; c < kSpriteWidth; ++c) {
-    const Color16 keep = from[c] == 0 ? Color16{0xFFFF} : Color16{0};
-    to[c] = static_cast<Color16>(from[c] | (to[c] & keep));
+    if (picture.pixels[c] != 0) pixels.pixels[c] = picture.pixels[c];
   }
 }
 
 #endif
 
-// Rows firstRow..lastRow of the sprite's picture over a target of `width` pixels at
-// `at` (its top-left pixel). A sprite without opaque pixels has no rows to draw.
+inline void loadRow(Row& row, const Color16* from) { std::memcpy(&row, from, sizeof row); }
+
+inline void storeRow(Color16* to, const Row& row) { std::memcpy(to, &row, sizeof row); }
+
+// The rows a sprite draws (none for a sprite without opaque pixels), and its picture.
+struct Rows {
+  explicit Rows(const PackedSprite* sprite) {
+    if (sprite == nullptr || sprite->picture.empty()) return;
+    first = sprite->firstRow;
+    last = sprite->lastRow;
+    picture = sprite->picture.data();
+  }
+  bool has(int row) const { return row >= first && row <= last; }
+  // Puts row `row` of the sprite over `pixels`.
+  void putRowOver(Row& pixels, int row) const {
+    Row mine;
+    loadRow(mine, picture + row * kSpriteWidth);
+    putOver(pixels, mine);
+  }
+
+  int first = kSpriteWidth;
+  int last = -1;
+  const Color16* picture = nullptr;
+};
+
+// The sprite's rows over a target of `width` pixels at `at` (its top-left pixel): a
+// pixel 0 keeps what the target has.
 inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
-  if (sprite.picture.empty()) return;
-  const Color16* from = sprite.picture.data() + sprite.firstRow * kSpriteWidth;
-  Color16* to = at + sprite.firstRow * width;
-  for (int row = sprite.firstRow; row <= sprite.lastRow; ++row, from += kSpriteWidth, to += width)
-    blendRow(from, to);
+  const Rows rows(&sprite);
+  Color16* to = at + rows.first * width;
+  for (int row = rows.first; row <= rows.last; ++row, to += width) {
+    Row pixels;
+    loadRow(pixels, to);
+    rows.putRowOver(pixels, row);
+    storeRow(to, pixels);
+  }
 }
 
 }  // namespace
 
-void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// A row is one vector where the machine has AVX2 (chosen as the program loads), two
+// where it has only the x86-64 baseline.
+#define BRIGHTQUILL_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BRIGHTQUILL_ROW_CLONES
+#endif
+
+BRIGHTQUILL_ROW_CLONES void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
   blendPicture(sprite, target + y * 352 + x, 352);
 }
 
-void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y) {
+BRIGHTQUILL_ROW_CLONES void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer,
+                                                   int x, int y) {
   blendPicture(sprite, backBuffer + y * 320 + x, 320);
+}
+
+BRIGHTQUILL_ROW_CLONES void drawOver(const PackedSprite* lower, const PackedSprite* upper,
+                                     const Color16* under, int underWidth, Color16* target, int x,
+                                     int y) {
+  const Rows first(lower);
+  const Rows second(upper);
+  Color16* to = target + y * 352 + x;
+  for (int row = 0; row < kSpriteWidth; ++row, under += underWidth, to += 352) {
+    Row pixels;
+    loadRow(pixels, under);
+    if (first.has(row)) first.putRowOver(pixels, row);
+    if (second.has(row)) second.putRowOver(pixels, row);
+    storeRow(to, pixels);
+  }
 }

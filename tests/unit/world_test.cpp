@@ -600,7 +600,8 @@ TEST(MapView, BackdropOffsetsStepEveryFifthComposedFrameAndWrap) {
 }
 
 // The composition as described, drawn pixel by pixel from the tile sets and the packed
-// words: the whole backdrop first, then every cell's layers, then the foreground. The
+// words: the whole backdrop first, then every cell's layers, then the persons, then the
+// foreground. The
 // map view must give the same canvas however it saves work (tiles that a later opaque
 // one covers, the backdrop only where it shows, a backdrop canvas kept from a frame).
 std::vector<Color16> describedComposition(const Game& g, const std::vector<Color16>& before,
@@ -645,6 +646,19 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
       if (o > 0 && o < 300) packed(16 * j, 16 * i, tiles.objectTiles[o]);
     }
   }
+  // The persons standing on the view's cells, wholly inside the canvas, over all tiles.
+  const PersonSet& persons = g.personSet;
+  for (int i = 0; i < 17; ++i) {
+    for (int j = 0; j < 22; ++j) {
+      const int p = map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)];
+      if (p < 1 || p >= PersonSet::kPersons) continue;
+      const int x = 16 * j + persons.personOffsetX[p];
+      const int y = 16 * i + persons.personOffsetY[p];
+      if (x < 0 || x + 16 > 352 || y < 0 || y + 16 > 272) continue;
+      const int n = persons.personLook[p] * 20 + persons.personFacing[p] + persons.personFrame[p];
+      if (n < 300) packed(x, y, persons.personSprites[n]);
+    }
+  }
   for (int i = 0; i < 17; ++i) {
     for (int j = 0; j < 22; ++j) {
       const int f = map.foregroundLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)];
@@ -656,7 +670,12 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
 
 TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
   WorldGame w;
+  w.folder.write("data/gfx.raw", tileImage(15, [](int n, int c, int r) {
+                   return (c + 2 * r + n) % 3 == 0 ? static_cast<Color16>(7000 + n) : Color16{0};
+                 }));
   Game& g = *w.game;
+  g.personSet.loadPersonSprites();
+  PersonSet& persons = g.personSet;
   WorldMap& map = g.worldMap;
   MapGlobals& globals = g.mapGlobals;
   map.autoScriptsEnabled = 0;
@@ -683,6 +702,17 @@ TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
     }
     map.viewX = next(235);
     map.viewY = next(240);
+    // Persons on the view's cells, some walking (a sprite then reaches into the next
+    // cell), some at the edges of the canvas.
+    std::fill(std::begin(map.occupancyLayer), std::end(map.occupancyLayer), std::uint8_t{0});
+    for (int p = 1; p <= 20; ++p) {
+      const int j = next(22), i = next(17);
+      map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)] = static_cast<std::uint8_t>(p);
+      persons.personOffsetX[p] = persons.personOffsetY[p] = 0;
+      (next(2) ? persons.personOffsetX[p] : persons.personOffsetY[p]) = next(31) - 15;
+      persons.personLook[p] = static_cast<std::uint8_t>(next(15));
+      persons.personFacing[p] = static_cast<std::uint8_t>(2 * next(4));
+    }
     globals.backdropEnabled = static_cast<std::int16_t>(round % 3 != 0);
     // The same tile for several rounds, so that a kept backdrop canvas is used too.
     globals.backdropTile = static_cast<std::int16_t>(round < 12 ? 33 : next(296));
@@ -692,10 +722,12 @@ TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
     // Whatever the canvas held before, where nothing covers it.
     for (int k = 0; k < 352 * 272; ++k) canvas[k] = static_cast<Color16>(next(65536));
     const std::vector<Color16> before(canvas, canvas + 352 * 272);
-    const std::vector<Color16> expected =
-        describedComposition(g, before, globals.backdropTile + g.display.animationFrame,
-                             globals.backdropOffsetX, globals.backdropOffsetY);
+    const int backdropTile = globals.backdropTile + g.display.animationFrame;
+    const int offsetX = globals.backdropOffsetX, offsetY = globals.backdropOffsetY;
     g.mapView.composeView();
+    // Described with the persons where composing has moved them (one pixel on).
+    const std::vector<Color16> expected =
+        describedComposition(g, before, backdropTile, offsetX, offsetY);
     const std::vector<Color16> got(canvas, canvas + 352 * 272);
     ASSERT_EQ(got, expected);
   }

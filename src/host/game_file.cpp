@@ -16,16 +16,14 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   close();
   const char* path = host.findForReading(gamePath, &kept_);
   if (path == nullptr) return false;
+  if (kept_) {
+    openBytes(std::move(kept_), mode);
+    return true;
+  }
   mode_ = mode;
   ended_ = false;
   next_ = 0;
   line_ = tokenLine_ = 1;
-  if (kept_) {
-    data_ = reinterpret_cast<const unsigned char*>(kept_->data());
-    filled_ = kept_->size();
-    open_ = true;
-    return true;
-  }
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   // Not blocking, so that a pipe under a game file's name is refused instead of waited on.
@@ -39,6 +37,19 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   filled_ = 0;
   open_ = true;
   return true;
+}
+
+void GameFile::openBytes(std::shared_ptr<const std::string> bytes, Mode mode) {
+  close();
+  if (!bytes) return;
+  kept_ = std::move(bytes);
+  mode_ = mode;
+  ended_ = false;
+  next_ = 0;
+  line_ = tokenLine_ = 1;
+  data_ = reinterpret_cast<const unsigned char*>(kept_->data());
+  filled_ = kept_->size();
+  open_ = true;
 }
 
 void GameFile::close() {

@@ -24,6 +24,8 @@ class GameFile {
   GameFile& operator=(const GameFile&) = delete;
 
   bool open(Host& host, std::string_view gamePath, Mode mode);
+  // Reads these bytes as the file's contents.
+  void openBytes(std::shared_ptr<const std::string> bytes, Mode mode);
   void close();
   bool isOpen() const { return open_; }
   // True once a read has met the end of the file (an empty token read before it was an

@@ -136,12 +136,20 @@ void ScriptRunner::showUnableToExecute(std::string_view name) {
   game_.textWindow.showMessage(message);
 }
 
-ScriptStatus ScriptRunner::runScript(std::string_view path) {
+ScriptStatus ScriptRunner::runScript(std::string_view path) { return runFile(path, nullptr); }
+
+ScriptStatus ScriptRunner::runOpenScript(std::string_view path, GameFile& file) {
+  return runFile(path, &file);
+}
+
+ScriptStatus ScriptRunner::runFile(std::string_view path, GameFile* opened) {
   if (stopAll_ || isStopped(path)) return ScriptStatus::Failed;
   if (scriptDepth_ >= kMaxScriptDepth) return runaway(mostRepeated(path));
   RunScope scope(*this, path);
-  GameFile file;
-  if (!file.open(game_.host, path, GameFile::Mode::Text)) return ScriptStatus::Failed;
+  GameFile own;
+  GameFile& file = opened != nullptr ? *opened : own;
+  if (opened == nullptr && !file.open(game_.host, path, GameFile::Mode::Text))
+    return ScriptStatus::Failed;
   runs_[scriptDepth_].file = &file;
   return runSections(file, path);
 }

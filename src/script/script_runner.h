@@ -35,6 +35,8 @@ class ScriptRunner {
   explicit ScriptRunner(Game& game);
 
   ScriptStatus runScript(std::string_view path);
+  // The same for a script the caller has opened already (`path` names it in messages).
+  ScriptStatus runOpenScript(std::string_view path, GameFile& file);
   // Runs the commands of a block up to and including its "end".
   ScriptStatus runBlock(GameFile& file);
 
@@ -66,6 +68,8 @@ class ScriptRunner {
   std::string_view mostBlocks() const;
   // A bound was met: tell the player about `path` once and keep it from running again.
   ScriptStatus runaway(std::string_view path);
+  // Opens the file unless `opened` is given.
+  ScriptStatus runFile(std::string_view path, GameFile* opened);
   ScriptStatus runSections(GameFile& file, std::string_view path);
   void showUnableToExecute(std::string_view name);
 

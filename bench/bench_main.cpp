@@ -23,7 +23,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
+      // The name as registered, with its arguments ("BM_Frame/persons:30/scripts:1").
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       const double nanos =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       times_[name].push_back(nanos);
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
     if (subject < 0 || floor < 0) continue;
     std::printf("%-58s %12s %12s %7.2fx\n", pair.figure, shownTime(subject).c_str(),
                 shownTime(floor).c_str(), subject / floor);
+  }
+  for (const benchfigures::Time& t : benchfigures::times()) {
+    const double time = reporter.time(t.benchmark);
+    if (time < 0) continue;
+    std::printf("%-58s %12s\n", t.figure, shownTime(time).c_str());
   }
   for (const benchfigures::Counter& c : benchfigures::counters()) {
     const double value = reporter.counter(c.benchmark, c.counter);

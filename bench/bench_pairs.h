@@ -20,6 +20,12 @@ struct Counter {
   const char* counter;
 };
 
+// A time printed alone, where no floor would mean anything.
+struct Time {
+  const char* figure;
+  const char* benchmark;
+};
+
 inline std::vector<Pair>& pairs() {
   static std::vector<Pair> list;
   return list;
@@ -27,6 +33,14 @@ inline std::vector<Pair>& pairs() {
 inline std::vector<Counter>& counters() {
   static std::vector<Counter> list;
   return list;
+}
+inline std::vector<Time>& times() {
+  static std::vector<Time> list;
+  return list;
+}
+inline bool addTime(const Time& time) {
+  times().push_back(time);
+  return true;
 }
 inline bool addPair(const Pair& pair) {
   pairs().push_back(pair);
@@ -44,5 +58,7 @@ inline bool addCounter(const Counter& counter) {
 // BENCH_PAIR("idle pass", "BM_IdlePass", "BM_IdlePassFloor");
 #define BENCH_PAIR(...) \
   static const bool BENCH_JOIN(benchPair_, __LINE__) = benchfigures::addPair({__VA_ARGS__})
+#define BENCH_TIME(...) \
+  static const bool BENCH_JOIN(benchTime_, __LINE__) = benchfigures::addTime({__VA_ARGS__})
 #define BENCH_COUNTER(...) \
   static const bool BENCH_JOIN(benchCounter_, __LINE__) = benchfigures::addCounter({__VA_ARGS__})

@@ -1,8 +1,8 @@
 #pragma once
 
-// A busy map for the benchmarks: every layer of every cell filled, 30 persons standing in
-// view and a backdrop, over tile pictures whose packed tiles are half transparent in runs,
-// as drawn art is.
+// A busy map for the benchmarks: every layer of every cell filled, persons standing in
+// view (30 unless told) and a backdrop, over tile pictures whose packed tiles are half
+// transparent in runs, as drawn art is.
 
 #include <cstdio>
 #include <cstring>
@@ -33,9 +33,14 @@ inline void writeBenchImages(const TempGameFolder& folder) {
 }
 
 constexpr int kPersonsInView = 30;
+// The most persons a map holds.
+constexpr int kMostPersons = 99;
+// The 320x240 picture, 16 bits a pixel: the copy out of the canvas, and the present copy.
+constexpr std::size_t kPictureBytes = 320 * 240 * 2;
 
 struct BusyMap {
-  explicit BusyMap(bool backdrop = true) {
+  explicit BusyMap(bool backdrop = true, int personsInView = kPersonsInView)
+      : persons(personsInView) {
     writeBenchImages(w.folder);
     Game& g = *w.game;
     g.tileBank.loadBackgroundTiles();
@@ -58,18 +63,19 @@ struct BusyMap {
     std::snprintf(g.mapGlobals.scriptFolder, sizeof g.mapGlobals.scriptFolder, "busy");
     w.folder.write("scripts/busy/busy.bqs", "!Brightquill\nHeaderList\nend\n");
 
-    // Persons 1..30 on every other cell of rows 2, 6, 10 and 14 of the view (not on the
-    // party's cell), standing, each with its own look.
-    PersonSet& persons = g.personSet;
+    // Persons 1.. on the cells of rows 2, 5, 8, 11 and 14 of the view (not on the party's
+    // cell), standing, each with its own look.
+    PersonSet& set = g.personSet;
     int p = 1;
-    for (int i = 2; i <= 14 && p <= kPersonsInView; i += 4) {
-      for (int j = 1; j <= 20 && p <= kPersonsInView; j += 2, ++p) {
-        persons.personX[p] = map.viewX + j;
-        persons.personY[p] = map.viewY + i;
-        persons.personLook[p] = static_cast<std::uint8_t>(p % 15);
-        persons.personFacing[p] = FacingDown;
+    for (int i = 2; i <= 14 && p <= persons; i += 3) {
+      for (int j = 0; j < 22 && p <= persons; ++j) {
+        if (i == 8 && j == 10) continue;
+        set.personX[p] = map.viewX + j;
+        set.personY[p] = map.viewY + i;
+        set.personLook[p] = static_cast<std::uint8_t>(p % 15);
+        set.personFacing[p] = FacingDown;
         map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)] =
-            static_cast<std::uint8_t>(p);
+            static_cast<std::uint8_t>(p++);
       }
     }
     map.occupancyLayer[WorldMap::cellIndex(map.viewX + 10, map.viewY + 8)] = WorldMap::kPartyMark;
@@ -81,12 +87,12 @@ struct BusyMap {
       globals.backdropStepX = 1;
       globals.backdropWrapX = 16;
     }
-    frameBytes = countFrameBytes(backdrop);
+    pictureBytes = countPictureBytes(backdrop);
   }
 
   // Writes the automatic script of every person in view (or removes them all).
   void writeAutomaticScripts(bool present) const {
-    for (int p = 1; p <= kPersonsInView; ++p) {
+    for (int p = 1; p <= persons; ++p) {
       char name[40];
       std::snprintf(name, sizeof name, "scripts/busy/a%02d.bqs", p);
       if (present) {
@@ -110,21 +116,31 @@ struct BusyMap {
     return pixels * 2;
   }
 
-  // What one idle pass writes, as the composition is described: the backdrop's 24x19
-  // tiles and its 352x272 window, the 374 background and animated tiles of 512 bytes,
-  // the opaque pixels of the object tiles, persons and foreground tiles, the 320x240
-  // copy, the leader and the five overlays.
-  std::size_t countFrameBytes(bool backdrop) const {
+  // The bytes that reach the picture in one idle pass as the composition is described:
+  // each canvas pixel written once for every layer that shows there (the lowest opaque
+  // one of background, animated tile or backdrop window, then the opaque pixels of the
+  // object tile, the person and the foreground tile), the 320x240 copy, and the leader's
+  // and the five overlays' opaque pixels. What an opaque layer drawn later covers whole
+  // is not counted, nor the backdrop canvas, which is drawn again only when its tile
+  // changes. The present copy comes on top of this (kPictureBytes).
+  std::size_t countPictureBytes(bool backdrop) const {
     const Game& g = *w.game;
     const WorldMap& map = g.worldMap;
-    std::size_t bytes = 320 * 240 * 2;
-    if (backdrop) bytes += 24 * 19 * 512 + 352 * 272 * 2;
+    const TileBank& tiles = g.tileBank;
+    const int frame = g.display.animationFrame;
+    std::size_t bytes = kPictureBytes;
     for (int i = 0; i < 17; ++i) {
       for (int j = 0; j < 22; ++j) {
         const int cell = WorldMap::cellIndex(map.viewX + j, map.viewY + i);
-        bytes += 512 + 512;
-        bytes += opaqueBytes(g.tileBank.objectTiles[map.objectLayer[cell]]);
-        bytes += opaqueBytes(g.tileBank.foregroundTiles[map.foregroundLayer[cell]]);
+        const int animated = map.animatedLayer[cell];
+        const int background = map.backgroundLayer[cell];
+        const bool opaqueBelow =
+            (animated != 0 && animated + frame < TileBank::kSetTiles) ||
+            (background >= 0 && background < TileBank::kBackgroundTiles && !(backdrop && background == 0)) ||
+            backdrop;
+        if (opaqueBelow) bytes += 512;
+        bytes += opaqueBytes(tiles.objectTiles[map.objectLayer[cell]]);
+        bytes += opaqueBytes(tiles.foregroundTiles[map.foregroundLayer[cell]]);
         const int p = map.occupancyLayer[cell];
         if (p >= 1 && p < PersonSet::kPersons) {
           const PersonSet& s = g.personSet;
@@ -133,12 +149,18 @@ struct BusyMap {
       }
     }
     bytes += opaqueBytes(g.personSet.personSprites[g.personSet.leaderFacing]);
-    for (int k = 0; k < 5; ++k) bytes += opaqueBytes(g.tileBank.foregroundTiles[1 + k]);
+    static constexpr int kAround[5][2] = {{10, 7}, {9, 8}, {10, 8}, {11, 8}, {10, 9}};
+    for (const auto& [column, row] : kAround) {
+      const int cell = WorldMap::cellIndex(map.viewX + column, map.viewY + row);
+      bytes += opaqueBytes(tiles.foregroundTiles[map.foregroundLayer[cell]]);
+    }
     return bytes;
   }
 
-  WorldGame w{false};
-  std::size_t frameBytes = 0;
+  // A long game clock: a benchmark presents far more frames than an hour holds.
+  WorldGame w{false, std::int64_t{1} << 40};
+  int persons;
+  std::size_t pictureBytes = 0;
 };
 
 }  // namespace benchmap

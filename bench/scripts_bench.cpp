@@ -1,85 +1,99 @@
-// The automatic pass over the busy map's 30 persons in view, without and with their
-// script files, beside what the C library alone takes for the same 30 files.
+// The automatic pass over the busy map's persons in view (30, and the 99 a map can hold),
+// with their script files, beside running the same scripts from text already in memory
+// (no lookup, no file); and the pass when the persons have no script files.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_pairs.h"
 #include "busy_map.h"
+#include "host/game_file.h"
+#include "script/event_triggers.h"
 
 namespace {
 
-benchmap::BusyMap& scriptMap() {
-  static auto* map = new benchmap::BusyMap(true);
-  return *map;
-}
+const char* const kScript =
+    "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\n\nFlagNeeded NONE\n  MoveRandomly\nend\n";
 
-std::vector<std::string> automaticPaths() {
-  std::vector<std::string> paths;
-  for (int p = 1; p <= benchmap::kPersonsInView; ++p) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/scripts/busy/a%02d.bqs", p);
-    paths.push_back(scriptMap().w.folder.root().string() + name);
+// A map per number of persons, its script files written (or removed) as asked.
+benchmap::BusyMap& scriptMap(int persons, bool withFiles) {
+  struct Held {
+    benchmap::BusyMap* map;
+    int written;
+  };
+  static auto* maps = new std::map<int, Held>;
+  Held& held = (*maps)[persons];
+  if (held.map == nullptr) held = {new benchmap::BusyMap(true, persons), -1};
+  if (held.written != static_cast<int>(withFiles)) {
+    held.written = static_cast<int>(withFiles);
+    held.map->writeAutomaticScripts(withFiles);
+    // A game's folders were written long before it runs: where folders are checked by
+    // their times, a listing or a file is trusted once it is two seconds old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
-  return paths;
+  return *held.map;
 }
 
 void automaticPass(benchmark::State& state, bool withFiles) {
-  benchmap::BusyMap& f = scriptMap();
-  static int written = -1;
-  if (written != static_cast<int>(withFiles)) {
-    written = static_cast<int>(withFiles);
-    f.writeAutomaticScripts(withFiles);
-    // A game's folders were written long before it runs; the lookup trusts a folder's
-    // listing once its last change is two seconds old.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  }
+  const int persons = static_cast<int>(state.range(0));
+  Game& g = *scriptMap(persons, withFiles).w.game;
   for (auto _ : state) {
-    f.w.game->eventTriggers.runAutomaticScripts();
+    g.eventTriggers.runAutomaticScripts();
     benchmark::ClobberMemory();
   }
 }
 
+void BM_AutomaticPass(benchmark::State& state) { automaticPass(state, true); }
+BENCHMARK(BM_AutomaticPass)->ArgName("persons")->Arg(30)->Arg(99);
+
 void BM_AutomaticPassNoFiles(benchmark::State& state) { automaticPass(state, false); }
-BENCHMARK(BM_AutomaticPassNoFiles);
+BENCHMARK(BM_AutomaticPassNoFiles)->ArgName("persons")->Arg(30)->Arg(99);
 
-void BM_AutomaticPassWithFiles(benchmark::State& state) { automaticPass(state, true); }
-BENCHMARK(BM_AutomaticPassWithFiles);
-
-// 30 opens that fail.
-void BM_AutomaticPassNoFilesFloor(benchmark::State& state) {
-  scriptMap().writeAutomaticScripts(false);
-  const std::vector<std::string> paths = automaticPaths();
-  for (auto _ : state) {
-    for (const std::string& path : paths) benchmark::DoNotOptimize(std::fopen(path.c_str(), "rb"));
-  }
-}
-BENCHMARK(BM_AutomaticPassNoFilesFloor);
-
-// 30 opens, reads and closes.
-void BM_AutomaticPassWithFilesFloor(benchmark::State& state) {
-  scriptMap().writeAutomaticScripts(true);
-  const std::vector<std::string> paths = automaticPaths();
-  char bytes[256];
-  for (auto _ : state) {
-    for (const std::string& path : paths) {
-      std::FILE* file = std::fopen(path.c_str(), "rb");
-      if (file == nullptr) continue;
-      benchmark::DoNotOptimize(std::fread(bytes, 1, sizeof bytes, file));
-      std::fclose(file);
+// The least work of the pass: the same persons' scripts run, in the same order, from
+// their text already in memory.
+void BM_AutomaticPassFloor(benchmark::State& state) {
+  const int persons = static_cast<int>(state.range(0));
+  benchmap::BusyMap& f = scriptMap(persons, true);
+  Game& g = *f.w.game;
+  const auto text = std::make_shared<const std::string>(kScript);
+  struct Run {
+    std::uint8_t person;
+    ScriptPath path;
+  };
+  std::vector<Run> runs;
+  const WorldMap& map = g.worldMap;
+  for (int i = 0; i < 17; ++i) {
+    for (int j = 0; j < 22; ++j) {
+      const int p = map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)];
+      if (p == 0 || p == WorldMap::kPartyMark) continue;
+      runs.push_back({static_cast<std::uint8_t>(p),
+                      mapScriptPath(g.mapGlobals, automaticScriptName(p).view())});
     }
   }
+  for (auto _ : state) {
+    for (const Run& run : runs) {
+      g.personSet.currentPerson = run.person;
+      GameFile file;
+      file.openBytes(text, GameFile::Mode::Text);
+      g.scriptRunner.runOpenScript(run.path.view(), file);
+    }
+    benchmark::ClobberMemory();
+  }
 }
-BENCHMARK(BM_AutomaticPassWithFilesFloor);
+BENCHMARK(BM_AutomaticPassFloor)->ArgName("persons")->Arg(30)->Arg(99);
 
-BENCH_PAIR("automatic pass, 30 persons, no script files / 30 failed fopen",
-           "BM_AutomaticPassNoFiles", "BM_AutomaticPassNoFilesFloor");
-BENCH_PAIR("automatic pass, 30 persons with script files / 30 fopen+fread+fclose",
-           "BM_AutomaticPassWithFiles", "BM_AutomaticPassWithFilesFloor");
+BENCH_PAIR("automatic pass, 30 persons with scripts / the scripts run from memory",
+           "BM_AutomaticPass/persons:30", "BM_AutomaticPassFloor/persons:30");
+BENCH_PAIR("automatic pass, 99 persons with scripts / the scripts run from memory",
+           "BM_AutomaticPass/persons:99", "BM_AutomaticPassFloor/persons:99");
+BENCH_TIME("automatic pass, 30 persons, no script files", "BM_AutomaticPassNoFiles/persons:30");
+BENCH_TIME("automatic pass, 99 persons, no script files", "BM_AutomaticPassNoFiles/persons:99");
 
 }  // namespace

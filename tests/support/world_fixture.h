@@ -64,10 +64,12 @@ class RecordingHost : public HeadlessHost {
 
 // A game with a 320x240 screen and the four tile sets loaded from the images above.
 struct WorldGame {
-  explicit WorldGame(bool withTiles = true) {
+  // `maxTimeMs`: the game clock at which the headless host ends the run.
+  explicit WorldGame(bool withTiles = true, std::int64_t maxTimeMs = HostOptions{}.maxTimeMs) {
     if (withTiles) writeTileSets(folder);
     HostOptions hostOptions;
     hostOptions.gameRoot = folder.root();
+    hostOptions.maxTimeMs = maxTimeMs;
     host = std::make_unique<RecordingHost>(hostOptions);
     GameOptions options;
     options.seed = 1;

@@ -87,7 +87,7 @@ struct BusyMap {
       globals.backdropStepX = 1;
       globals.backdropWrapX = 16;
     }
-    pictureBytes = countPictureBytes(backdrop);
+    pictureBytes = countPictureBytes();
   }
 
   // Writes the automatic script of every person in view (or removes them all).
@@ -123,22 +123,17 @@ struct BusyMap {
   // and the five overlays' opaque pixels. What an opaque layer drawn later covers whole
   // is not counted, nor the backdrop canvas, which is drawn again only when its tile
   // changes. The present copy comes on top of this (kPictureBytes).
-  std::size_t countPictureBytes(bool backdrop) const {
+  std::size_t countPictureBytes() const {
     const Game& g = *w.game;
     const WorldMap& map = g.worldMap;
     const TileBank& tiles = g.tileBank;
-    const int frame = g.display.animationFrame;
     std::size_t bytes = kPictureBytes;
     for (int i = 0; i < 17; ++i) {
       for (int j = 0; j < 22; ++j) {
         const int cell = WorldMap::cellIndex(map.viewX + j, map.viewY + i);
-        const int animated = map.animatedLayer[cell];
-        const int background = map.backgroundLayer[cell];
-        const bool opaqueBelow =
-            (animated != 0 && animated + frame < TileBank::kSetTiles) ||
-            (background >= 0 && background < TileBank::kBackgroundTiles && !(backdrop && background == 0)) ||
-            backdrop;
-        if (opaqueBelow) bytes += 512;
+        // The lowest opaque layer: an animated tile, else the background tile (tile 0 for
+        // a number outside the set), else the backdrop's window.
+        bytes += 512;
         bytes += opaqueBytes(tiles.objectTiles[map.objectLayer[cell]]);
         bytes += opaqueBytes(tiles.foregroundTiles[map.foregroundLayer[cell]]);
         const int p = map.occupancyLayer[cell];

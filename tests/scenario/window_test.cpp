@@ -363,7 +363,10 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
   auto saved = [&] {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(pictures, ec)) files.push_back(entry.path());
+    // Only finished pictures: each is written under a ".part" name first, then renamed.
+    for (const auto& entry : std::filesystem::directory_iterator(pictures, ec)) {
+      if (entry.path().extension() == ".png") files.push_back(entry.path());
+    }
     std::sort(files.begin(), files.end());
     return files;
   };

@@ -14,6 +14,9 @@
 #ifdef BRIGHTQUILL_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
+#ifdef BRIGHTQUILL_HAVE_WEB
+#include "host/web/web_host.h"
+#endif
 
 namespace {
 
@@ -88,6 +91,9 @@ int run(int argc, char** argv) {
     std::unique_ptr<Host> host;
 #ifdef BRIGHTQUILL_HAVE_SDL
     if (!line.headless) host = std::make_unique<SdlHost>(line.host);
+#endif
+#ifdef BRIGHTQUILL_HAVE_WEB
+    if (!line.headless) host = std::make_unique<WebHost>(line.host);
 #endif
     if (!host) host = std::make_unique<HeadlessHost>(line.host);
     if (!line.game.seed) line.game.seed = host->calendarSeconds();

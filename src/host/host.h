@@ -56,6 +56,8 @@ class Host {
   void setKeySink(KeyByteSink* sink) { keySink_ = sink; }
   // Replay events to deliver, in order (times in game-clock milliseconds).
   void queueReplay(const Replay& replay);
+  // True while replay events are still to come.
+  bool replayPending() const { return nextPending_ < pending_.size(); }
 
   // --- screen ---
   virtual std::vector<ScreenSize> availableModes() const = 0;

@@ -1,0 +1,178 @@
+// The page around the game: it unpacks the game folder into the program's file system,
+// starts the program, scales the canvas by whole factors, and offers full screen and,
+// where the only pointer is a touch screen, on-screen buttons.
+//
+// Query parameters: replay=URL feeds a replay file (as --input); fast plays the replay on
+// the game clock alone, without waiting for real time (real time again once it is over);
+// mode=1|2 and seed=N as on the command line; touch shows the touch buttons anyway;
+// framelog keeps one entry a retrace in Module.frameLog (when it was due, when the wait
+// came back, when it was drawn).
+'use strict';
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const status = document.getElementById('status');
+  const log = document.getElementById('log');
+  const args = ['--game', '/game'];
+  for (const name of ['mode', 'seed']) {
+    if (params.has(name)) args.push('--' + name, params.get(name));
+  }
+
+  // The pack quill writes: "BQPACK1\n", the game's name, a file count, then each file's
+  // path (relative, with slashes) and bytes; all of it gzipped.
+  async function unpack(response) {
+    if (!response.ok) throw new Error('cannot load the game (' + response.status + ')');
+    const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    const view = new DataView(bytes.buffer);
+    const text = new TextDecoder();
+    let at = 0;
+    const take = (n) => {
+      if (at + n > bytes.length) throw new Error('the game pack is cut short');
+      const part = bytes.subarray(at, at + n);
+      at += n;
+      return part;
+    };
+    const u16 = () => { const v = view.getUint16(at, true); take(2); return v; };
+    const u32 = () => { const v = view.getUint32(at, true); take(4); return v; };
+    if (text.decode(take(8)) !== 'BQPACK1\n') throw new Error('not a game pack');
+    const name = text.decode(take(u16()));
+    const count = u32();
+    for (let i = 0; i < count; ++i) {
+      const path = text.decode(take(u16()));
+      const parts = path.split('/');
+      if (parts.some((p) => p === '' || p === '.' || p === '..')) {
+        throw new Error('a file in the game pack has a bad name: ' + path);
+      }
+      const data = take(u32());
+      FS.mkdirTree('/game/' + parts.slice(0, -1).join('/'));
+      FS.writeFile('/game/' + path, data);
+    }
+    return name;
+  }
+
+  async function prepare() {
+    const game = await unpack(await fetch('game.pack'));
+    document.title = 'Brightquill - ' + game;
+    if (params.has('replay')) {
+      const replay = await fetch(params.get('replay'));
+      if (!replay.ok) throw new Error('cannot load the replay ' + params.get('replay'));
+      FS.writeFile('/replay', new Uint8Array(await replay.arrayBuffer()));
+      args.push('--input', '/replay');
+    }
+  }
+
+  // main runs across the program's waits; the promise settles when it has really returned.
+  function start() {
+    const argv = ['brightquill', ...args].map((text) => {
+      const size = lengthBytesUTF8(text) + 1;
+      const at = Module._malloc(size);
+      stringToUTF8(text, at, size);
+      return at;
+    });
+    const table = Module._malloc(4 * (argv.length + 1));
+    argv.forEach((at, i) => { HEAPU32[table / 4 + i] = at; });
+    HEAPU32[table / 4 + argv.length] = 0;
+    Module.ccall('main', 'number', ['number', 'number'], [argv.length, table], {async : true})
+        .then((code) => {
+          Module.exitStatus = code;
+          status.textContent = 'The game has ended. Reload the page to play again.';
+        }, (error) => {
+          Module.failed = String(error);
+          status.textContent = 'The game stopped: ' + error;
+        });
+  }
+
+  function say(text) {
+    log.textContent += text + '\n';
+  }
+
+  // The largest whole number of device pixels per emulated pixel that fits; an area too
+  // small even for one gets the picture shrunk to fit, its proportions kept.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = stage.clientWidth * ratio;
+    const height = stage.clientHeight * ratio;
+    let factor = Math.floor(Math.min(width / canvas.width, height / canvas.height));
+    let scale = factor;
+    if (factor < 1) scale = Math.min(width / canvas.width, height / canvas.height);
+    canvas.style.width = (canvas.width * scale) / ratio + 'px';
+    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+
+  const full = document.getElementById('full');
+  full.addEventListener('click', () => {
+    full.blur();
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    }
+  });
+
+  // A touch holds its key until it lifts; the host keeps a short tap until the game has
+  // seen it.
+  const touch = document.getElementById('touch');
+  const touchOnly = !matchMedia('(any-pointer: fine)').matches &&
+                    matchMedia('(any-pointer: coarse)').matches;
+  if (touchOnly || params.has('touch')) touch.classList.add('shown');
+  for (const button of touch.querySelectorAll('button')) {
+    const key = Number(button.dataset.key);
+    const send = (down) => {
+      if (Module._brightquillTouch) Module._brightquillTouch(key, down ? 1 : 0);
+    };
+    let held = false;
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      held = true;
+      send(true);
+      // The finger may slide off the button; it still lets go of the key when it lifts.
+      try {
+        button.setPointerCapture(event.pointerId);
+      } catch (error) {
+        // A pointer that is already gone lifts at once.
+      }
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      button.addEventListener(type, () => {
+        if (held) send(false);
+        held = false;
+      });
+    }
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  window.Module = {
+    canvas,
+    arguments: args,
+    noInitialRun: true,
+    brightquillFast: params.has('fast'),
+    frameLog: params.has('framelog') ? [] : undefined,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.warn(text);
+      say(text);
+    },
+    preRun: [() => {
+      addRunDependency('game');
+      prepare().then(() => removeRunDependency('game'), (error) => {
+        status.textContent = String(error.message || error);
+        Module.failed = String(error.message || error);
+      });
+    }],
+    onScreenOpened: () => {
+      status.textContent = '';
+      layout();
+    },
+    onRuntimeInitialized: start,
+    onAbort: (what) => {
+      Module.failed = String(what);
+      status.textContent = 'The game stopped: ' + what;
+    },
+  };
+  layout();
+})();

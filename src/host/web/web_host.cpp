@@ -1,0 +1,322 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/web/dom_key_table.h"
+
+namespace {
+
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 240;
+constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
+
+// A game further behind real time than this (a long load, a tab in the background) is not
+// hurried to catch up: the schedule moves on from now instead.
+constexpr double kMaxLagMs = 50;
+// On the game clock alone, the browser still gets the thread this often.
+constexpr double kFastYieldMs = 25;
+// The left stick holds a cursor key past half-way and lets go below a quarter.
+constexpr double kStickPress = 0.5;
+constexpr double kStickRelease = 0.25;
+
+// Hands the thread to the browser for `ms` milliseconds (0: only until the events waiting
+// now have run). A timer set from a timer's own callback is held to 4 ms or more once
+// such calls nest; set from a message's callback it is not, so the wait starts with one.
+EM_ASYNC_JS(void, bqSleep, (double ms), {
+  await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      if (ms > 0) {
+        setTimeout(resolve, ms);
+      } else {
+        resolve();
+      }
+    };
+    channel.port2.postMessage(0);
+  });
+});
+
+EM_JS(int, bqPageWants, (const char* what), {
+  return Module[UTF8ToString(what)] ? 1 : 0;
+});
+
+EM_JS(void, bqOpenCanvas, (int width, int height), {
+  const canvas = Module.canvas;
+  canvas.width = width;
+  canvas.height = height;
+  Module.bqContext = canvas.getContext('2d', {alpha : false});
+  Module.bqContext.fillStyle = '#000';
+  Module.bqContext.fillRect(0, 0, width, height);
+  if (Module.onScreenOpened) Module.onScreenOpened(width, height);
+});
+
+EM_JS(void, bqDraw, (const void* rgba, int x, int y, int w, int h), {
+  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+  Module.bqContext.putImageData(image, x, y);
+  if (Module.firstFrameAt === undefined) Module.firstFrameAt = performance.now();
+});
+
+EM_JS(void, bqRead, (void* rgba, int x, int y, int w, int h), {
+  const pixels = Module.bqContext.getImageData(x, y, w, h).data;
+  HEAPU8.set(pixels, rgba);
+});
+
+EM_JS(void, bqLogFrame, (double due, double woke, double shown, int drawn), {
+  Module.frameLog.push([ due, woke, shown, drawn ]);
+});
+
+// True when `micros` is one of the game clock's 1/60 s boundaries ((k * 50000 + 2) / 3).
+bool onRetraceBoundary(std::int64_t micros) {
+  const std::int64_t k = micros * 3 / 50000;
+  for (std::int64_t i = k; i <= k + 1; ++i) {
+    if ((i * 50000 + 2) / 3 == micros) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+WebHost* WebHost::current_ = nullptr;
+
+extern "C" {
+
+// The page's touch buttons call this with the key's number.
+EMSCRIPTEN_KEEPALIVE void brightquillTouch(int key, int down) {
+  if (WebHost* host = WebHost::current()) host->touchKey(key, down != 0);
+}
+
+}  // extern "C"
+
+namespace {
+
+EM_BOOL keyCallback(int eventType, const EmscriptenKeyboardEvent* event, void* host) {
+  const bool shortcut = event->ctrlKey || event->metaKey || event->altKey;
+  return static_cast<WebHost*>(host)->keyEvent(event->code,
+                                               eventType == EMSCRIPTEN_EVENT_KEYDOWN,
+                                               event->repeat, shortcut)
+             ? EM_TRUE
+             : EM_FALSE;
+}
+
+EM_BOOL blurCallback(int, const EmscriptenFocusEvent*, void* host) {
+  static_cast<WebHost*>(host)->focusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL visibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void* host) {
+  if (event->hidden) static_cast<WebHost*>(host)->focusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL padCallback(int, const EmscriptenGamepadEvent*, void* host) {
+  static_cast<WebHost*>(host)->padConnected();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebHost::WebHost(HostOptions options) : Host(std::move(options)) {
+  current_ = this;
+  fast_ = bqPageWants("brightquillFast") != 0;
+  logFrames_ = bqPageWants("frameLog") != 0;
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, this, EM_TRUE, keyCallback);
+  emscripten_set_keyup_callback(window, this, EM_TRUE, keyCallback);
+  emscripten_set_blur_callback(window, this, EM_TRUE, blurCallback);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, visibilityCallback);
+  emscripten_set_gamepadconnected_callback(this, EM_TRUE, padCallback);
+}
+
+WebHost::~WebHost() {
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
+  if (current_ == this) current_ = nullptr;
+}
+
+std::vector<ScreenSize> WebHost::availableModes() const { return {{320, 240}, {640, 480}}; }
+
+int WebHost::readConsoleKey() { return '1'; }
+
+bool WebHost::keyEvent(const char* code, bool down, bool repeat, bool withShortcutModifier) {
+  const int key = keyNumberForDomCode(code);
+  // The browser's own keys stay the browser's: F11 (full screen), the other function keys
+  // the game has no use for, and shortcuts such as Ctrl+R. A key already held still comes
+  // up, whatever is held with it.
+  const bool browserKey = std::strcmp(code, "F11") == 0 || std::strcmp(code, "F5") == 0 ||
+                          std::strcmp(code, "F12") == 0;
+  if (key == 0 || browserKey) return false;
+  if (down && withShortcutModifier && !keys_.held(key)) return false;
+  if (repeat) {
+    if (down) keys_.repeat(key);
+  } else {
+    keys_.change(key, KeyPollQueue::kKeyboard, down);
+  }
+  return true;
+}
+
+void WebHost::focusLost() { keys_.releaseAll(); }
+
+void WebHost::touchKey(int key, bool down) { keys_.change(key, KeyPollQueue::kTouch, down); }
+
+bool WebHost::openDevice(int width, int height) {
+  width_ = width;
+  height_ = height;
+  bqOpenCanvas(width, height);
+  shown_.assign(static_cast<std::size_t>(width) * height * 2, 0);
+  rgba_.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
+  redraw_ = true;
+  // Real time starts with the screen.
+  anchor(clockMicros());
+  return true;
+}
+
+void WebHost::anchor(std::int64_t micros) {
+  originMs_ = emscripten_get_now() - static_cast<double>(micros) / 1000.0;
+  anchored_ = true;
+}
+
+void WebHost::paceTo(std::int64_t micros) {
+  double now = emscripten_get_now();
+  if (fast_ && !replayPending()) {
+    // The replay is over: from here on the player plays, on real time.
+    fast_ = false;
+    anchor(micros);
+  }
+  if (fast_) {
+    if (now - lastYieldMs_ >= kFastYieldMs) {
+      bqSleep(0);
+      lastYieldMs_ = emscripten_get_now();
+    }
+    return;
+  }
+  if (!anchored_) anchor(micros);
+  const double target = originMs_ + static_cast<double>(micros) / 1000.0;
+  if (now - target > kMaxLagMs) originMs_ += now - target;
+  if (target - now >= 0.5) {
+    bqSleep(std::round(target - now));
+    lastYieldMs_ = emscripten_get_now();
+  } else if (now - lastYieldMs_ >= 1000.0 / 60.0) {
+    // Behind the schedule, yet a retrace's worth of waits never passes without the
+    // browser getting the thread: it draws the canvas and takes the input.
+    bqSleep(0);
+    lastYieldMs_ = emscripten_get_now();
+  }
+  if (logFrames_ && onRetraceBoundary(micros)) {
+    dueMs_ = originMs_ + static_cast<double>(micros) / 1000.0;
+    wokeMs_ = emscripten_get_now();
+  }
+}
+
+void WebHost::pumpEvents() {
+  if (padsSeen_) pollPads();
+  if (keys_.empty()) return;
+  keys_.poll(gameClockMs(), [this](int key, bool down) { deliverKey(key, down); });
+}
+
+void WebHost::pollPads() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  std::array<bool, 256> buttons{};
+  std::array<bool, 256> stick{};
+  const int count = emscripten_get_num_gamepads();
+  for (int i = 0; i < count; ++i) {
+    EmscriptenGamepadEvent pad;
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+      continue;
+    }
+    // Only the standard mapping says which button is which; any pad's first stick is a stick.
+    if (std::strcmp(pad.mapping, "standard") == 0) {
+      for (int b = 0; b < pad.numButtons && b < 64; ++b) {
+        const int key = keyNumberForStandardPadButton(b);
+        if (key != 0 && pad.digitalButton[b]) buttons[key] = true;
+      }
+    }
+    if (pad.numAxes >= 2) {
+      auto axis = [&](int negativeKey, int positiveKey, double value) {
+        for (int side = 0; side < 2; ++side) {
+          const int key = side == 0 ? negativeKey : positiveKey;
+          const double push = side == 0 ? -value : value;
+          if (push > kStickPress || (stickHeld_[key] && push >= kStickRelease)) stick[key] = true;
+        }
+      };
+      axis(kLeft, kRight, pad.axis[0]);
+      axis(kUp, kDown, pad.axis[1]);
+    }
+  }
+  for (int key = 1; key < 256; ++key) {
+    if (buttons[key] != padHeld_[key]) keys_.change(key, KeyPollQueue::kPadButton, buttons[key]);
+    if (stick[key] != stickHeld_[key]) keys_.change(key, KeyPollQueue::kPadStick, stick[key]);
+  }
+  padHeld_ = buttons;
+  stickHeld_ = stick;
+}
+
+WebHost::Rect WebHost::pictureRect() const {
+  const int pitch = std::max(linePitch(), 1);
+  Rect rect{static_cast<int>(pictureOffset() % static_cast<std::uint32_t>(pitch)) / 2,
+            static_cast<int>(pictureOffset() / static_cast<std::uint32_t>(pitch)), kPictureWidth,
+            kPictureHeight};
+  rect.w = std::max(0, std::min(rect.w, width_ - rect.x));
+  rect.h = std::max(0, std::min(rect.h, height_ - rect.y));
+  return rect;
+}
+
+bool WebHost::uploadIfChanged() {
+  if (frameBufferBytes() != shown_.size()) return false;
+  if (!redraw_ && std::memcmp(frameBuffer(), shown_.data(), shown_.size()) == 0) return false;
+  std::memcpy(shown_.data(), frameBuffer(), shown_.size());
+  redraw_ = false;
+  // Only the game's picture is ever written; the rest of the canvas stays black.
+  const Rect picture = pictureRect();
+  if (picture.w <= 0 || picture.h <= 0) return false;
+  for (int y = 0; y < picture.h; ++y) {
+    const std::uint8_t* line =
+        shown_.data() + static_cast<std::size_t>(picture.y + y) * linePitch() + picture.x * 2;
+    std::uint32_t* out = rgba_.data() + static_cast<std::size_t>(y) * picture.w;
+    for (int x = 0; x < picture.w; ++x) {
+      const unsigned pixel = line[x * 2] | (line[x * 2 + 1] << 8);
+      const unsigned r = (pixel >> 11) & 31, g = (pixel >> 5) & 63, b = pixel & 31;
+      // Each component widened with its top bits, so white is 255 and reading back is exact.
+      out[x] = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) |
+               (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
+    }
+  }
+  bqDraw(rgba_.data(), picture.x, picture.y, picture.w, picture.h);
+  return true;
+}
+
+void WebHost::showScreen(bool retrace) {
+  const bool drawn = uploadIfChanged();
+  if (logFrames_ && retrace && dueMs_ >= 0) {
+    bqLogFrame(dueMs_, wokeMs_, emscripten_get_now(), drawn ? 1 : 0);
+    dueMs_ = -1;
+  }
+}
+
+std::vector<std::uint16_t> WebHost::capturePicture() {
+  if (width_ == 0 || linePitch() <= 0) return Host::capturePicture();
+  // What the game wrote since the last retrace is on its screen already: show it first.
+  uploadIfChanged();
+  std::vector<std::uint16_t> picture(kPictureWidth * kPictureHeight, 0);
+  const Rect area = pictureRect();
+  if (area.w <= 0 || area.h <= 0) return picture;
+  std::vector<std::uint32_t> read(static_cast<std::size_t>(area.w) * area.h);
+  bqRead(read.data(), area.x, area.y, area.w, area.h);
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      const std::uint32_t rgba = read[static_cast<std::size_t>(y) * area.w + x];
+      picture[static_cast<std::size_t>(y) * kPictureWidth + x] = static_cast<std::uint16_t>(
+          (((rgba >> 3) & 31) << 11) | (((rgba >> 10) & 63) << 5) | ((rgba >> 19) & 31));
+    }
+  }
+  return picture;
+}

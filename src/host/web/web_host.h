@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+#include "host/web/key_poll_queue.h"
+
+// The game in a browser page: the emulated screen drawn on the page's canvas (the page
+// scales it by whole factors, crisp), the keyboard of the whole window, gamepads through
+// the Gamepad API and the page's touch buttons fed into the key table; the game clock kept
+// on real time at a fixed 60 retraces a second.
+//
+// Every wait hands the thread back to the browser (the program is built with Asyncify), so
+// the page stays alive and an idle game costs one timer a retrace. A page that asks for it
+// plays a replay on the game clock alone, without waiting for real time, as the headless
+// host does, yet lets the browser in every few tens of milliseconds; once the replay's
+// last event is delivered, play goes on in real time.
+class WebHost : public Host {
+ public:
+  explicit WebHost(HostOptions options);
+  ~WebHost() override;
+
+  std::vector<ScreenSize> availableModes() const override;
+  // The picture as the canvas shows it, read back from the canvas.
+  std::vector<std::uint16_t> capturePicture() override;
+  // A page has no console to ask on: the question of the display mode is answered with
+  // mode 1, whose picture fills the canvas (--mode or a replay's mode still choose).
+  int readConsoleKey() override;
+
+  // What the page tells the host, from the browser's event handlers. A key event is
+  // taken (its default action prevented) when it returns true.
+  bool keyEvent(const char* code, bool down, bool repeat, bool withShortcutModifier);
+  void focusLost();
+  void padConnected() { padsSeen_ = true; }
+  void touchKey(int key, bool down);
+  static WebHost* current() { return current_; }
+
+ protected:
+  bool openDevice(int width, int height) override;
+  void paceTo(std::int64_t micros) override;
+  void pumpEvents() override;
+  void showScreen(bool retrace) override;
+
+ private:
+  struct Rect {
+    int x, y, w, h;
+  };
+
+  void anchor(std::int64_t micros);
+  void pollPads();
+  bool uploadIfChanged();
+  Rect pictureRect() const;
+
+  static WebHost* current_;
+
+  KeyPollQueue keys_;
+  bool fast_ = false;
+  bool logFrames_ = false;
+  bool anchored_ = false;
+  double originMs_ = 0;         // real time (the page's clock) at game-clock time 0
+  double lastYieldMs_ = 0;
+  double dueMs_ = -1;           // the last retrace, for the frame log
+  double wokeMs_ = 0;
+  bool padsSeen_ = false;
+  std::array<bool, 256> padHeld_{};    // by a pad's buttons at the last poll
+  std::array<bool, 256> stickHeld_{};  // by a pad's left stick
+  int width_ = 0;
+  int height_ = 0;
+  bool redraw_ = true;
+  // The frame buffer as last drawn: a retrace that finds it unchanged draws nothing.
+  std::vector<std::uint8_t> shown_;
+  std::vector<std::uint32_t> rgba_;
+};

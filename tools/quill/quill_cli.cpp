@@ -9,6 +9,7 @@
 #include "map_command.h"
 #include "new_command.h"
 #include "usage_error.h"
+#include "web_command.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr char kHelp[] =
     "  check [GAME_DIR]                 what would go wrong when the game is played\n"
     "  build SRC -o GAME                a game's sources to a game folder, checked\n"
     "  new DIR                          the sources of a small game to start from\n"
+    "  web GAME -o DIR                  a folder of static files that plays it in a browser\n"
     "\n"
     "Problems are printed as file:line: message; the exit status is 0, 1 on errors,\n"
     "or 2 when the command line is wrong.\n";
@@ -67,5 +69,6 @@ int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "check") return CheckCommand().run(rest, out, err);
   if (command == "build") return BuildCommand().run(rest, out, err);
   if (command == "new") return NewCommand().run(rest, out, err);
+  if (command == "web") return WebCommand(BRIGHTQUILL_WEB_ENGINE).run(rest, out, err);
   throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

@@ -1,0 +1,130 @@
+#include "game_pack.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void putU16(std::vector<std::uint8_t>& out, std::size_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::size_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
+}
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text) {
+  putU16(out, text.size());
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// The folder's name as people see it ("game" for build/game/).
+std::string folderName(const fs::path& folder) {
+  std::error_code ec;
+  fs::path full = fs::absolute(folder, ec).lexically_normal();
+  if (full.filename().empty()) full = full.parent_path();
+  std::string name = full.filename().string();
+  return name.empty() ? std::string("game") : name;
+}
+
+}  // namespace
+
+bool GamePack::read(const fs::path& folder, std::string& error) {
+  entries_.clear();
+  skipped_.clear();
+  data_.clear();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    error = folder.string() + ": not a game folder (no such directory)";
+    return false;
+  }
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(folder);
+    if (it->is_symlink(ec)) {
+      skipped_.push_back(relative.generic_string());
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file(ec)) files.push_back(relative);
+  }
+  if (ec) {
+    error = folder.string() + ": cannot read the folder: " + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+
+  const std::string magic = "BQPACK1\n";
+  data_.insert(data_.end(), magic.begin(), magic.end());
+  const std::string name = folderName(folder);
+  putText(data_, name.substr(0, 0xFFFF));
+  putU32(data_, files.size());
+  for (const fs::path& relative : files) {
+    const std::string path = relative.generic_string();
+    std::ifstream in(folder / relative, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.eof() && in.fail()) {
+      error = (folder / relative).string() + ": cannot read";
+      return false;
+    }
+    if (path.size() > 0xFFFF || bytes.size() > 0xFFFFFFFFu) {
+      error = (folder / relative).string() + ": too large for a game pack";
+      return false;
+    }
+    putText(data_, path);
+    putU32(data_, bytes.size());
+    data_.insert(data_.end(), bytes.begin(), bytes.end());
+    entries_.push_back({path, static_cast<std::uint32_t>(bytes.size())});
+  }
+  return true;
+}
+
+bool GamePack::write(const fs::path& file, std::string& error) const {
+  z_stream stream{};
+  // 16 + 15: a gzip wrapper, which the browser's DecompressionStream("gzip") reads.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    error = "cannot start compressing";
+    return false;
+  }
+  std::vector<std::uint8_t> packed(deflateBound(&stream, static_cast<uLong>(data_.size())));
+  stream.next_in = const_cast<Bytef*>(data_.data());
+  stream.avail_in = static_cast<uInt>(data_.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int status = deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) {
+    error = "cannot compress the game pack";
+    return false;
+  }
+  // Written beside its place and renamed, so a pack being replaced is never left half.
+  const fs::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    out.flush();
+    if (!out) {
+      error = file.string() + ": cannot write";
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    error = file.string() + ": cannot write: " + ec.message();
+    return false;
+  }
+  return true;
+}

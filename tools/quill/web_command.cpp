@@ -1,0 +1,83 @@
+#include "web_command.h"
+
+#include "game_pack.h"
+#include "usage_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: quill web GAME_DIR -o DIR [--engine DIR]\n"
+    "\n"
+    "Writes a folder of static files that plays the game in a browser: index.html,\n"
+    "page.js, brightquill.js, brightquill.wasm and game.pack (the game folder, gzipped).\n"
+    "Serve DIR from any web server (the page does not open from file://).\n"
+    "The engine files come from --engine DIR, by default the browser build of this\n"
+    "source tree (cmake --preset web && cmake --build --preset web).\n";
+
+}  // namespace
+
+int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string game;
+  std::string output;
+  fs::path engine = defaultEngine_;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      out << kHelp;
+      return 0;
+    }
+    if (a == "-o" || a == "--engine") {
+      if (i + 1 >= args.size()) throw UsageError("quill web: " + a + " needs a folder");
+      if (a == "-o") {
+        output = args[++i];
+      } else {
+        engine = args[++i];
+      }
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-') throw UsageError("quill web: unknown option " + a);
+    if (!game.empty()) throw UsageError(kHelp);
+    game = a;
+  }
+  if (game.empty() || output.empty()) throw UsageError(kHelp);
+  std::error_code ec;
+  for (const char* name : kEngineFiles) {
+    if (!fs::is_regular_file(engine / name, ec)) {
+      err << (engine / name).string()
+          << ": error: the browser engine is not built (cmake --preset web && cmake --build "
+             "--preset web), or name its folder with --engine\n";
+      return 1;
+    }
+  }
+  GamePack pack;
+  std::string error;
+  if (!pack.read(game, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  for (const std::string& skipped : pack.skipped()) {
+    err << game << "/" << skipped << ": warning: a link, left out (the game never follows links)\n";
+  }
+  fs::create_directories(output, ec);
+  if (!fs::is_directory(output, ec)) {
+    err << output << ": error: cannot make the folder\n";
+    return 1;
+  }
+  for (const char* name : kEngineFiles) {
+    fs::copy_file(engine / name, fs::path(output) / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      err << (fs::path(output) / name).string() << ": error: cannot write: " << ec.message() << "\n";
+      return 1;
+    }
+  }
+  const fs::path packFile = fs::path(output) / "game.pack";
+  if (!pack.write(packFile, error)) {
+    err << error << "\n";
+    return 1;
+  }
+  out << output << ": " << pack.entries().size() << " game files, " << pack.bytes() << " bytes ("
+      << fs::file_size(packFile, ec) << " in game.pack), and the page\n";
+  return 0;
+}

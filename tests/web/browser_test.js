@@ -1,0 +1,133 @@
+// The demo played in a real browser (Debian's headless Chromium), from the page that
+// `quill web` makes:
+//   - the walkthrough replay, fed through the page on the game clock as the headless host
+//     feeds it, ends on the same picture as on the headless host, byte for byte;
+//   - after a short replay to the map, live key events walk the party, a tap of M shorter
+//     than a frame opens the menu and Enter closes it, and the touch buttons do the same,
+//     all seen on the canvas read back.
+// usage: node browser_test.js --quill Q --program P --game DIR --engine DIR
+//                             --replay WALKTHROUGH --work DIR
+// Exit status 77 (skipped) when the browser or puppeteer-core is not there.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const h = require('./harness');
+
+const opts = h.options(['quill', 'program', 'game', 'engine', 'replay', 'work']);
+const absent = h.missing(opts.engine);
+if (absent) {
+  console.log('skipped: ' + absent);
+  process.exit(77);
+}
+
+// The title message and the two pages of the start script, then a look at the map.
+const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n10000 tap space\n15000 tap space\n' +
+               '15400 capture intro.raw\n';
+
+const work = path.resolve(opts.work);
+const site = path.join(work, 'site');
+const headless = path.join(work, 'headless');
+
+function headlessPictures() {
+  fs.rmSync(headless, {recursive: true, force: true});
+  fs.mkdirSync(headless, {recursive: true});
+  fs.writeFileSync(path.join(headless, 'intro.replay'), kIntro + '15500 end\n');
+  for (const replay of [path.resolve(opts.replay), path.join(headless, 'intro.replay')]) {
+    const played = h.run(opts.program, ['--headless', '--game', path.resolve(opts.game),
+                                        '--input', replay], headless);
+    if (played.status !== 0) throw new Error('the headless run failed: ' + played.stderr);
+  }
+}
+
+async function walkthroughEndsAsOnTheHeadlessHost(browser, url) {
+  const page = await h.openPage(browser, url + '?replay=walkthrough.replay&fast');
+  await h.waitFor(page, () => page.evaluate(() => Module.exitStatus !== undefined), 120000,
+                  'the end of the walkthrough');
+  const status = await page.evaluate(() => Module.exitStatus);
+  if (status !== 0) throw new Error('the walkthrough ended with status ' + status);
+  const end = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/walkthrough-end.raw'))));
+  const expected = fs.readFileSync(path.join(headless, 'walkthrough-end.raw'));
+  if (!end.equals(expected)) throw new Error('the last picture differs from the headless host\'s');
+  if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  await page.close();
+}
+
+const kMenuKey = 50;
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 1500));
+
+async function liveKeysWalkAndOpenTheMenu(browser, url) {
+  const page = await h.openPage(browser, url + '?replay=intro.replay&fast&touch', true);
+  await h.waitFor(page, () => page.evaluate(() => FS.analyzePath('/intro.raw').exists), 30000,
+                  'the map after the intro');
+  const intro = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/intro.raw'))));
+  if (!intro.equals(fs.readFileSync(path.join(headless, 'intro.raw')))) {
+    throw new Error('the map after the intro differs from the headless host\'s');
+  }
+  // The menu is drawn over the map, translucent, but the leader's face at (16, 10) is whole.
+  const face = h.rawPicture(path.join(opts.game, 'data', 'face0.raw'), 48 * 48);
+  const onMenu = async () => h.shownShare(await h.canvasPicture(page), face, 48, 48, 16, 10);
+  const before = await h.canvasPicture(page);
+  if (h.shownShare(before, face, 48, 48, 16, 10) > 0.2) throw new Error('the menu is open before M');
+
+  // Up a cell or two (however long the key was held in real time): the map scrolls down
+  // under the party by whole cells of 16 pixels.
+  await page.keyboard.down('ArrowUp');
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  await page.keyboard.up('ArrowUp');
+  await h.waitFor(page, async () => {
+    const after = await h.canvasPicture(page);
+    const scrolled = Math.max(...[16, 32, 48].map((dy) => h.sameShare(before, after, dy)));
+    return scrolled > 0.8 && scrolled > h.sameShare(before, after) + 0.2;
+  }, 5000, 'the map to scroll by whole cells');
+  // The game looks at M only with the party at rest, and a tap lasts 50 ms of game time.
+  await settle();
+
+  // M tapped faster than a frame still opens the menu; Enter goes back.
+  await page.keyboard.press('KeyM');
+  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after a tap of M');
+  await page.keyboard.press('Enter');
+  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after Enter');
+  await settle();  // the menu closes line by line, over 80 retraces
+
+  // The touch buttons are keys too.
+  await page.tap('#actions button[data-key="' + kMenuKey + '"]');
+  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after the touch button');
+  await page.tap('#actions button[data-key="28"]');
+  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after Back');
+  if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  await page.close();
+}
+
+(async () => {
+  fs.mkdirSync(work, {recursive: true});
+  headlessPictures();
+  h.makeSite(opts, site);
+  fs.copyFileSync(opts.replay, path.join(site, 'walkthrough.replay'));
+  fs.writeFileSync(path.join(site, 'intro.replay'), kIntro);
+  const server = await h.serve(site);
+  const browser = await h.launch();
+  const tests = [walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu];
+  let passed = 0;
+  let failed = 0;
+  for (const test of tests) {
+    const start = Date.now();
+    try {
+      await test(browser, server.url);
+      ++passed;
+      console.log('ok ' + test.name + ' (' + (Date.now() - start) + ' ms)');
+    } catch (error) {
+      ++failed;
+      console.log('FAILED ' + test.name + ': ' + (error.stack || error));
+    }
+  }
+  await browser.close();
+  await server.close();
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed === 0 ? 0 : 1);
+})().catch((error) => {
+  console.log('FAILED: ' + (error.stack || error));
+  process.exit(1);
+});

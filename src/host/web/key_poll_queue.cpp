@@ -18,7 +18,8 @@ void KeyPollQueue::releaseSources(std::uint8_t sources) {
   queued_.push_back({Kind::UpEverywhere, 0, sources});
 }
 
-void KeyPollQueue::poll(std::int64_t nowMs, const std::function<void(int key, bool down)>& deliver) {
+void KeyPollQueue::poll(std::int64_t nowMs,
+                        const std::function<void(int key, bool down)>& deliver) {
   // What waited from the last poll comes first, then what came since.
   taking_.clear();
   taking_.swap(deferred_);
@@ -70,7 +71,6 @@ void KeyPollQueue::apply(const Change& change, std::int64_t nowMs,
     case Kind::Repeat:
       if (held != 0) deliver(key, true);
       break;
-    case Kind::UpEverywhere:
-      break;
+    case Kind::UpEverywhere: break;
   }
 }

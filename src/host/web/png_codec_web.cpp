@@ -8,13 +8,9 @@ constexpr char kNoPng[] = "PNG files are not available in the browser; use .raw"
 
 }  // namespace
 
-bool writePngRgb(const std::string&, int, int, const std::vector<std::uint8_t>&) {
-  return false;
-}
+bool writePngRgb(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }
 
-bool writePngRgba(const std::string&, int, int, const std::vector<std::uint8_t>&) {
-  return false;
-}
+bool writePngRgba(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }
 
 bool readPng(const std::string&, PngImage&, std::string& error) {
   error = kNoPng;

@@ -27,6 +27,7 @@ constexpr double kStickRelease = 0.25;
 // Hands the thread to the browser for `ms` milliseconds (0: only until the events waiting
 // now have run). A timer set from a timer's own callback is held to 4 ms or more once
 // such calls nest; set from a message's callback it is not, so the wait starts with one.
+// clang-format off
 EM_ASYNC_JS(void, bqSleep, (double ms), {
   await new Promise((resolve) => {
     const channel = new MessageChannel();
@@ -41,10 +42,10 @@ EM_ASYNC_JS(void, bqSleep, (double ms), {
     channel.port2.postMessage(0);
   });
 });
+// clang-format on
 
-EM_JS(int, bqPageWants, (const char* what), {
-  return Module[UTF8ToString(what)] ? 1 : 0;
-});
+// clang-format off
+EM_JS(int, bqPageWants, (const char* what), { return Module[UTF8ToString(what)] ? 1 : 0; });
 
 EM_JS(void, bqOpenCanvas, (int width, int height), {
   const canvas = Module.canvas;
@@ -55,21 +56,28 @@ EM_JS(void, bqOpenCanvas, (int width, int height), {
   Module.bqContext.fillRect(0, 0, width, height);
   if (Module.onScreenOpened) Module.onScreenOpened(width, height);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, bqDraw, (const void* rgba, int x, int y, int w, int h), {
   const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
   Module.bqContext.putImageData(image, x, y);
   if (Module.firstFrameAt === undefined) Module.firstFrameAt = performance.now();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, bqRead, (void* rgba, int x, int y, int w, int h), {
   const pixels = Module.bqContext.getImageData(x, y, w, h).data;
   HEAPU8.set(pixels, rgba);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, bqLogFrame, (double due, double woke, double shown, int drawn), {
   Module.frameLog.push([ due, woke, shown, drawn ]);
 });
+// clang-format on
 
 // True when `micros` is one of the game clock's 1/60 s boundaries ((k * 50000 + 2) / 3).
 bool onRetraceBoundary(std::int64_t micros) {
@@ -97,8 +105,7 @@ namespace {
 
 EM_BOOL keyCallback(int eventType, const EmscriptenKeyboardEvent* event, void* host) {
   const bool shortcut = event->ctrlKey || event->metaKey || event->altKey;
-  return static_cast<WebHost*>(host)->keyEvent(event->code,
-                                               eventType == EMSCRIPTEN_EVENT_KEYDOWN,
+  return static_cast<WebHost*>(host)->keyEvent(event->code, eventType == EMSCRIPTEN_EVENT_KEYDOWN,
                                                event->repeat, shortcut)
              ? EM_TRUE
              : EM_FALSE;

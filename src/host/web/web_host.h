@@ -59,9 +59,9 @@ class WebHost : public Host {
   bool fast_ = false;
   bool logFrames_ = false;
   bool anchored_ = false;
-  double originMs_ = 0;         // real time (the page's clock) at game-clock time 0
+  double originMs_ = 0;  // real time (the page's clock) at game-clock time 0
   double lastYieldMs_ = 0;
-  double dueMs_ = -1;           // the last retrace, for the frame log
+  double dueMs_ = -1;  // the last retrace, for the frame log
   double wokeMs_ = 0;
   bool padsSeen_ = false;
   std::array<bool, 256> padHeld_{};    // by a pad's buttons at the last poll

@@ -1,12 +1,12 @@
 // The browser build has no zlib: the checksum is zlib's CRC-32, computed here, and packing
 // goes through the browser's own zlib streams (CompressionStream "deflate"), so a save made
 // on the desktop loads in the browser and the other way round.
-#include "host/zlib_codec.h"
-
 #include <emscripten.h>
 
 #include <array>
 #include <cstdlib>
+
+#include "host/zlib_codec.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ constexpr std::array<std::uint32_t, 256> crcTable() {
 constexpr std::array<std::uint32_t, 256> kCrcTable = crcTable();
 
 // The packed bytes in memory of the program's own (free them), their count in *size.
+// clang-format off
 EM_ASYNC_JS(void*, bqDeflate, (const void* data, int size, int* packedSize), {
   try {
     const input = HEAPU8.slice(data, data + size);
@@ -36,9 +37,11 @@ EM_ASYNC_JS(void*, bqDeflate, (const void* data, int size, int* packedSize), {
     return 0;
   }
 });
+// clang-format on
 
 // Unpacks into `out`, never more than `limit` bytes: the count, or -1 when the packed bytes
 // are damaged or unpack to more.
+// clang-format off
 EM_ASYNC_JS(int, bqInflate, (const void* data, int size, void* out, int limit), {
   try {
     const input = HEAPU8.slice(data, data + size);
@@ -60,6 +63,7 @@ EM_ASYNC_JS(int, bqInflate, (const void* data, int size, void* out, int limit), 
     return -1;
   }
 });
+// clang-format on
 
 }  // namespace
 
@@ -72,7 +76,8 @@ std::uint32_t checksum32(std::span<const std::uint8_t> bytes, std::uint32_t star
 bool packBytes(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& packed) {
   if (bytes.size() > 0x7FFFFFFF) return false;
   int size = 0;
-  auto* at = static_cast<std::uint8_t*>(bqDeflate(bytes.data(), static_cast<int>(bytes.size()), &size));
+  auto* at =
+      static_cast<std::uint8_t*>(bqDeflate(bytes.data(), static_cast<int>(bytes.size()), &size));
   if (at == nullptr) return false;
   packed.assign(at, at + size);
   std::free(at);

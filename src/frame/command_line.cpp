@@ -22,6 +22,9 @@ const char kUsageText[] =
     "  --scale N       window scale factor (mode 2)\n"
     "  --load N        go on from save slot N after the title\n"
     "  --save-dir DIR  keep the saves in DIR instead of the player's data folder\n"
+    "  --config-dir DIR\n"
+    "                  keep the settings (keys, window) in DIR instead of the player's\n"
+    "                  config folder\n"
     "  --pictures DIR  where F12 saves pictures; default: the XDG pictures folder\n"
     "\n"
     "testing a game:\n"
@@ -158,6 +161,9 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
     } else if (option == "--save-dir") {
       if (!value(text)) return false;
       line.host.saveDir = text;
+    } else if (option == "--config-dir") {
+      if (!value(text)) return false;
+      line.host.configDir = text;
     } else {
       error = "unknown option '" + option + "'";
       return false;

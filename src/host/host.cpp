@@ -209,7 +209,8 @@ PlayerStore& Host::saves() {
 }
 
 PlayerStore& Host::settings() {
-  if (!settings_) settings_ = openPlayerStore(defaultSettingsFolder());
+  if (!settings_)
+    settings_ = openPlayerStore(options_.configDir ? *options_.configDir : defaultSettingsFolder());
   return *settings_;
 }
 

@@ -25,6 +25,7 @@ struct HostOptions {
   std::optional<std::filesystem::path> picturesFolder;  // window only; else the XDG one
   std::optional<std::filesystem::path> recordFile;      // window only
   std::optional<std::filesystem::path> saveDir;         // else the player's data folder
+  std::optional<std::filesystem::path> configDir;       // else the player's config folder
 };
 
 // The only door to the outside: the game clock, the emulated frame buffer, the keyboard

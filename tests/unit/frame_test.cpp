@@ -40,6 +40,16 @@ TEST(CommandLine, ReadsTheTestingAids) {
   EXPECT_EQ(line.game.start->facing, 4);
 }
 
+TEST(CommandLine, ReadsWhereThePlayersFilesGoAndTheSlotToGoOnFrom) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(parseCommandLine({"--load", "6", "--save-dir", "s", "--config-dir", "c"}, line, error))
+      << error;
+  EXPECT_EQ(line.game.loadSlot, 6);
+  EXPECT_EQ(line.host.saveDir, std::filesystem::path("s"));
+  EXPECT_EQ(line.host.configDir, std::filesystem::path("c"));
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   struct Case {
     std::vector<std::string> args;
@@ -55,6 +65,9 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {{"--start", "cave.map", "300", "4"},
        "--start takes a cell from 0 to 255 across and down, not '300 4'"},
       {{"--flag"}, "--flag needs a value"},
+      {{"--load", "0"}, "--load takes a slot from 1 to 6, not '0'"},
+      {{"--load", "7"}, "--load takes a slot from 1 to 6, not '7'"},
+      {{"--save-dir"}, "--save-dir needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine line;

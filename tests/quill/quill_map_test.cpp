@@ -226,9 +226,9 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
        jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":100},{"name":"offsetY","type":"int","value":50}])",
                "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", R"({"id":4,"name":"bob","type":"person","x":16,"y":16})"),
        {"layer \"background\" cell (101,51): the tile is flipped", "object 4 \"bob\" (person) at cell (101,51)"}},
-      {"a tile object from a template, its class in the template",
-       jsonMap("", kPlain, R"({"id":7,"template":"chest.tj","x":16,"y":32})"),
-       {"object 7: object templates are not read"}},
+      {"an object whose template is missing",
+       jsonMap("", kPlain, R"({"id":7,"template":"nowhere.tj","x":16,"y":32})"),
+       {"nowhere.tj: error: cannot read the file", "object 7: its template could not be read"}},
       {"infinite map", R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
        {"the map is infinite"}},
       {"tile of another tileset", jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),
@@ -317,6 +317,52 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
                            R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":299,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"));
   run = runQuill({"map", "build", edges, "-o", (dir.root() / "edges.map").string()});
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Objects made from templates take the class, the tile, the size and the properties the
+// object leaves to its template, in either file form of the map and of the template.
+TEST(QuillMapBuild, ObjectsFromTemplatesArePlacedWithWhatTheTemplateGives) {
+  TempGameFolder dir;
+  writeText(dir.root() / "templates/guard.tj",
+            R"({"type":"template","tileset":{"firstgid":1,"source":"../object.tsj"},
+                "object":{"type":"person","gid":3,"width":16,"height":16,"name":"Guard",
+                "properties":[{"name":"number","type":"int","value":5},{"name":"look","type":"int","value":2}]}})");
+  writeText(dir.root() / "templates/gate.tx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<template>
+ <object name="gate" type="event" width="32" height="16"/>
+</template>
+)");
+  const std::string objects =
+      R"({"id":4,"template":"templates/guard.tj","x":32,"y":48,"properties":[{"name":"look","type":"int","value":3}]},
+         {"id":6,"template":"templates/gate.tx","x":0,"y":0})";
+  writeText(dir.root() / "town.tmj", jsonMap("", kPlain, objects));
+  writeText(dir.root() / "town.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="4" height="3" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="background" tilecount="1200"/>
+ <layer name="background" width="4" height="3"><data encoding="csv">1,2,3,4,5,6,7,8,9,10,11,12</data></layer>
+ <objectgroup name="things">
+  <object id="4" template="templates/guard.tj" x="32" y="48">
+   <properties><property name="look" type="int" value="3"/></properties>
+  </object>
+  <object id="6" template="templates/gate.tx" x="0" y="0"/>
+ </objectgroup>
+</map>
+)");
+  for (const char* name : {"town.tmj", "town.tmx"}) {
+    SCOPED_TRACE(name);
+    auto out = (dir.root() / "town.map").string();
+    QuillRun run = runQuill({"map", "build", (dir.root() / name).string(), "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto map = decode(readBytes(out));
+    // A tile object stands on its bottom-left corner: y 48 is the foot of cell row 2.
+    EXPECT_EQ(map->occupancyLayer[2 * 256 + 2], 5);
+    EXPECT_EQ(map->personLook[5], 3) << "the object's own property wins";
+    EXPECT_STREQ(map->personLabels[5], "Guard");
+    EXPECT_EQ(eventAt(*map, 0, 0), "gate");
+    EXPECT_EQ(eventAt(*map, 1, 0), "gate") << "the template's 32-pixel width covers two cells";
+    EXPECT_EQ(eventAt(*map, 2, 0), "No Event");
+  }
 }
 
 TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {

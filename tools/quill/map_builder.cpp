@@ -315,10 +315,10 @@ void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY, map
 }
 
 void MapBuilder::placeObject(const TiledObject& object, mapfile::MapData& map) {
-  // A template may carry the class, the tile and the properties: none of it is read here,
-  // so such an object is refused, whatever class it shows.
+  // Its template would have given the class, the tile and the properties: without it the
+  // object is refused, whatever class it shows.
   if (object.hasTemplate) {
-    error(object.line, objectText(object) + ": object templates are not read; detach the object from its template in Tiled");
+    error(object.line, objectText(object) + ": its template could not be read, so the object is left out");
     return;
   }
   bool person = equalsNoCase(object.className, "person");

@@ -75,3 +75,16 @@ bool TiledFiles::readExternalTileset(const std::string& mapPath, const std::stri
   }
   return TmjReader::readTileset(file, tileset, report);
 }
+
+bool TiledFiles::readTemplate(const std::string& mapPath, const std::string& source, TiledObject& object,
+                              Diagnostics& report, int line) {
+  if (source.empty()) {
+    report.error(mapPath, line, "an object's template is empty: it names no template file");
+    return false;
+  }
+  std::string file = (std::filesystem::path(mapPath).parent_path() / source).lexically_normal().string();
+  if (endsWithNoCase(source, ".tx") || endsWithNoCase(source, ".xml")) {
+    return TmxReader::readTemplate(file, object, report);
+  }
+  return TmjReader::readTemplate(file, object, report);
+}

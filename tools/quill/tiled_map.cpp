@@ -6,3 +6,16 @@ const TiledProperty* findProperty(const TiledProperties& properties, const std::
   }
   return nullptr;
 }
+
+void mergeProperties(TiledProperties& properties, const TiledProperties& more) {
+  for (const TiledProperty& p : more) {
+    bool replaced = false;
+    for (TiledProperty& q : properties) {
+      if (q.name == p.name) {
+        q = p;
+        replaced = true;
+      }
+    }
+    if (!replaced) properties.push_back(p);
+  }
+}

@@ -44,6 +44,8 @@ struct TiledObject {
   std::string layerName;
   double x = 0, y = 0, width = 0, height = 0;
   std::uint32_t gid = 0;  // a tile object stands on its bottom-left corner
+  // Made from a template whose file could not be read (already reported): its class,
+  // tile and properties are not known.
   bool hasTemplate = false;
   TiledProperties properties;
   int line = 0;
@@ -65,3 +67,6 @@ struct TiledMap {
 
 // The property called `name`, or null.
 const TiledProperty* findProperty(const TiledProperties& properties, const std::string& name);
+
+// Puts `more` over `properties`: a property of the same name is replaced, others added.
+void mergeProperties(TiledProperties& properties, const TiledProperties& more);

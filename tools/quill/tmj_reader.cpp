@@ -158,24 +158,35 @@ bool readLayer(const std::string& path, const TiledMap& map, const json& node, T
   return ok;
 }
 
-void readObjects(const json& group, TiledMap& map) {
+// The fields the node sets, over what `object` holds (a template's object, or nothing).
+void readObjectFields(const json& node, TiledObject& object) {
+  if (node.contains("id")) object.id = static_cast<int>(wholeOf(node, "id", 0));
+  if (node.contains("name")) object.name = stringOf(node, "name");
+  if (node.contains("type") || node.contains("class")) {
+    object.className = stringOf(node, "type");
+    if (object.className.empty()) object.className = stringOf(node, "class");
+  }
+  if (node.contains("x")) object.x = numberOf(node, "x");
+  if (node.contains("y")) object.y = numberOf(node, "y");
+  if (node.contains("width")) object.width = numberOf(node, "width");
+  if (node.contains("height")) object.height = numberOf(node, "height");
+  if (node.contains("gid")) object.gid = static_cast<std::uint32_t>(wholeOf(node, "gid", 0, 0, 0xFFFFFFFFLL));
+  TiledProperties properties;
+  readProperties(node, properties);
+  mergeProperties(object.properties, properties);
+}
+
+void readObjects(const std::string& path, const json& group, TiledMap& map, Diagnostics& report) {
   auto objects = group.find("objects");
   if (objects == group.end() || !objects->is_array()) return;
   for (const json& node : *objects) {
     if (!node.is_object()) continue;
     TiledObject object;
-    object.id = static_cast<int>(wholeOf(node, "id", 0));
-    object.name = stringOf(node, "name");
-    object.className = stringOf(node, "type");
-    if (object.className.empty()) object.className = stringOf(node, "class");
+    if (node.contains("template")) {
+      object.hasTemplate = !TiledFiles::readTemplate(path, stringOf(node, "template"), object, report, 0);
+    }
+    readObjectFields(node, object);
     object.layerName = stringOf(group, "name");
-    object.x = numberOf(node, "x");
-    object.y = numberOf(node, "y");
-    object.width = numberOf(node, "width");
-    object.height = numberOf(node, "height");
-    object.gid = static_cast<std::uint32_t>(wholeOf(node, "gid", 0, 0, 0xFFFFFFFFLL));
-    object.hasTemplate = node.contains("template");
-    readProperties(node, object.properties);
     map.objects.push_back(object);
   }
 }
@@ -195,7 +206,7 @@ bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diag
         ok = false;
       }
     } else if (type == "objectgroup") {
-      readObjects(node, map);
+      readObjects(path, node, map, report);
     } else if (type == "group") {
       if (depth >= TiledFiles::kMaxGroupDepth) {
         report.error(path, 0, "group layer \"" + stringOf(node, "name") + "\" is nested deeper than " +
@@ -217,6 +228,18 @@ bool TmjReader::readTileset(const std::string& path, TiledTileset& tileset, Diag
   json document;
   if (!loadJson(path, document, report)) return false;
   readTilesetBody(path, document, tileset);
+  return true;
+}
+
+bool TmjReader::readTemplate(const std::string& path, TiledObject& object, Diagnostics& report) {
+  json document;
+  if (!loadJson(path, document, report)) return false;
+  auto node = document.find("object");
+  if (node == document.end() || !node->is_object()) {
+    report.error(path, 0, "not an object template: it holds no \"object\"");
+    return false;
+  }
+  readObjectFields(*node, object);
   return true;
 }
 

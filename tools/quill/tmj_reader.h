@@ -11,4 +11,6 @@ class TmjReader {
   static bool readMap(const std::string& path, TiledMap& map, Diagnostics& report);
   // Reads an external tileset; `tileset.firstGid` is kept.
   static bool readTileset(const std::string& path, TiledTileset& tileset, Diagnostics& report);
+  // Reads an object template into `object` (its class, name, size, tile and properties).
+  static bool readTemplate(const std::string& path, TiledObject& object, Diagnostics& report);
 };

@@ -130,23 +130,39 @@ bool readLayer(const XmlFile& xml, const TiledMap& map, const pugi::xml_node& no
   return ok;
 }
 
+// The attributes the node sets, over what `object` holds (a template's object, or nothing).
+// `lines` is false for a template, whose lines are not the map's.
+void readObjectFields(const XmlFile& xml, const pugi::xml_node& node, TiledObject& object, bool lines) {
+  if (node.attribute("id")) object.id = node.attribute("id").as_int();
+  if (node.attribute("name")) object.name = node.attribute("name").as_string();
+  if (node.attribute("type") || node.attribute("class")) {
+    object.className = node.attribute("type").as_string();
+    if (object.className.empty()) object.className = node.attribute("class").as_string();
+  }
+  if (node.attribute("x")) object.x = node.attribute("x").as_double();
+  if (node.attribute("y")) object.y = node.attribute("y").as_double();
+  if (node.attribute("width")) object.width = node.attribute("width").as_double();
+  if (node.attribute("height")) object.height = node.attribute("height").as_double();
+  if (node.attribute("gid")) object.gid = static_cast<std::uint32_t>(node.attribute("gid").as_ullong());
+  TiledProperties properties;
+  readProperties(xml, node, properties);
+  if (!lines) {
+    for (TiledProperty& p : properties) p.line = 0;
+  }
+  mergeProperties(object.properties, properties);
+}
+
 void readObjects(const XmlFile& xml, const pugi::xml_node& group, TiledMap& map) {
   std::string layerName = group.attribute("name").as_string();
   for (pugi::xml_node node : group.children("object")) {
     TiledObject object;
-    object.id = node.attribute("id").as_int();
-    object.name = node.attribute("name").as_string();
-    object.className = node.attribute("type").as_string();
-    if (object.className.empty()) object.className = node.attribute("class").as_string();
+    if (node.attribute("template")) {
+      object.hasTemplate = !TiledFiles::readTemplate(xml.path, node.attribute("template").as_string(), object,
+                                                     *xml.report, xml.lineOf(node));
+    }
+    readObjectFields(xml, node, object, true);
     object.layerName = layerName;
-    object.x = node.attribute("x").as_double();
-    object.y = node.attribute("y").as_double();
-    object.width = node.attribute("width").as_double();
-    object.height = node.attribute("height").as_double();
-    object.gid = static_cast<std::uint32_t>(node.attribute("gid").as_ullong());
-    object.hasTemplate = static_cast<bool>(node.attribute("template"));
     object.line = xml.lineOf(node);
-    readProperties(xml, node, object.properties);
     map.objects.push_back(object);
   }
 }
@@ -192,6 +208,20 @@ bool TmxReader::readTileset(const std::string& path, TiledTileset& tileset, Diag
     return false;
   }
   readTilesetBody(xml, node, tileset);
+  return true;
+}
+
+bool TmxReader::readTemplate(const std::string& path, TiledObject& object, Diagnostics& report) {
+  XmlFile xml;
+  if (!loadXml(xml, path, report)) return false;
+  TextLines lines(xml.text);
+  xml.lines = &lines;
+  pugi::xml_node node = xml.document.child("template").child("object");
+  if (!node) {
+    report.error(path, 0, "not an object template: it holds no <object>");
+    return false;
+  }
+  readObjectFields(xml, node, object, false);
   return true;
 }
 

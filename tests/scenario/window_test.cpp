@@ -370,7 +370,10 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
     std::sort(files.begin(), files.end());
     return files;
   };
-  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return saved().size() == 2; }, 10)) << run.err();
+  // The line that names them comes after the second is renamed into place.
+  ASSERT_TRUE(VirtualDisplay::waitFor(
+      [&] { return saved().size() == 2 && run.err().find("picture saved as") != std::string::npos; }, 10))
+      << run.err();
   const std::vector<std::filesystem::path> files = saved();
   EXPECT_NE(files[0].filename().string().find("-2x.png"), std::string::npos) << files[0];
   EXPECT_EQ(files[1].extension(), ".png");

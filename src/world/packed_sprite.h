@@ -10,6 +10,9 @@
 // the run's pixels. The words are the sprite's stored form (their size is its byte
 // length).
 //
+// The data only: everything that holds sprites includes this; packing and drawing them
+// are declared in world/sprite_packing.h.
+//
 // Drawing does not walk the runs: it puts rows `firstRow` to `lastRow` of the 16x16
 // picture the words were packed from (the rows holding every opaque pixel) over the
 // target in one masked step per row, a pixel 0 keeping the target's. That gives exactly
@@ -21,21 +24,3 @@ struct PackedSprite {
   int firstRow = 0;
   int lastRow = -1;
 };
-
-// The number of words packSprite writes for these 256 pixels.
-int packedSize(const Color16* pixels);
-// Writes the packed words (room for packedSize) and returns the run count.
-int packSprite(const Color16* pixels, std::int16_t* words);
-// Packs a sprite into its entry (allocating the words once).
-void packInto(const Color16* pixels, PackedSprite& sprite);
-
-// Draws into a target 352 pixels wide at pixel index y * 352 + x.
-void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y);
-// Draws a 16x16 opaque picture (its rows `underWidth` pixels apart) with two sprites
-// over it, `lower` first, into a target 352 pixels wide at pixel index y * 352 + x, each
-// target pixel written once: the same pixels as copying the picture and then drawing the
-// sprites. A null sprite draws nothing.
-void drawOver(const PackedSprite* lower, const PackedSprite* upper, const Color16* under,
-              int underWidth, Color16* target, int x, int y);
-// Draws into the 320-pixel back buffer.
-void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y);

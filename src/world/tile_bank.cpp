@@ -1,10 +1,12 @@
 #include "world/tile_bank.h"
 
 #include "base/screen_geometry.h"
+#include "display/pixel_buffers.h"
 #include "display/raw_image.h"
-#include "frame/game.h"
+#include "host/host.h"
+#include "world/sprite_packing.h"
 
-TileBank::TileBank(Game& game) : game_(game) {}
+TileBank::TileBank(Host& host, PixelBuffers& pixels) : host_(host), pixels_(pixels) {}
 
 void TileBank::cutTile(const Color16* image, int n, Color16* tile) {
   const Color16* from = image + (16 * (n / 20)) * 320 + 16 * (n % 20);
@@ -12,24 +14,24 @@ void TileBank::cutTile(const Color16* image, int n, Color16* tile) {
 }
 
 void TileBank::loadBackgroundTiles() {
-  Color16* scratch = game_.pixels.loadScratch;
+  Color16* scratch = pixels_.loadScratch;
   if (scratch == nullptr) return;
-  loadRawImage(game_.host, ".\\data\\tiles.raw", scratch, 307200);
+  loadRawImage(host_, ".\\data\\tiles.raw", scratch, 307200);
   for (int n = 0; n < kBackgroundTiles; ++n) cutTile(scratch, n, backgroundTiles[n]);
 }
 
 void TileBank::loadAnimatedTiles() {
-  Color16* scratch = game_.pixels.loadScratch;
+  Color16* scratch = pixels_.loadScratch;
   if (scratch == nullptr) return;
   backdropHolds_ = -1;
-  loadRawImage(game_.host, ".\\data\\atiles.raw", scratch, 76800);
+  loadRawImage(host_, ".\\data\\atiles.raw", scratch, 76800);
   for (int n = 0; n < kSetTiles; ++n) cutTile(scratch, n, animatedTiles[n]);
 }
 
 void TileBank::loadPackedSet(const char* gamePath, PackedSprite (&set)[kSetTiles]) {
-  Color16* scratch = game_.pixels.loadScratch;
+  Color16* scratch = pixels_.loadScratch;
   if (scratch == nullptr) return;
-  loadRawImage(game_.host, gamePath, scratch, 76800);
+  loadRawImage(host_, gamePath, scratch, 76800);
   Color16 raw[kTilePixels];
   for (int n = 0; n < kSetTiles; ++n) {
     cutTile(scratch, n, raw);
@@ -43,17 +45,17 @@ void TileBank::loadForegroundTiles() { loadPackedSet(".\\data\\ftiles.raw", fore
 
 void TileBank::drawBackgroundTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kBackgroundTiles) tile = 0;
-  copyOpaqueTile(backgroundTiles[tile], game_.pixels.mapCanvas, screen::kCanvasWidth, x, y);
+  copyOpaqueTile(backgroundTiles[tile], pixels_.mapCanvas, screen::kCanvasWidth, x, y);
 }
 
 void TileBank::drawAnimatedTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
-  copyOpaqueTile(animatedTiles[tile], game_.pixels.mapCanvas, screen::kCanvasWidth, x, y);
+  copyOpaqueTile(animatedTiles[tile], pixels_.mapCanvas, screen::kCanvasWidth, x, y);
 }
 
 void TileBank::drawObjectTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
-  drawPacked(objectTiles[tile], game_.pixels.mapCanvas, x, y);
+  drawPacked(objectTiles[tile], pixels_.mapCanvas, x, y);
 }
 
 void TileBank::drawCell(int x, int y, const Color16* under, int underWidth, int object,
@@ -67,23 +69,23 @@ void TileBank::drawCell(int x, int y, const Color16* under, int underWidth, int 
 
 void TileBank::drawForegroundTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
-  drawPacked(foregroundTiles[tile], game_.pixels.mapCanvas, x, y);
+  drawPacked(foregroundTiles[tile], pixels_.mapCanvas, x, y);
 }
 
 void TileBank::drawForegroundOverlay(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
-  drawPackedOnBackBuffer(foregroundTiles[tile], game_.pixels.backBuffer, x, y);
+  drawPackedOnBackBuffer(foregroundTiles[tile], pixels_.backBuffer, x, y);
 }
 
 void TileBank::drawBackdropTile(int x, int y, int tile) {
   backdropHolds_ = -1;
   if (static_cast<unsigned>(tile) >= kSetTiles) tile = 0;
-  copyOpaqueTile(animatedTiles[tile], game_.pixels.backdropCanvas, 384, x, y);
+  copyOpaqueTile(animatedTiles[tile], pixels_.backdropCanvas, 384, x, y);
 }
 
 void TileBank::fillBackdrop(int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) tile = 0;
-  Color16* canvas = game_.pixels.backdropCanvas;
+  Color16* canvas = pixels_.backdropCanvas;
   if (canvas == nullptr || (tile == backdropHolds_ && canvas == backdropHeldIn_)) return;
   for (int r = 0; r < 19; ++r)
     for (int c = 0; c < 24; ++c) drawBackdropTile(16 * c, 16 * r, tile);

@@ -7,6 +7,7 @@
 #include "support/world_fixture.h"
 #include "host/program_exit.h"
 #include "world/packed_sprite.h"
+#include "world/sprite_packing.h"
 
 using namespace worldfixture;
 

@@ -1,4 +1,4 @@
-#include "world/packed_sprite.h"
+#include "world/sprite_packing.h"
 
 #include <cstring>
 

@@ -6,8 +6,9 @@
 
 #include "base/copy_row.h"
 #include "base/screen_geometry.h"
+#include "display/pixel_buffers.h"
 #include "display/raw_image.h"
-#include "frame/game.h"
+#include "host/host.h"
 
 void Display::waitRetrace() {
   if (retraceTicks == 0) {
@@ -16,7 +17,7 @@ void Display::waitRetrace() {
   }
   ++retraceTicks;
   if (retraceTicks > 10) retraceTicks = 0;
-  game_.host.waitRetrace();
+  host_.waitRetrace();
 }
 
 void Display::waitFrames(int count) {
@@ -26,18 +27,18 @@ void Display::waitFrames(int count) {
 void Display::presentFrame() {
   waitRetrace();
   for (int line = 0; line < screen::kHeight; ++line) copyLine(line);
-  game_.host.markScreenChanged();
+  host_.markScreenChanged();
 }
 
 void Display::presentLine(int line) {
   if (line < 0 || line >= screen::kHeight) return;
   copyLine(line);
-  game_.host.markScreenChanged();
+  host_.markScreenChanged();
 }
 
 void Display::copyLine(int line) {
-  Host& host = game_.host;
-  const Color16* source = game_.pixels.backBuffer;
+  Host& host = host_;
+  const Color16* source = pixels_.backBuffer;
   if (source == nullptr || !host.screenOpen()) return;
   std::size_t at = screenStartOffset + static_cast<std::size_t>(line) * linePitch;
   if (at + 640 > host.frameBufferBytes()) return;
@@ -55,7 +56,7 @@ void Display::copyLine(int line) {
 }
 
 void Display::saveScreenshot() {
-  const Color16* source = game_.pixels.backBuffer;
+  const Color16* source = pixels_.backBuffer;
   if (source == nullptr) return;
   for (int i = 0; i < screen::kPixels; ++i) {
     const Rgb8 rgb = shiftedRgb8(source[i]);
@@ -66,10 +67,9 @@ void Display::saveScreenshot() {
   // The player is never told of a failed screenshot (the previous file, or none, stays);
   // the game maker is, once, since the key writes again on every pass while it is held.
   std::string whyNot;
-  if (game_.host.writeGameFile("sshot.raw", screenshotBytes_.data(), screenshotBytes_.size(),
-                               whyNot) ||
+  if (host_.writeGameFile("sshot.raw", screenshotBytes_.data(), screenshotBytes_.size(), whyNot) ||
       reportedScreenshotFailure_)
     return;
   reportedScreenshotFailure_ = true;
-  game_.host.writeErr("Screenshot sshot.raw not written: " + whyNot + "\n");
+  host_.writeErr("Screenshot sshot.raw not written: " + whyNot + "\n");
 }

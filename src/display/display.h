@@ -5,13 +5,14 @@
 
 #include "base/color16.h"
 
-class Game;
+class Host;
+class PixelBuffers;
 
 // Presentation of the back buffer, paced by the retrace, and the two frame counters that
 // time every animation in the game.
 class Display {
  public:
-  explicit Display(Game& game) : game_(game) {}
+  Display(Host& host, PixelBuffers& pixels) : host_(host), pixels_(pixels) {}
 
   // Advances the frame counters, then waits for the next retrace.
   void waitRetrace();
@@ -31,7 +32,8 @@ class Display {
  private:
   void copyLine(int line);
 
-  Game& game_;
+  Host& host_;
+  PixelBuffers& pixels_;
   std::array<std::uint8_t, 76800 * 3> screenshotBytes_{};
   bool reportedScreenshotFailure_ = false;
 };

@@ -1,8 +1,9 @@
 #include "input/key_map.h"
 
-#include "frame/game.h"
+#include "host/host.h"
+#include "input/keyboard_driver.h"
 
-bool KeyMap::down(int key) const { return game_.keyboard.isKeyDown(key); }
+bool KeyMap::down(int key) const { return keyboard_.isKeyDown(key); }
 
 bool KeyMap::escapeDown() const { return down(escapeKey); }
 bool KeyMap::leftDown() const { return down(leftKey); }
@@ -13,6 +14,6 @@ bool KeyMap::enterDown() const { return down(enterKey); }
 
 bool KeyMap::actionPressed() {
   if (!down(actionKey)) return false;
-  while (down(actionKey)) game_.host.idle();
+  while (down(actionKey)) host_.idle();
   return true;
 }

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
-class Game;
+class Host;
+class KeyboardDriver;
 
 // The game's seven keys and the questions asked about them.
 class KeyMap {
  public:
-  explicit KeyMap(Game& game) : game_(game) {}
+  KeyMap(Host& host, const KeyboardDriver& keyboard) : host_(host), keyboard_(keyboard) {}
 
   bool escapeDown() const;
   bool leftDown() const;
@@ -32,5 +33,6 @@ class KeyMap {
  private:
   bool down(int key) const;
 
-  Game& game_;
+  Host& host_;
+  const KeyboardDriver& keyboard_;
 };

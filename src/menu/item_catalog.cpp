@@ -4,8 +4,8 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
-#include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "host/program_exit.h"
 #include "menu/items_file.h"
 #include "script/token_reader.h"
@@ -22,12 +22,12 @@ bool itemNameEquals(const char* field, std::string_view name) {
   return equalsNoCase(fieldText(field, ItemCatalog::kNameSize), name);
 }
 
-ItemCatalog::ItemCatalog(Game& game) : game_(game) { add("Nothing"); }
+ItemCatalog::ItemCatalog(Host& host) : host_(host) { add("Nothing"); }
 
 void ItemCatalog::load() {
   GameFile file;
-  if (!file.open(game_.host, kItemsFile, GameFile::Mode::Text)) {
-    game_.host.writeOut("Error couldn't load items!\n");
+  if (!file.open(host_, kItemsFile, GameFile::Mode::Text)) {
+    host_.writeOut("Error couldn't load items!\n");
     // The game cannot run without its items; a failure must not end with status 0.
     throw ProgramExit{1};
   }
@@ -38,22 +38,20 @@ void ItemCatalog::load() {
   } adder(*this);
   switch (ItemsFile::read(file, adder)) {
     case ItemsFile::End::NotBrightquill:
-      game_.host.writeErr(std::string("Not a Brightquill file: ") + kItemsFile +
-                          " (no items loaded)\n");
+      host_.writeErr(std::string("Not a Brightquill file: ") + kItemsFile + " (no items loaded)\n");
       return;
     case ItemsFile::End::EndMark: return;
     default:
       // At the end the names read so far are kept.
-      game_.host.writeErr(std::string(kItemsFile) +
-                          " ends without \"end\" or \"END!\"; the items read so far are kept\n");
+      host_.writeErr(std::string(kItemsFile) +
+                     " ends without \"end\" or \"END!\"; the items read so far are kept\n");
   }
 }
 
 void ItemCatalog::add(std::string_view name) {
   if (name.size() > kNameSize - 1 && !reportedLongName_) {
     reportedLongName_ = true;
-    game_.host.writeErr("Item name longer than 29 characters, cut to 29: " + std::string(name) +
-                        "\n");
+    host_.writeErr("Item name longer than 29 characters, cut to 29: " + std::string(name) + "\n");
   }
   for (int i = 0; i < count; ++i) {
     if (itemNameEquals(names[i], name)) return;
@@ -65,7 +63,7 @@ void ItemCatalog::add(std::string_view name) {
   if (count >= kMaxNames) {
     if (!reportedFull_) {
       reportedFull_ = true;
-      game_.host.writeErr("More than 500 item names; ignored from: " + std::string(name) + "\n");
+      host_.writeErr("More than 500 item names; ignored from: " + std::string(name) + "\n");
     }
     return;
   }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-class Game;
+class Host;
 
 // The names of every item of the game, read once from the items file. Scripts may give
 // or test only the items named here. Descriptions stay in the file (the item menu reads
@@ -13,7 +13,7 @@ class ItemCatalog {
   static constexpr int kMaxNames = 500;
   static constexpr int kNameSize = 30;  // 29 characters and the zero byte
 
-  explicit ItemCatalog(Game& game);
+  explicit ItemCatalog(Host& host);
 
   // Reads ".\scripts\items.bqs". Without that file the game cannot run: the program ends.
   void load();
@@ -25,7 +25,7 @@ class ItemCatalog {
   std::int32_t count = 0;
 
  private:
-  Game& game_;
+  Host& host_;
   bool reportedFull_ = false;
   bool reportedLongName_ = false;
 };

@@ -6,7 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
-#include "frame/game.h"
+#include "text/text_window.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string_view flagKey(std::string_view name) {
 
 }  // namespace
 
-FlagList::FlagList(Game& game) : game_(game) { setFlag("NONE"); }
+FlagList::FlagList(TextWindow& textWindow) : textWindow_(textWindow) { setFlag("NONE"); }
 
 unsigned FlagList::hashOf(std::string_view key) {
   unsigned hash = 2166136261u;
@@ -106,7 +106,7 @@ void FlagList::setFlag(std::string_view name) {
   char message[96];
   std::snprintf(message, sizeof message, "Too many story flags!`%.*s was not set.",
                 static_cast<int>(key.size()), key.data());
-  game_.textWindow.showMessage(message);
+  textWindow_.showMessage(message);
 }
 
 bool FlagList::testFlag(std::string_view name) const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-class Game;
+class TextWindow;
 
 // The story flags: a flag is set while its name is in the list. Names keep the letter
 // case in which they were first set and are compared without regard to it. "NONE" is set
@@ -13,7 +13,7 @@ class FlagList {
   static constexpr int kSlots = 2000;
   static constexpr int kNameSize = 30;  // 29 characters and the zero byte
 
-  explicit FlagList(Game& game);
+  explicit FlagList(TextWindow& textWindow);
 
   // A name longer than 29 characters is known by its first 29, for all three operations,
   // so a long name set by one script is found and removed by another that spells it out
@@ -48,6 +48,6 @@ class FlagList {
   std::int16_t index_[kIndexSize] = {};
   std::uint64_t emptied_[kWords] = {};
 
-  Game& game_;
+  TextWindow& textWindow_;
   bool reportedFull_ = false;
 };

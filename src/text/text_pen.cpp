@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frame/game.h"
+#include "display/display.h"
 #include "text/font.h"
 
 namespace {
@@ -13,7 +13,7 @@ int code(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
-TextPen::TextPen(Game& game) : target(game.pixels.backBuffer), game_(game) {}
+TextPen::TextPen(Display& display, Color16* target) : target(target), display_(display) {}
 
 void TextPen::setTarget(Color16* newTarget, int newPitch, int rows) {
   target = newTarget;
@@ -54,7 +54,7 @@ int TextPen::drawText(int x, int y, const char* text) {
   int at = 0;
   for (const char* c = text; *c != 0; ++c, ++count) {
     drawGlyph(x + at, y, code(*c));
-    if (presentEachGlyph) game_.display.presentFrame();
+    if (presentEachGlyph) display_.presentFrame();
     at += advance(code(*c));
   }
   return count;
@@ -89,7 +89,7 @@ void TextPen::drawPage(int x, int y, int skip, const char* text) {
       case '^': atX = x + 32; break;
       default:
         drawGlyph(atX, atY, code(*c));
-        if (presentEachGlyph) game_.display.presentFrame();
+        if (presentEachGlyph) display_.presentFrame();
         atX += advance(code(*c));
         continue;
     }

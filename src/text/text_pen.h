@@ -6,7 +6,7 @@
 #include "base/color16.h"
 #include "base/screen_geometry.h"
 
-class Game;
+class Display;
 
 // The one text writer: the built-in font in one colour with a one-pixel black shadow,
 // settable letter spacing, optional presentation after every glyph, and the marks of
@@ -22,7 +22,7 @@ class TextPen {
   static constexpr int wrapWidth = 256;  // measured width beyond which a line is broken
   static constexpr int kDefaultTargetRows = screen::kHeight;
 
-  explicit TextPen(Game& game);
+  TextPen(Display& display, Color16* target);
 
   void setColor(Color16 newColor) { color = newColor; }
   void setSpacing(std::uint8_t newSpacing) { spacing = newSpacing; }
@@ -63,5 +63,5 @@ class TextPen {
  private:
   void plot(int x, int y, Color16 value);
 
-  Game& game_;
+  Display& display_;
 };

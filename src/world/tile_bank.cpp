@@ -64,7 +64,7 @@ void TileBank::drawCell(int x, int y, const Color16* under, int underWidth, int 
     return tile != 0 && static_cast<unsigned>(tile) < kSetTiles ? &set[tile] : nullptr;
   };
   drawOver(sprite(objectTiles, object), sprite(foregroundTiles, foreground), under, underWidth,
-           game_.pixels.mapCanvas, x, y);
+           pixels_.mapCanvas, x, y);
 }
 
 void TileBank::drawForegroundTile(int x, int y, int tile) {

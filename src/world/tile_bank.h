@@ -6,7 +6,8 @@
 #include "base/color16.h"
 #include "world/packed_sprite.h"
 
-class Game;
+class Host;
+class PixelBuffers;
 
 // The four tile sets, the walking tables and single-tile drawing.
 //
@@ -21,7 +22,7 @@ class TileBank {
   static constexpr int kSetTiles = 300;  // animated, object and foreground sets
   static constexpr int kTilePixels = 256;
 
-  explicit TileBank(Game& game);
+  TileBank(Host& host, PixelBuffers& pixels);
 
   void loadBackgroundTiles();
   void loadObjectTiles();
@@ -81,5 +82,6 @@ class TileBank {
   int backdropHolds_ = -1;
   const Color16* backdropHeldIn_ = nullptr;
 
-  Game& game_;
+  Host& host_;
+  PixelBuffers& pixels_;
 };

@@ -19,17 +19,6 @@
 
 namespace {
 
-constexpr std::uint8_t kKeyboard = 1;
-constexpr std::uint8_t kPadButton = 2;
-constexpr std::uint8_t kPadStick = 4;
-
-// The left stick holds a cursor key past half-way and lets go below a quarter, so that
-// a stick resting near the edge of its dead zone does not flutter.
-constexpr int kStickPress = 16384;
-constexpr int kStickRelease = 8192;
-
-constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-
 constexpr int kPictureWidth = screen::kWidth;
 constexpr int kPictureHeight = screen::kHeight;
 
@@ -107,8 +96,6 @@ struct SdlHost::Device {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   ScreenTexture screen;
-  std::vector<SDL_GameController*> pads;
-  bool padsStarted = false;
   bool redraw = true;        // the window system asked for the picture again
   bool swapPending = false;  // a frame is drawn and waits for its retrace
   bool quitting = false;
@@ -261,8 +248,7 @@ bool SdlHost::openDevice(int width, int /*height*/) {
   }
   SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
   SDL_StopTextInput();
-  // Gamepads are a bonus: without the subsystem the keyboard still works.
-  d.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  pads_.start();
   d.redraw = true;
   d.swapPending = false;
   d.heldCount = 0;
@@ -278,10 +264,7 @@ void SdlHost::closeDevice() { destroyDevice(); }
 
 void SdlHost::destroyDevice() {
   Device& d = *device_;
-  for (SDL_GameController* pad : d.pads) SDL_GameControllerClose(pad);
-  d.pads.clear();
-  if (d.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  d.padsStarted = false;
+  pads_.stop();
   d.screen.destroy();
   if (d.renderer != nullptr) SDL_DestroyRenderer(d.renderer);
   if (d.window != nullptr) SDL_DestroyWindow(d.window);
@@ -442,28 +425,6 @@ void SdlHost::paceTo(std::int64_t micros) {
 
 void SdlHost::keyDelivered(int key, bool down) { recorder_.key(gameClockMs(), key, down); }
 
-void SdlHost::setSource(int key, std::uint8_t source, bool down) {
-  if (key < 1 || key > 255) return;
-  const bool wasHeld = sources_[key] != 0;
-  if (down) {
-    sources_[key] |= source;
-  } else {
-    sources_[key] &= static_cast<std::uint8_t>(~source);
-  }
-  const bool held = sources_[key] != 0;
-  if (held != wasHeld) deliverKey(key, held);
-}
-
-void SdlHost::stickAxis(int negativeKey, int positiveKey, int value) {
-  auto apply = [this](int key, int push) {
-    const bool held = (sources_[key] & kPadStick) != 0;
-    if (!held && push > kStickPress) setSource(key, kPadStick, true);
-    if (held && push < kStickRelease) setSource(key, kPadStick, false);
-  };
-  apply(negativeKey, -value);
-  apply(positiveKey, value);
-}
-
 void SdlHost::pumpEvents() {
   // A replay delivers an event at the first wait whose millisecond is at or past its
   // stamp. Two waits can share a millisecond (an idle at 16.0 ms, the retrace at 16.667);
@@ -509,50 +470,26 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         if (down && keyHeld(key)) deliverKey(key, true);
         break;
       }
-      setSource(key, kKeyboard, down);
+      keys_.set(key, KeySources::kKeyboard, down);
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-        d.pads.push_back(pad);
-      }
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      for (std::size_t i = 0; i < d.pads.size(); ++i) {
-        SDL_Joystick* stick = SDL_GameControllerGetJoystick(d.pads[i]);
-        if (SDL_JoystickInstanceID(stick) == event.cdevice.which) {
-          SDL_GameControllerClose(d.pads[i]);
-          d.pads.erase(d.pads.begin() + static_cast<std::ptrdiff_t>(i));
-          break;
-        }
-      }
-      // An unplugged pad lets go of everything it held.
-      for (int key = 1; key < 256; ++key) {
-        setSource(key, static_cast<std::uint8_t>(kPadButton | kPadStick), false);
-      }
-      break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (offerCapture(Captured::Kind::Button, event.cbutton.button,
                        event.type == SDL_CONTROLLERBUTTONDOWN))
         break;
-      setSource(playerSettings().bindings.translateButton(event.cbutton.button), kPadButton,
-                event.type == SDL_CONTROLLERBUTTONDOWN);
-      break;
-    case SDL_CONTROLLERAXISMOTION:
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        stickAxis(kLeft, kRight, event.caxis.value);
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickAxis(kUp, kDown, event.caxis.value);
+      keys_.set(playerSettings().bindings.translateButton(event.cbutton.button),
+                KeySources::kPadButton, event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys let go while another window has the keyboard would stay held forever.
-        sources_.fill(0);
+        keys_.forget();
         releaseAllKeys();
       }
       if (redrawsWindow(event.window.event)) d.redraw = true;
       break;
-    default: break;
+    default: pads_.handle(event, keys_); break;
   }
 }
 
@@ -628,6 +565,6 @@ void SdlHost::settingsChanged() {
   if (settings.scale > 0) setWindowScale(settings.scale);
   if (settings.fullScreen) setFullScreen(*settings.fullScreen);
   // A key held across a change of bindings would come up as another key.
-  sources_.fill(0);
+  keys_.forget();
   releaseAllKeys();
 }

@@ -12,6 +12,8 @@
 #include "host/replay_recorder.h"
 #include "host/sdl/frame_log.h"
 #include "host/sdl/frame_pacer.h"
+#include "host/sdl/key_sources.h"
+#include "host/sdl/sdl_gamepads.h"
 
 union SDL_Event;
 
@@ -70,10 +72,6 @@ class SdlHost : public Host {
   // ends early at the first of them. False when it ended early.
   bool waitUntil(std::int64_t micros, bool untilInput);
   void handleEvent(const SDL_Event& event);
-  // A key source (the keyboard, the pad's buttons, its stick) holds or lets go of a key;
-  // the game sees a key held while any source holds it.
-  void setSource(int key, std::uint8_t source, bool down);
-  void stickAxis(int negativeKey, int positiveKey, int value);
   void savePicture();
 
   std::unique_ptr<Device> device_;
@@ -81,7 +79,8 @@ class SdlHost : public Host {
   mutable bool videoReady_ = false;
   FramePacer pacer_;
   ReplayRecorder recorder_;
-  std::array<std::uint8_t, 256> sources_{};
+  KeySources keys_{[this](int key, bool down) { deliverKey(key, down); }};
+  SdlGamepads pads_;
   std::int64_t lastPumpMs_ = -1;
   std::int64_t pacedMicros_ = 0;  // where the last wait took the clock
   std::int64_t framesDrawn_ = 0;  // for the pacing report

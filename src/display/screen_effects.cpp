@@ -8,6 +8,12 @@ ScreenEffects::ScreenEffects(Game& game) : game_(game) {}
 
 void ScreenEffects::fadeOut() {
   if (game_.pixels.backBuffer == nullptr) return;
+  if (game_.options.quickEffects) {
+    // Sixteen steps darken every component past zero.
+    std::memset(game_.pixels.backBuffer, 0, kPixels * sizeof(Color16));
+    game_.display.presentFrame();
+    return;
+  }
   for (int step = 0; step < 16; ++step) {
     fadeStep();
     game_.display.presentFrame();
@@ -26,6 +32,11 @@ void ScreenEffects::fadeStep() {
 
 int ScreenEffects::scatterIn() {
   if (game_.pixels.backBuffer == nullptr) return 0;
+  if (game_.options.quickEffects) {
+    // The last pass leaves every pixel at home: the picture as it is.
+    game_.display.presentFrame();
+    return 1;
+  }
   scatter();
   int passes = 0;
   bool settled = false;

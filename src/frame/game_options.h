@@ -23,4 +23,8 @@ struct GameOptions {
   std::optional<StartPlace> start;
   bool trace = false;
   std::optional<int> loadSlot;  // a save slot to go on from after the title
+  // The fade and the scatter each end in one presented frame, at the picture their last
+  // step would leave, and the scatter draws no random numbers (for runs that play many
+  // warps, such as fuzzing).
+  bool quickEffects = false;
 };

@@ -1165,6 +1165,22 @@ TEST(ScreenEffects, ScatterInBringsThePictureBackInOneMoreThanTheLargestOffsetPa
   }
 }
 
+// Quick effects leave the picture each effect's last step leaves, in one presented frame.
+TEST(ScreenEffects, QuickEffectsEndAtTheSamePictureInOneFrame) {
+  WorldGame w(false);
+  Game& g = *w.game;
+  g.options.quickEffects = true;
+  std::vector<Color16> picture(76800);
+  for (int i = 0; i < 76800; ++i) picture[i] = static_cast<Color16>(i * 7 + 3);
+  std::copy(picture.begin(), picture.end(), g.pixels.backBuffer);
+  EXPECT_EQ(g.screenEffects.scatterIn(), 1);
+  EXPECT_EQ(w.host->retraces, 1);
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), g.pixels.backBuffer));
+  g.screenEffects.fadeOut();
+  EXPECT_EQ(w.host->retraces, 2);
+  EXPECT_TRUE(std::all_of(g.pixels.backBuffer, g.pixels.backBuffer + 76800, [](Color16 p) { return p == 0; }));
+}
+
 // --- Warps -----------------------------------------------------------------------------
 
 TEST(Warp, FadesLoadsTheMapAroundTheTargetAndScattersItIn) {

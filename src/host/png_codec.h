@@ -19,8 +19,9 @@ bool writePngRgb(const std::string& path, int width, int height,
 bool writePngRgba(const std::string& path, int width, int height,
                   const std::vector<std::uint8_t>& rgba);
 
-// A picture wider or taller than this is refused before its pixels are decoded.
-constexpr int kMaxPngSide = 16384;
+// A picture wider or taller than this is refused before its pixels are decoded (far above
+// any picture of a game), so that no decode needs more than 64 MB.
+constexpr int kMaxPngSide = 4096;
 
 // Reads any PNG into 8-bit RGBA: 16-bit samples are cut to 8 bits as samples (no gamma or
 // colour-space chunk changes them). On failure returns false and says why in `error`.

@@ -5,9 +5,8 @@
 // Input: records of [kind][offset: 3 bytes][length][bytes]; kind bit 0 aims the offset at
 // the tail of the file (walking tables, persons, names, backdrop), where a uniform offset
 // would seldom land. A first record of kind 0xFF instead cuts the file short there.
-#include <cstring>
-#include <memory>
-#include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "frame/game.h"
 #include "fuzz_support.h"
@@ -15,8 +14,17 @@
 #include "world/map_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::vector<std::uint8_t> file(mapfile::kFileSize);
-  std::fill(file.begin(), file.end(), 0);
+  // The file is made afresh in place: emptied, the patches written where they go (the
+  // gaps read as zero bytes), then cut to its size; nothing of it is copied.
+  static const int fd = [] {
+    // The start script of a map without a script name, which most inputs leave unnamed:
+    // without it every warp would end in the message "Script failed!".
+    static const char kStart[] = "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\nend\n";
+    writeFuzzFile("scripts/.bqs", reinterpret_cast<const std::uint8_t*>(kStart), sizeof kStart - 1);
+    writeFuzzFile("maps/f.map", nullptr, 0);
+    return open((fuzzGameFolder() / "maps" / "f.map").c_str(), O_RDWR);
+  }();
+  if (fd < 0 || ftruncate(fd, 0) != 0) __builtin_trap();
   const std::size_t tail = mapfile::fieldOffset(mapfile::BackgroundBlocks);
   std::size_t fileSize = mapfile::kFileSize;
   std::size_t i = 0;
@@ -33,18 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t n = length;
     if (n > size - i) n = size - i;
     if (n > mapfile::kFileSize - offset) n = mapfile::kFileSize - offset;
-    std::memcpy(file.data() + offset, data + i, n);
+    if (n > 0 && pwrite(fd, data + i, n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n)) __builtin_trap();
     i += n;
   }
-  writeFuzzFile("maps/f.map", file.data(), fileSize);
+  if (ftruncate(fd, static_cast<off_t>(fileSize)) != 0) __builtin_trap();
 
   Game& game = fuzzGame();
   const int x = size > 0 ? data[0] : 30;
   const int y = size > 1 ? data[1] : 30;
   game.walking.warp(x, y, "f.map", FacingDown);
   Walking& walking = game.walking;
-  walking.canPartyMoveRight() ? walking.stepPartyRight() : walking.stepPartyLeft();
-  walking.canPartyMoveDown() ? walking.stepPartyDown() : walking.stepPartyUp();
+  // One step a run, sideways or up and down as the input's size says.
+  if (size % 2 == 0) {
+    walking.canPartyMoveRight() ? walking.stepPartyRight() : walking.stepPartyLeft();
+  } else {
+    walking.canPartyMoveDown() ? walking.stepPartyDown() : walking.stepPartyUp();
+  }
   walking.talkToFacing();
   walking.talkAcrossCounter(game.worldMap.viewX + 10, game.worldMap.viewY + 8);
   for (int p = 0; p < PersonSet::kPersons; ++p) {
@@ -55,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     walking.canPersonMoveUp(px, py);
     walking.canPersonMoveDown(px, py);
   }
-  for (int frame = 0; frame < 6; ++frame) game.mapView.redrawMap();
+  // The step has drawn frames of its own; one more lets the persons in view wander.
+  game.mapView.redrawMap();
   return 0;
 }

@@ -39,6 +39,11 @@ class GameFacts {
   const mapfile::MapData* map(const std::string& name);
   // The names of every map asked for, in the order first asked (the warps' targets).
   const std::vector<std::string>& mapsAskedFor() const { return asked_; }
+  // Forgets the maps read and asked for, for many checks over one folder whose maps change.
+  void forgetMaps() {
+    maps_.clear();
+    asked_.clear();
+  }
 
  private:
   std::filesystem::path root_;

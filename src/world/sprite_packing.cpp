@@ -155,9 +155,10 @@ inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
 
 }  // namespace
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 // A row is one vector where the machine has AVX2 (chosen as the program loads), two
-// where it has only the x86-64 baseline.
+// where it has only the x86-64 baseline. (Clang 14 names the clones' dispatcher apart
+// from the function its callers call, so its builds, the fuzz targets', link without.)
 #define BRIGHTQUILL_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BRIGHTQUILL_ROW_CLONES

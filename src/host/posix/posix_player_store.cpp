@@ -57,7 +57,8 @@ int keepBackup(const std::string& path) {
   if (errno == ENOENT) return 0;  // nothing to keep
   std::vector<std::uint8_t> old;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // A file system without links may not say first that there is nothing to keep.
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

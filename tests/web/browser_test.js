@@ -4,7 +4,9 @@
 //     feeds it, ends on the same picture as on the headless host, byte for byte;
 //   - after a short replay to the map, live key events walk the party, a tap of M shorter
 //     than a frame opens the menu and Enter closes it, and the touch buttons do the same,
-//     all seen on the canvas read back.
+//     all seen on the canvas read back;
+//   - a game saved in the page is there after the page is loaded again (IndexedDB): the
+//     loaded game looks as on the headless host that saved and loaded the same way.
 // usage: node browser_test.js --quill Q --program P --game DIR --engine DIR
 //                             --replay WALKTHROUGH --work DIR
 // Exit status 77 (skipped) when the browser or puppeteer-core is not there.
@@ -26,6 +28,15 @@ if (absent) {
 const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n10000 tap space\n15000 tap space\n' +
                '15400 capture intro.raw\n';
 
+// After the intro, a step up, then Save ("Save" is three up from "Item") in the first slot.
+const kSave = kIntro.replace('15400 capture intro.raw\n', '') +
+              '15300 press up\n15506 release up\n17000 tap m\n18000 tap up\n18300 tap up\n' +
+              '18600 tap up\n19000 tap space\n21000 tap space\n22000 end\n';
+// After the intro, Load (two up from "Item") from the first slot, and a look.
+const kLoad = kIntro.replace('15400 capture intro.raw\n', '') +
+              '17000 tap m\n18000 tap up\n18300 tap up\n19000 tap space\n21000 tap space\n' +
+              '24000 capture loaded.raw\n24100 end\n';
+
 const work = path.resolve(opts.work);
 const site = path.join(work, 'site');
 const headless = path.join(work, 'headless');
@@ -34,10 +45,25 @@ function headlessPictures() {
   fs.rmSync(headless, {recursive: true, force: true});
   fs.mkdirSync(headless, {recursive: true});
   fs.writeFileSync(path.join(headless, 'intro.replay'), kIntro + '15500 end\n');
-  for (const replay of [path.resolve(opts.replay), path.join(headless, 'intro.replay')]) {
+  fs.writeFileSync(path.join(headless, 'save.replay'), kSave);
+  fs.writeFileSync(path.join(headless, 'load.replay'), kLoad);
+  const play = (replay, saves) => {
     const played = h.run(opts.program, ['--headless', '--game', path.resolve(opts.game),
-                                        '--input', replay], headless);
+                                        '--save-dir', path.join(headless, saves),
+                                        '--input', path.join(headless, replay)], headless);
     if (played.status !== 0) throw new Error('the headless run failed: ' + played.stderr);
+  };
+  fs.copyFileSync(path.resolve(opts.replay), path.join(headless, 'walkthrough.replay'));
+  play('walkthrough.replay', 'no-saves');
+  play('intro.replay', 'no-saves');
+  // Loading from an empty slot shows something else, or the test would prove nothing.
+  play('load.replay', 'no-saves');
+  fs.renameSync(path.join(headless, 'loaded.raw'), path.join(headless, 'nothing-loaded.raw'));
+  play('save.replay', 'saves');
+  play('load.replay', 'saves');
+  if (fs.readFileSync(path.join(headless, 'loaded.raw'))
+          .equals(fs.readFileSync(path.join(headless, 'nothing-loaded.raw')))) {
+    throw new Error('a load from an empty slot looks like a load of the save');
   }
 }
 
@@ -101,15 +127,35 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   await page.close();
 }
 
+async function aSaveOutlivesTheLoadOfThePage(browser, url) {
+  const page = await h.openPage(browser, url + '?replay=save.replay&fast');
+  await h.waitFor(page, () => page.evaluate(() => Module.exitStatus !== undefined), 60000,
+                  'the end of the saving run');
+  await page.goto(url + '?replay=load.replay&fast');
+  await h.waitFor(page, () => page.evaluate(() => Module.exitStatus !== undefined), 60000,
+                  'the end of the loading run');
+  const loaded = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/loaded.raw'))));
+  if (!loaded.equals(fs.readFileSync(path.join(headless, 'loaded.raw')))) {
+    const nothing = loaded.equals(fs.readFileSync(path.join(headless, 'nothing-loaded.raw')));
+    throw new Error(nothing ? 'the save was gone after the page was loaded again'
+                            : 'the loaded game differs from the headless host\'s');
+  }
+  if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  await page.close();
+}
+
 (async () => {
   fs.mkdirSync(work, {recursive: true});
   headlessPictures();
   h.makeSite(opts, site);
   fs.copyFileSync(opts.replay, path.join(site, 'walkthrough.replay'));
   fs.writeFileSync(path.join(site, 'intro.replay'), kIntro);
+  fs.writeFileSync(path.join(site, 'save.replay'), kSave);
+  fs.writeFileSync(path.join(site, 'load.replay'), kLoad);
   const server = await h.serve(site);
   const browser = await h.launch();
-  const tests = [walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu];
+  const tests = [walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu,
+                 aSaveOutlivesTheLoadOfThePage];
   let passed = 0;
   let failed = 0;
   for (const test of tests) {

@@ -53,7 +53,21 @@
     return name;
   }
 
+  // The player's own files (saves, settings) live in /player, which the browser keeps in
+  // IndexedDB; the program writes each file through to it.
+  async function keepPlayerFiles() {
+    FS.mkdir('/player');
+    FS.mount(IDBFS, {}, '/player');
+    ENV.XDG_DATA_HOME = '/player/data';
+    ENV.XDG_CONFIG_HOME = '/player/config';
+    await new Promise((resolve) => FS.syncfs(true, (error) => {
+      if (error) say('Saves last only as long as this page: the browser keeps no storage here.');
+      resolve();
+    }));
+  }
+
   async function prepare() {
+    await keepPlayerFiles();
     const game = await unpack(await fetch('game.pack'));
     document.title = 'Brightquill - ' + game;
     if (params.has('replay')) {

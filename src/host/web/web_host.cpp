@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/web/dom_key_table.h"
+#include "host/web/web_player_store.h"
 
 namespace {
 
@@ -174,6 +175,10 @@ bool WebHost::keyEvent(const char* code, bool down, bool repeat, bool withShortc
 void WebHost::focusLost() { keys_.releaseAll(); }
 
 void WebHost::touchKey(int key, bool down) { keys_.change(key, KeyPollQueue::kTouch, down); }
+
+std::unique_ptr<PlayerStore> WebHost::openPlayerStore(const std::filesystem::path& folder) {
+  return std::make_unique<WebPlayerStore>(folder);
+}
 
 bool WebHost::openDevice(int width, int height) {
   width_ = width;

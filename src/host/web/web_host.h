@@ -38,6 +38,8 @@ class WebHost : public Host {
   static WebHost* current() { return current_; }
 
  protected:
+  // The player's files are kept in the browser's IndexedDB.
+  std::unique_ptr<PlayerStore> openPlayerStore(const std::filesystem::path& folder) override;
   bool openDevice(int width, int height) override;
   void paceTo(std::int64_t micros) override;
   void pumpEvents() override;

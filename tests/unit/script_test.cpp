@@ -1005,16 +1005,16 @@ TEST(RunawayScripts, MillionNestedBlocksFailOnceWithAMessage) {
 }
 
 TEST(RunawayScripts, BlocksNestAsDeepAsTheBoundAllows) {
-  for (int depth : {ScriptRunner::kMaxBlockDepth, ScriptRunner::kMaxBlockDepth + 1}) {
+  for (int depth : {NestingGuard::kMaxBlockDepth, NestingGuard::kMaxBlockDepth + 1}) {
     ScriptGame g;
     std::string text = section(repeated("FlagNeeded NONE ", depth) + "SetFlag Deepest " +
                                repeated("end ", depth) + "SetFlag After");
     EXPECT_EQ(g.runText(text),
-              depth <= ScriptRunner::kMaxBlockDepth ? ScriptStatus::Done : ScriptStatus::Failed)
+              depth <= NestingGuard::kMaxBlockDepth ? ScriptStatus::Done : ScriptStatus::Failed)
         << depth;
-    EXPECT_EQ(g.flag("Deepest"), depth <= ScriptRunner::kMaxBlockDepth) << depth;
-    EXPECT_EQ(g.flag("After"), depth <= ScriptRunner::kMaxBlockDepth) << depth;
-    EXPECT_EQ(g.host->pages.size(), depth <= ScriptRunner::kMaxBlockDepth ? 0u : 1u) << depth;
+    EXPECT_EQ(g.flag("Deepest"), depth <= NestingGuard::kMaxBlockDepth) << depth;
+    EXPECT_EQ(g.flag("After"), depth <= NestingGuard::kMaxBlockDepth) << depth;
+    EXPECT_EQ(g.host->pages.size(), depth <= NestingGuard::kMaxBlockDepth ? 0u : 1u) << depth;
   }
 }
 
@@ -1234,20 +1234,20 @@ TEST(RunawayScripts, MapsWhoseStartScriptsWarpToEachOther) {
 
 TEST(RunawayScripts, WhenNoMoreFilesCanBeRememberedEveryRunningScriptStops) {
   ScriptGame g;
-  const std::string tooDeep = section(repeated("FlagNeeded NONE ", ScriptRunner::kMaxBlockDepth + 1));
-  for (int i = 0; i <= ScriptRunner::kMaxStoppedFiles; ++i) {
+  const std::string tooDeep = section(repeated("FlagNeeded NONE ", NestingGuard::kMaxBlockDepth + 1));
+  for (int i = 0; i <= NestingGuard::kMaxStoppedFiles; ++i) {
     g.write("scripts/r" + std::to_string(i) + ".bqs", tooDeep);
   }
-  for (int i = 0; i < ScriptRunner::kMaxStoppedFiles; ++i) {
+  for (int i = 0; i < NestingGuard::kMaxStoppedFiles; ++i) {
     EXPECT_EQ(g.run("scripts/r" + std::to_string(i) + ".bqs"), ScriptStatus::Failed);
   }
-  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(ScriptRunner::kMaxStoppedFiles));
-  const std::string last = "scripts/r" + std::to_string(ScriptRunner::kMaxStoppedFiles) + ".bqs";
+  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(NestingGuard::kMaxStoppedFiles));
+  const std::string last = "scripts/r" + std::to_string(NestingGuard::kMaxStoppedFiles) + ".bqs";
   testing::internal::CaptureStderr();
   EXPECT_EQ(g.run(last), ScriptStatus::Failed);
   EXPECT_EQ(g.run(last), ScriptStatus::Failed);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(ScriptRunner::kMaxStoppedFiles));
+  EXPECT_EQ(g.host->pages.size(), static_cast<std::size_t>(NestingGuard::kMaxStoppedFiles));
   EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // told once
   // Once the outermost run has ended, scripts run again.
   EXPECT_EQ(g.runText(section("FlagNeeded NONE SetFlag Fine end")), ScriptStatus::Done);
@@ -1261,7 +1261,7 @@ TEST(RunawayScripts, BlocksTooDeepBlameTheScriptThatOpenedMost) {
   g.placePerson(7, 12, 12);
   g.write("scripts/town/a07.bqs",
           section(repeated("FlagNeeded NONE ", 10) + "SetFlag AutoDeep " + repeated("end ", 10)));
-  const int outerBlocks = ScriptRunner::kMaxBlockDepth - 5;
+  const int outerBlocks = NestingGuard::kMaxBlockDepth - 5;
   g.write("scripts/deep.bqs", section(repeated("FlagNeeded NONE ", outerBlocks) + "Move " +
                                       repeated("end ", outerBlocks) + "SetFlag OuterDone"));
   g.run("scripts/deep.bqs");

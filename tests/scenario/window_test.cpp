@@ -401,3 +401,37 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
 }
 
 #endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+TEST(WindowOnScreen, AScaleTooLargeForTheDesktopIsKeptToItAndSaidOnce) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  std::ofstream(folder.root() / "replay.txt") << "3000 end\n";
+  // 9x would be 2880x2160; with a title bar and borders 3x is what fits 1280x1024.
+  WindowRun run(display, folder.root(),
+                {"--game", folder.root().string(), "--mode", "2", "--scale", "9", "--seed", "7",
+                 "--input", (folder.root() / "replay.txt").string()});
+  VirtualDisplay::Place place;
+  EXPECT_TRUE(VirtualDisplay::waitFor(
+      [&] {
+        const VirtualDisplay::WindowId window = display.windowOf(run.pid());
+        if (window != 0) place = display.placeOf(window);
+        return window != 0;
+      },
+      30));
+  EXPECT_EQ(place.w, 960);
+  EXPECT_EQ(place.h, 720);
+  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 30));
+  const std::string err = run.err();
+  const std::string said =
+      "brightquill: a window at scale 9 (2880x2160) does not fit the desktop's 1280x1024; using "
+      "scale 3\n";
+  const std::size_t at = err.find(said);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find("does not fit", at + said.size()), std::string::npos) << "said more than once";
+}
+
+#endif

@@ -280,6 +280,15 @@ bool SdlHost::fullScreen() const {
 void SdlHost::setFullScreen(bool on) {
   SDL_Window* window = device_->window;
   if (window == nullptr || on == fullScreen()) return;
+  SDL_DisplayMode desktop{};
+  if (on &&
+      SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop) == 0) {
+    // Made the desktop's size first, the window covers it even where nothing honours the
+    // full-screen request (an X server without a window manager), and SDL's idea of its
+    // size is the window's own.
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
+  }
   SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!on) {
     SDL_SetWindowSize(window, kPictureWidth * scale_, kPictureHeight * scale_);

@@ -92,6 +92,7 @@ int KeyBindings::translateKey(int key) const {
 }
 
 int KeyBindings::translateButton(int button) const {
+  if (button < 0 || button >= kButtons) return 0;
   for (int a = 0; a < kActionCount; ++a) {
     if (buttons[static_cast<std::size_t>(a)] == button) return kGameKeys[a];
   }

@@ -221,7 +221,8 @@ TEST(SdlKeyTable, DistinctKeysGetDistinctValidNumbers) {
   EXPECT_GE(mapped, 104);
 }
 
-TEST(SdlKeyTable, GamepadButtonsStandForTheGameKeys) {
+// The default bindings number the buttons as SDL's standard gamepad does.
+TEST(SdlKeyTable, GamepadButtonsStandForTheGameKeysByDefault) {
   struct Case {
     SDL_GameControllerButton button;
     int key;
@@ -235,7 +236,8 @@ TEST(SdlKeyTable, GamepadButtonsStandForTheGameKeys) {
       {SDL_CONTROLLER_BUTTON_GUIDE, 0},       {SDL_CONTROLLER_BUTTON_INVALID, 0},
       {SDL_CONTROLLER_BUTTON_MAX, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(keyNumberForPadButton(c.button), c.key) << c.button;
+  const KeyBindings defaults;
+  for (const Case& c : cases) EXPECT_EQ(defaults.translateButton(c.button), c.key) << c.button;
 }
 
 // --- the window's layout ---

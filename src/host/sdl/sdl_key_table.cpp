@@ -1,6 +1,5 @@
 #include "host/sdl/sdl_key_table.h"
 
-#include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
 #include <array>
@@ -131,19 +130,4 @@ constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> kTable = buildTable();
 int keyNumberForScancode(int scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
   return kTable[static_cast<std::size_t>(scancode)];
-}
-
-int keyNumberForPadButton(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kExtended + 0x48;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kExtended + 0x50;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kExtended + 0x4B;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kExtended + 0x4D;
-    case SDL_CONTROLLER_BUTTON_A: return 0x39;
-    case SDL_CONTROLLER_BUTTON_B: return 0x1C;
-    case SDL_CONTROLLER_BUTTON_START: return 0x32;
-    case SDL_CONTROLLER_BUTTON_BACK: return 0x01;
-    case SDL_CONTROLLER_BUTTON_X: return 0x1F;
-    default: return 0;
-  }
 }

@@ -275,6 +275,7 @@ TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
   if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
   TempGameFolder folder;
   writeTitleGame(folder);
+  folder.write("scripts/game.bqs", "!Brightquill\nName [Moss Hollow]\n");
   std::ofstream(folder.root() / "replay.txt") << "4000 end\n";
   WindowRun run(display, folder.root(),
                 {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7",
@@ -282,9 +283,11 @@ TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
   // Polled until the game ends: when the screen showed the title and nothing else.
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> first, last;
+  std::string windowName;
   VirtualDisplay::waitFor(
       [&] {
         const VirtualDisplay::WindowId window = display.windowOf(run.pid());
+        if (window != 0 && windowName.empty()) windowName = display.titleOf(window);
         if (window != 0) {
           const std::vector<std::uint32_t> shown = display.pixelsOf(display.placeOf(window));
           bool title = shown.size() == 320u * 240u;
@@ -302,6 +305,7 @@ TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
   ASSERT_TRUE(first.has_value()) << "the title alone was never on the screen\n" << run.err();
   // The pause is 1000 ms; its frame must be there for most of it, not only at its end.
   EXPECT_GE(std::chrono::duration<double>(*last - *first).count(), 0.5);
+  EXPECT_EQ(windowName, "Moss Hollow") << "the title bar names the game, as its own file does";
 }
 
 TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedByF12) {

@@ -63,6 +63,16 @@ bool VirtualDisplay::waitFor(const std::function<bool()>& condition, double seco
   return condition();
 }
 
+std::string VirtualDisplay::titleOf(WindowId window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
 VirtualDisplay::WindowId VirtualDisplay::windowOf(pid_t pid) {
   Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
   unsigned int count = 0;

@@ -34,6 +34,8 @@ class VirtualDisplay {
   // The mapped top-level window of process `pid` (its _NET_WM_PID), or 0.
   WindowId windowOf(pid_t pid);
   Place placeOf(WindowId window);
+  // The title the window's title bar shows (its WM_NAME).
+  std::string titleOf(WindowId window);
   // The screen's pixels over an area, as 0xRRGGBB, row by row.
   std::vector<std::uint32_t> pixelsOf(const Place& place);
   // Puts a white window over `place`, as another program's window would; uncover takes

@@ -137,6 +137,13 @@ void ScriptChecker::checkText(const Token& text, int line, bool choice) {
     warning(line, "the text has " + shown + ", which the font draws as blank space; spell it out");
   }
   if (ellipsis) warning(line, "the text has a character from { on, which the font draws as an ellipsis");
+  for (const char* sign : {"(c)", "(C)", "(r)", "(R)"}) {
+    if (t.find(sign) != std::string_view::npos) {
+      warning(line, std::string("the text has ") + sign +
+                        ", which the font draws as a letter in curly quotes; write the word out (Copyright)");
+      break;
+    }
+  }
   if (breakMark != 0) {
     warning(line, std::string("the ") + breakMark + " in the text starts a new line " +
                       (breakMark == '+' ? "8" : "32") + " pixels in and is not drawn; spell the sign out if it is meant");

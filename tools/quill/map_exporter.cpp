@@ -72,6 +72,47 @@ std::string MapExporter::text(const char* field, std::size_t size, const std::st
 }
 
 std::string MapExporter::toJson(const std::string& imageFolder) {
+  json properties = mapProperties();
+  // The commonest event text becomes the default; every other cell gets an event object.
+  std::vector<std::string> events = eventTexts();
+  const std::string defaultEvent = commonest(events);
+  properties.push_back(property("defaultEvent", defaultEvent));
+
+  json tilesets = json::array();
+  json layers = json::array();
+  int layerId = 1;
+  for (std::size_t l = 0; l < std::size(kLayers); ++l) {
+    tilesets.push_back(tileset(l, imageFolder));
+    layers.push_back(tileLayer(l, layerId++));
+  }
+
+  int objectId = 1;
+  json persons = personObjects(objectId);
+  json eventObjects = this->eventObjects(events, defaultEvent, objectId);
+  layers.push_back(json{{"id", layerId++}, {"name", "persons"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
+                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", persons}});
+  layers.push_back(json{{"id", layerId++}, {"name", "events"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
+                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", eventObjects}});
+
+  json document{{"type", "map"},
+                {"version", "1.8"},
+                {"orientation", "orthogonal"},
+                {"renderorder", "right-down"},
+                {"width", 256},
+                {"height", 256},
+                {"tilewidth", 16},
+                {"tileheight", 16},
+                {"infinite", false},
+                {"compressionlevel", -1},
+                {"nextlayerid", layerId},
+                {"nextobjectid", objectId},
+                {"properties", properties},
+                {"tilesets", tilesets},
+                {"layers", layers}};
+  return document.dump(1) + "\n";
+}
+
+json MapExporter::mapProperties() {
   const mapfile::MapData& m = map_;
   json properties = json::array();
   properties.push_back(property("script", text(m.mapScriptName, sizeof m.mapScriptName, "the script name")));
@@ -83,22 +124,28 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
   properties.push_back(property("backdropStepY", m.backdropStepY));
   properties.push_back(property("backdropEnabled", m.backdropEnabled));
   properties.push_back(property("backdropTile", m.backdropTile));
+  return properties;
+}
 
-  // The commonest event text becomes the default; every other cell gets an event object.
+std::vector<std::string> MapExporter::eventTexts() {
   std::vector<std::string> events(mapfile::kCells);
-  std::map<std::string, int> counts;
   int eventProblems = 0;
   quietCount_ = &eventProblems;
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     int x = static_cast<int>(i / 256), y = static_cast<int>(i % 256);
-    events[i] = text(m.cellEvents[i], mapfile::kEventTextBytes, "the event text of cell " + cellText(x, y));
-    ++counts[events[i]];
+    events[i] = text(map_.cellEvents[i], mapfile::kEventTextBytes, "the event text of cell " + cellText(x, y));
   }
   quietCount_ = nullptr;
   if (eventProblems > 0) {
     warn(quietFirst_ + (eventProblems > 1 ? " (and " + std::to_string(eventProblems - 1) + " more event text problems)"
                                           : std::string()));
   }
+  return events;
+}
+
+std::string MapExporter::commonest(const std::vector<std::string>& events) {
+  std::map<std::string, int> counts;
+  for (const std::string& event : events) ++counts[event];
   std::string defaultEvent = "No Event";
   int best = 0;
   for (const auto& [value, count] : counts) {
@@ -107,69 +154,74 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
       defaultEvent = value;
     }
   }
-  properties.push_back(property("defaultEvent", defaultEvent));
+  return defaultEvent;
+}
 
+json MapExporter::tileset(std::size_t layer, const std::string& imageFolder) {
+  const mapfile::MapData& m = map_;
   const std::uint8_t* blockTables[] = {m.backgroundBlocks, m.animatedBlocks, m.objectBlocks, nullptr};
-  const std::int16_t* cells[] = {m.backgroundLayer, m.animatedLayer, m.objectLayer, m.foregroundLayer};
-  json tilesets = json::array();
-  json layers = json::array();
-  int layerId = 1;
-  for (std::size_t l = 0; l < std::size(kLayers); ++l) {
-    const LayerSource& source = kLayers[l];
-    json tiles = json::array();
-    if (blockTables[l]) {
-      for (std::size_t t = 0; t < mapfile::kBlockTableBytes; ++t) {
-        std::uint8_t b = blockTables[l][t];
-        if (b == 0) continue;
-        json value = b == 1 ? json(true) : json(static_cast<int>(b));
-        tiles.push_back(json{{"id", t}, {"properties", json::array({property("blocks", value)})}});
-      }
+  const LayerSource& source = kLayers[layer];
+  json tiles = json::array();
+  if (blockTables[layer]) {
+    for (std::size_t t = 0; t < mapfile::kBlockTableBytes; ++t) {
+      std::uint8_t b = blockTables[layer][t];
+      if (b == 0) continue;
+      json value = b == 1 ? json(true) : json(static_cast<int>(b));
+      tiles.push_back(json{{"id", t}, {"properties", json::array({property("blocks", value)})}});
     }
-    tilesets.push_back(json{{"firstgid", source.firstGid},
-                            {"name", source.name},
-                            {"tilewidth", 16},
-                            {"tileheight", 16},
-                            {"tilecount", source.tileCount},
-                            {"columns", 20},
-                            {"margin", 0},
-                            {"spacing", 0},
-                            {"image", imageFolder + source.image},
-                            {"imagewidth", 320},
-                            {"imageheight", source.imageHeight},
-                            {"tiles", tiles}});
-    std::vector<std::uint32_t> gids(mapfile::kCells);
-    int outside = 0;
-    for (int y = 0; y < 256; ++y) {
-      for (int x = 0; x < 256; ++x) {
-        int tile = cells[l][x * 256 + y];
-        std::uint32_t gid = 0;
-        if (tile < 0 || tile >= source.tileCount) {
-          if (++outside <= 10) {
-            warn(std::string(source.name) + " layer cell " + cellText(x, y) + ": tile " + std::to_string(tile) +
-                 " is outside the tileset (0 to " + std::to_string(source.tileCount - 1) + "); exported as empty");
-          }
-        } else if (tile != 0) {
-          gid = source.firstGid + static_cast<std::uint32_t>(tile);
-        }
-        gids[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = gid;
-      }
-    }
-    if (outside > 10) warn(std::string(source.name) + " layer: " + std::to_string(outside - 10) + " more such cells");
-    layers.push_back(json{{"id", layerId++},
-                          {"name", source.name},
-                          {"type", "tilelayer"},
-                          {"x", 0},
-                          {"y", 0},
-                          {"width", 256},
-                          {"height", 256},
-                          {"opacity", 1},
-                          {"visible", true},
-                          {"encoding", "base64"},
-                          {"compression", "zlib"},
-                          {"data", LayerData::encodeBase64Zlib(gids)}});
   }
+  return json{{"firstgid", source.firstGid},
+              {"name", source.name},
+              {"tilewidth", 16},
+              {"tileheight", 16},
+              {"tilecount", source.tileCount},
+              {"columns", 20},
+              {"margin", 0},
+              {"spacing", 0},
+              {"image", imageFolder + source.image},
+              {"imagewidth", 320},
+              {"imageheight", source.imageHeight},
+              {"tiles", tiles}};
+}
 
-  int objectId = 1;
+json MapExporter::tileLayer(std::size_t layer, int layerId) {
+  const mapfile::MapData& m = map_;
+  const std::int16_t* cells[] = {m.backgroundLayer, m.animatedLayer, m.objectLayer, m.foregroundLayer};
+  const LayerSource& source = kLayers[layer];
+  std::vector<std::uint32_t> gids(mapfile::kCells);
+  int outside = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      int tile = cells[layer][x * 256 + y];
+      std::uint32_t gid = 0;
+      if (tile < 0 || tile >= source.tileCount) {
+        if (++outside <= 10) {
+          warn(std::string(source.name) + " layer cell " + cellText(x, y) + ": tile " + std::to_string(tile) +
+               " is outside the tileset (0 to " + std::to_string(source.tileCount - 1) + "); exported as empty");
+        }
+      } else if (tile != 0) {
+        gid = source.firstGid + static_cast<std::uint32_t>(tile);
+      }
+      gids[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = gid;
+    }
+  }
+  if (outside > 10) warn(std::string(source.name) + " layer: " + std::to_string(outside - 10) + " more such cells");
+  return json{{"id", layerId},
+              {"name", source.name},
+              {"type", "tilelayer"},
+              {"x", 0},
+              {"y", 0},
+              {"width", 256},
+              {"height", 256},
+              {"opacity", 1},
+              {"visible", true},
+              {"encoding", "base64"},
+              {"compression", "zlib"},
+              {"data", LayerData::encodeBase64Zlib(gids)}};
+}
+
+json MapExporter::personObjects(int& objectId) {
+  const mapfile::MapData& m = map_;
   json persons = json::array();
   bool placed[mapfile::kPersons] = {};
   for (std::size_t n = 1; n < mapfile::kPersons; ++n) {
@@ -200,8 +252,12 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
     warn("cell " + cellText(static_cast<int>(i / 256), static_cast<int>(i % 256)) + ": the occupant " +
          std::to_string(v) + (v == 254 ? " (the party's mark)" : "") + " is no person of the map; left out");
   }
+  return persons;
+}
 
-  json eventObjects = json::array();
+json MapExporter::eventObjects(const std::vector<std::string>& events, const std::string& defaultEvent,
+                               int& objectId) {
+  json objects = json::array();
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     if (events[i] == defaultEvent) continue;
     int x = static_cast<int>(i / 256), y = static_cast<int>(i % 256);
@@ -210,30 +266,10 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
            "\" means no event and cannot be an event object; exported with the default text");
       continue;
     }
-    eventObjects.push_back(json{{"id", objectId++}, {"name", events[i]}, {"type", "event"}, {"x", x * 16},
-                                {"y", y * 16}, {"width", 16}, {"height", 16}, {"rotation", 0},
-                                {"visible", true},
-                                {"properties", json::array({property("text", events[i])})}});
+    objects.push_back(json{{"id", objectId++}, {"name", events[i]}, {"type", "event"}, {"x", x * 16},
+                           {"y", y * 16}, {"width", 16}, {"height", 16}, {"rotation", 0},
+                           {"visible", true},
+                           {"properties", json::array({property("text", events[i])})}});
   }
-  layers.push_back(json{{"id", layerId++}, {"name", "persons"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
-                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", persons}});
-  layers.push_back(json{{"id", layerId++}, {"name", "events"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
-                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", eventObjects}});
-
-  json document{{"type", "map"},
-                {"version", "1.8"},
-                {"orientation", "orthogonal"},
-                {"renderorder", "right-down"},
-                {"width", 256},
-                {"height", 256},
-                {"tilewidth", 16},
-                {"tileheight", 16},
-                {"infinite", false},
-                {"compressionlevel", -1},
-                {"nextlayerid", layerId},
-                {"nextobjectid", objectId},
-                {"properties", properties},
-                {"tilesets", tilesets},
-                {"layers", layers}};
-  return document.dump(1) + "\n";
+  return objects;
 }

@@ -1,6 +1,7 @@
 // Saving and loading as a player does it, through the main menu, on the demo game.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 
@@ -278,4 +279,60 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   EXPECT_EQ(rgbAt(bound, 16, 150), rgbAt(refused, 16, 150)) << "below the window, the panel";
   PngImage menu = loadPng(work / "menu.png");
   EXPECT_NE(rgbAt(menu, 256, 20), rgbAt(bound, 256, 20));
+}
+
+// The program killed at each step of writing a save over an old one (strace stops it at
+// the system call): the slot holds the old save or, once the new one is renamed over it,
+// the new one; never a broken file.
+TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  std::vector<ReplayLine> lines;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time < 15300) lines.push_back(line);
+  }
+  for (const ReplayLine& line : slotCommand(16000, 3)) lines.push_back(line);
+  lines.push_back({21000, " tap space"});  // "Yes" when the slot holds a save
+  lines.push_back({23000, " end"});
+  std::ofstream(work / "save.replay") << replayText(lines);
+  const auto saves = work / "saves";
+  const std::string program = "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
+                              " --save-dir " + shellQuote(saves.string()) + " --input save.replay";
+  ProgramRun first = runProgram(work, program);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string old = readWholeFile(saves / "slot1.save");
+  auto isGoodSave = [](const std::string& bytes) {
+    SaveFile::Contents contents;
+    return SaveFile::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                            "The Lantern of Brightquill", true, contents) == SaveFile::Verdict::Good;
+  };
+  ASSERT_TRUE(isGoodSave(old));
+
+  const std::string temporary = (saves / "slot1.save.tmp").string();
+  const struct {
+    const char* when;
+    std::string strace;
+    bool newSave;
+  } kills[] = {
+      {"writing the temporary file", "-e trace=write -P " + shellQuote(temporary) +
+                                         " -e inject=write:signal=SIGKILL", false},
+      {"flushing it", "-e trace=fsync -e inject=fsync:signal=SIGKILL", false},
+      {"keeping the old save", "-e trace=link,linkat -e inject=link,linkat:signal=SIGKILL", false},
+      {"renaming", "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:signal=SIGKILL",
+       false},
+      {"flushing the folder", "-e trace=fsync -e inject=fsync:signal=SIGKILL:when=2", true},
+  };
+  for (const auto& kill : kills) {
+    std::ofstream(saves / "slot1.save", std::ios::binary | std::ios::trunc) << old;
+    const std::string command = "cd " + shellQuote(work.string()) + " && strace -f -qq -o /dev/null " +
+                                kill.strace + " " + shellQuote(BRIGHTQUILL_PROGRAM) + " " + program +
+                                " >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    // Killed: by the signal itself, or as the shell tells it (128 + 9).
+    EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) ||
+                (WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGKILL))
+        << "not killed while " << kill.when;
+    const std::string now = readWholeFile(saves / "slot1.save");
+    EXPECT_TRUE(isGoodSave(now)) << "killed while " << kill.when;
+    EXPECT_EQ(now == old, !kill.newSave) << "killed while " << kill.when;
+  }
 }

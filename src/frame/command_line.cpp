@@ -19,7 +19,7 @@ const char kUsageText[] =
     "  --record FILE   record the keys played into a replay file (window)\n"
     "  --seed N        seed the random generator with N instead of the time\n"
     "  --max-time MS   end a headless run when the game clock passes MS (status 3)\n"
-    "  --scale N       window scale factor (mode 2)\n"
+    "  --scale N       window scale factor; default: the largest that fits the desktop\n"
     "  --load N        go on from save slot N after the title\n"
     "  --save-dir DIR  keep the saves in DIR instead of the player's data folder\n"
     "  --config-dir DIR\n"

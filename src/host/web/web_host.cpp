@@ -89,6 +89,13 @@ bool onRetraceBoundary(std::int64_t micros) {
   return false;
 }
 
+// The first of the game clock's 1/60 s boundaries at or after `micros`.
+std::int64_t nextRetraceAtOrAfter(std::int64_t micros) {
+  std::int64_t k = micros * 3 / 50000;
+  while ((k * 50000 + 2) / 3 < micros) ++k;
+  return (k * 50000 + 2) / 3;
+}
+
 }  // namespace
 
 WebHost* WebHost::current_ = nullptr;
@@ -212,10 +219,19 @@ void WebHost::paceTo(std::int64_t micros) {
     return;
   }
   if (!anchored_) anchor(micros);
-  const double target = originMs_ + static_cast<double>(micros) / 1000.0;
-  if (now - target > kMaxLagMs) originMs_ += now - target;
+  const bool retrace = onRetraceBoundary(micros);
+  double target = originMs_ + static_cast<double>(micros) / 1000.0;
+  if (now - target > kMaxLagMs) {
+    originMs_ += now - target;
+    target = now;
+  }
+  // A loop waiting for a key moves the clock a millisecond a call. Its sleep lasts to the
+  // next retrace's moment at once, and the calls up to there catch up without sleeping:
+  // one wake a frame instead of one a millisecond, and the input is taken as often.
+  const double wakeAt =
+      retrace ? target : originMs_ + static_cast<double>(nextRetraceAtOrAfter(micros)) / 1000.0;
   if (target - now >= 0.5) {
-    bqSleep(std::round(target - now));
+    bqSleep(std::round(wakeAt - now));
     lastYieldMs_ = emscripten_get_now();
   } else if (now - lastYieldMs_ >= 1000.0 / 60.0) {
     // Behind the schedule, yet a retrace's worth of waits never passes without the
@@ -223,7 +239,7 @@ void WebHost::paceTo(std::int64_t micros) {
     bqSleep(0);
     lastYieldMs_ = emscripten_get_now();
   }
-  if (logFrames_ && onRetraceBoundary(micros)) {
+  if (logFrames_ && retrace) {
     dueMs_ = originMs_ + static_cast<double>(micros) / 1000.0;
     wokeMs_ = emscripten_get_now();
   }

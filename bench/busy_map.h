@@ -43,11 +43,7 @@ struct BusyMap {
       : persons(personsInView) {
     writeBenchImages(w.folder);
     Game& g = *w.game;
-    g.tileBank.loadBackgroundTiles();
-    g.tileBank.loadObjectTiles();
-    g.tileBank.loadForegroundTiles();
-    g.tileBank.loadAnimatedTiles();
-    g.personSet.loadPersonSprites();
+    g.loadMapPictures();
     WorldMap& map = g.worldMap;
     for (int i = 0; i < 65536; ++i) {
       map.backgroundLayer[i] = static_cast<std::int16_t>(1 + i % 1100);

@@ -21,11 +21,7 @@ TestGame& demoGame() {
 void BM_StartUpTiles(benchmark::State& state) {
   Game& g = *demoGame().game;
   for (auto _ : state) {
-    g.tileBank.loadBackgroundTiles();
-    g.tileBank.loadObjectTiles();
-    g.tileBank.loadForegroundTiles();
-    g.tileBank.loadAnimatedTiles();
-    g.personSet.loadPersonSprites();
+    g.loadMapPictures();
     benchmark::ClobberMemory();
   }
 }

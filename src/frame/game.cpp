@@ -36,6 +36,9 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       walking(*this),
       eventTriggers(*this),
       scriptTrace(*this) {
+  // The run's seed is decided here, once: the one given (the command line's, a
+  // recording's), else the calendar time. The host records it from options.seed.
+  if (!options.seed) options.seed = host.calendarSeconds();
   scriptTrace.enabled = options.trace;
   host.setWindowTitle(info.windowTitle);
   // Saves are kept under the name the game's own file gives; without one the host names
@@ -63,19 +66,26 @@ void Game::allocateBuffers() {
   }
 }
 
-void Game::startUp() {
-  random.seed(options.seed ? *options.seed : host.calendarSeconds());
-  allocateBuffers();
-  itemCatalog.load();
-  vbeScreen.chooseDisplayMode(options.mode);
-  keyboard.installKeyboard();
+void Game::seedRandom() { random.seed(*options.seed); }
 
+void Game::openScreen(int mode) {
+  vbeScreen.chooseDisplayMode(mode);
+  keyboard.installKeyboard();
+}
+
+void Game::loadTileSets() {
   tileBank.loadBackgroundTiles();
   tileBank.loadObjectTiles();
   tileBank.loadForegroundTiles();
   tileBank.loadAnimatedTiles();
-  personSet.loadPersonSprites();
+}
 
+void Game::loadMapPictures() {
+  loadTileSets();
+  personSet.loadPersonSprites();
+}
+
+void Game::pointDrawersAtBackBuffer() {
   textPen.setColor(0xFFFF);
   textPen.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(0);
@@ -85,6 +95,15 @@ void Game::startUp() {
   slotMenu.setTarget(pixels.backBuffer, screen::kWidth);
   configMenu.setTarget(pixels.backBuffer, screen::kWidth);
   textPen.setPresentEachGlyph(1);
+}
+
+void Game::startUp() {
+  seedRandom();
+  allocateBuffers();
+  itemCatalog.load();
+  openScreen(options.mode);
+  loadMapPictures();
+  pointDrawersAtBackBuffer();
 
   party.loadPlayers();
   party.loadFaces();

@@ -45,7 +45,17 @@ class Game {
   // Start-up, the main loop and shutdown; returns the exit status.
   int run();
 
+  // Start-up, step by step, for the program and for whatever builds part of a game
+  // (tests, the content tool's renderer). startUp runs them all in this order.
+  void seedRandom();
   void allocateBuffers();
+  // The display mode (1 or 2; 0 asks on the console) and the keyboard.
+  void openScreen(int mode);
+  void loadTileSets();
+  // The tile sets and the person sprites: what a map is drawn with.
+  void loadMapPictures();
+  // The text pen, the text window and the menus draw into the back buffer.
+  void pointDrawersAtBackBuffer();
   void startUp();
   void mainLoop();
   void shutdown();

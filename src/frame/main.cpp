@@ -96,10 +96,9 @@ int run(int argc, char** argv) {
     if (!line.headless) host = std::make_unique<WebHost>(line.host);
 #endif
     if (!host) host = std::make_unique<HeadlessHost>(line.host);
-    if (!line.game.seed) line.game.seed = host->calendarSeconds();
-    host->setRunInfo(*line.game.seed);
     host->queueReplay(replay);
     auto game = std::make_unique<Game>(*host, line.game);
+    host->setRunInfo(*game->options.seed);
     return game->run();
   } catch (const ProgramExit& exit) {
     return exit.status;

@@ -73,14 +73,8 @@ struct ReadingGame {
     options.seed = 1;
     game = std::make_unique<Game>(*host, options);
     game->allocateBuffers();
-    game->vbeScreen.chooseDisplayMode(1);
-    game->keyboard.installKeyboard();
-    game->textPen.setColor(0xFFFF);
-    game->textPen.setTarget(game->pixels.backBuffer, 320);
-    game->textWindow.setTarget(game->pixels.backBuffer, 320);
-    game->mainMenu.setTarget(game->pixels.backBuffer, 320);
-    game->itemMenu.setTarget(game->pixels.backBuffer, 320);
-    game->textPen.setPresentEachGlyph(1);
+    game->openScreen(1);
+    game->pointDrawersAtBackBuffer();
   }
 
   // The pages the text window would show for these texts, one message each, taken from

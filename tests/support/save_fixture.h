@@ -38,10 +38,8 @@ struct SaveFixture {
     gameOptions.seed = 9;
     game = std::make_unique<Game>(*host, gameOptions);
     game->allocateBuffers();
-    game->vbeScreen.chooseDisplayMode(1);
-    game->keyboard.installKeyboard();
-    game->textPen.setTarget(game->pixels.backBuffer, 320);
-    game->textWindow.setTarget(game->pixels.backBuffer, 320);
+    game->openScreen(1);
+    game->pointDrawersAtBackBuffer();
     game->itemCatalog.load();
     game->party.loadPlayers();
     game->party.addPlayer("Arin");

@@ -58,11 +58,10 @@ struct TestGame {
     if (!options.seed) options.seed = 1;
     game = std::make_unique<Game>(*host, options);
   }
-  // Allocates the buffers and opens a 320x240 screen, as start-up steps 2 and 4 would.
+  // Allocates the buffers and opens a 320x240 screen, as start-up does.
   void openScreen() {
     game->allocateBuffers();
-    game->vbeScreen.chooseDisplayMode(1);
-    game->keyboard.installKeyboard();
+    game->openScreen(1);
   }
 
   // Installs the keyboard and queues replay lines ("1000 tap space\n..."), delivered at

@@ -53,10 +53,8 @@ struct TextGame {
     folder.write("data/hand.raw", handPicture());
     test = std::make_unique<TestGame>(folder.root());
     test->openScreen();
-    Game& g = *test->game;
-    g.textPen.setColor(kWhite);
-    g.textPen.setTarget(g.pixels.backBuffer, 320);
-    g.textWindow.setTarget(g.pixels.backBuffer, 320);
+    test->game->pointDrawersAtBackBuffer();
+    test->game->textPen.setColor(kWhite);
     fillBack(kBackground);
   }
 

@@ -75,16 +75,9 @@ struct WorldGame {
     options.seed = 1;
     game = std::make_unique<Game>(*host, options);
     game->allocateBuffers();
-    game->vbeScreen.chooseDisplayMode(1);
-    game->keyboard.installKeyboard();
+    game->openScreen(1);
     answerMessages();
-    if (withTiles) {
-      TileBank& tiles = game->tileBank;
-      tiles.loadBackgroundTiles();
-      tiles.loadObjectTiles();
-      tiles.loadForegroundTiles();
-      tiles.loadAnimatedTiles();
-    }
+    if (withTiles) game->loadTileSets();
   }
 
   // A player who taps the space bar every 100 ms for the first ten minutes of the game

@@ -638,8 +638,7 @@ struct FrameTest : testing::Test {
     gamePtr = std::make_unique<Game>(*host, options);
     Game& game = *gamePtr;
     game.allocateBuffers();
-    game.vbeScreen.chooseDisplayMode(1);
-    game.keyboard.installKeyboard();
+    game.openScreen(1);
     folder.write("data/gfx.raw", encodeRawImage(sheet.data(), sheet.size()));
     game.personSet.loadPersonSprites();
     game.worldMap.viewX = 100;

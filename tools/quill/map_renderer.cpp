@@ -43,11 +43,7 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
   gameOptions.seed = 1;
   auto game = std::make_unique<Game>(host, gameOptions);
   game->allocateBuffers();
-  game->tileBank.loadBackgroundTiles();
-  game->tileBank.loadObjectTiles();
-  game->tileBank.loadForegroundTiles();
-  game->tileBank.loadAnimatedTiles();
-  game->personSet.loadPersonSprites();
+  game->loadMapPictures();
 
   WorldMap& world = game->worldMap;
   mapfile::decodeFields(bytes.data(), bytes.size(), world.fieldTargets());

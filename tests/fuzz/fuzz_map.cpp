@@ -51,12 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int y = size > 1 ? data[1] : 30;
   game.walking.warp(x, y, "f.map", FacingDown);
   Walking& walking = game.walking;
-  // One step a run, sideways or up and down as the input's size says.
-  if (size % 2 == 0) {
-    walking.canPartyMoveRight() ? walking.stepPartyRight() : walking.stepPartyLeft();
-  } else {
-    walking.canPartyMoveDown() ? walking.stepPartyDown() : walking.stepPartyUp();
-  }
+  // Every input asks where the party may go; one in four takes a step (sideways or up
+  // and down, as the input's size says), whose eight frames draw the map as any frame does.
+  const bool right = walking.canPartyMoveRight(), down = walking.canPartyMoveDown();
+  if (size % 8 == 0) right ? walking.stepPartyRight() : walking.stepPartyLeft();
+  if (size % 8 == 1) down ? walking.stepPartyDown() : walking.stepPartyUp();
   walking.talkToFacing();
   walking.talkAcrossCounter(game.worldMap.viewX + 10, game.worldMap.viewY + 8);
   for (int p = 0; p < PersonSet::kPersons; ++p) {

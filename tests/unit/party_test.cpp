@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/reading_host.h"
 #include "support/test_game.h"
 
 namespace {
@@ -213,14 +214,19 @@ TEST(AddPlayer, JoinsByNameInAnyCaseAndAnUnknownNameAddsAnEmptyMember) {
 }
 
 TEST(AddPlayer, FifthMemberDoesNotJoinAndThePlayerIsToldOnce) {
-  PartyFixture f(kPlayers);
-  const std::int64_t before = f.test->host->gameClockMs() / 10000;
+  ReadingGame reading;
+  reading.folder.write("scripts/players.bqs", kPlayers);
+  Game& game = *reading.game;
+  game.party.loadPlayers();
+  reading.host->pages.clear();  // what reading the file said is not this test's
   const char* names[] = {"Arin", "Bel", "Cora", "Bel", "Cora", "Arin"};
-  for (const char* name : names) f.game().party.addPlayer(name);
-  PartyGlobals& g = f.globals();
-  EXPECT_EQ(g.partyCount, 4);
-  EXPECT_STREQ(g.partyMembers[3].name, "Bel");
-  EXPECT_EQ(f.test->host->gameClockMs() / 10000 - before, 1);
+  for (const char* name : names) game.party.addPlayer(name);
+  EXPECT_EQ(game.partyGlobals.partyCount, 4);
+  EXPECT_STREQ(game.partyGlobals.partyMembers[3].name, "Bel");
+  // One page, for the first who could not join; the sixth name is not told again.
+  const auto shown = reading.host->pages;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown == reading.pagesOf({"The party is full!`Cora cannot join."}));
 }
 
 TEST(Gauges, FillWidthFollowsCurrentOverMaximumWithinSixtyPixels) {

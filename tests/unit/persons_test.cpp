@@ -394,18 +394,6 @@ TEST_F(PersonsTest, ShowLookIsOneRedrawAndLeavesTheAutomaticScriptsOn) {
   EXPECT_EQ(game.worldMap.autoScriptsEnabled, 1);
 }
 
-TEST_F(PersonsTest, AccessorsReadAndWriteTheSharedFields) {
-  persons.setLeaderFacing(6);
-  persons.setLeaderFrame(1);
-  EXPECT_EQ(persons.getLeaderFacing(), 6);
-  EXPECT_EQ(persons.leaderFrame, 1);
-  persons.setPersonFacing(99, 10);
-  EXPECT_EQ(persons.getPersonFacing(99), 10);
-  persons.setTalker(42);
-  EXPECT_EQ(persons.getCurrentPerson(), 42);
-  EXPECT_EQ(persons.talkPerson, 42);
-}
-
 // --- Drawing, with a sheet whose pixels say which sprite and row they belong to ---
 
 namespace {
@@ -493,6 +481,17 @@ TEST_F(DrawingTest, PersonIsDrawnAtItsCellPlusItsWalkingOffset) {
   EXPECT_EQ(box.bottom, 95);
   EXPECT_EQ(spriteOf(canvas(69, 80)), 2 * 20 + 6);
   EXPECT_EQ(canvas(69, 95), sheetPixel(46, 15, 0));
+}
+
+TEST_F(DrawingTest, TheLastPersonOfTheTableIsDrawnFacingTheWayItWasTurned) {
+  place(99, 104, 55);  // composed column 4, row 5: canvas pixel (64, 80)
+  persons.personLook[99] = 2;
+  for (int facing : {2, 4, 10}) {
+    persons.setPersonFacing(99, static_cast<std::uint8_t>(facing));
+    fillCanvas();
+    persons.drawPersons();
+    EXPECT_EQ(spriteOf(canvas(64, 80)), 2 * 20 + facing) << facing;
+  }
 }
 
 TEST_F(DrawingTest, PersonWalkingInIsDrawnOnlyOnceWhollyInsideTheCanvas) {

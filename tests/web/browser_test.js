@@ -5,6 +5,9 @@
 //   - after a short replay to the map, live key events walk the party, a tap of M shorter
 //     than a frame opens the menu and Enter closes it, and the touch buttons do the same,
 //     all seen on the canvas read back;
+//   - a gamepad (the browser's Gamepad API, a pad of the standard mapping stood in for by
+//     the page) opens the menu with Start and walks with the D-pad, and losing the
+//     focus lets go of a held key: the party stops;
 //   - a game saved in the page is there after the page is loaded again (IndexedDB): the
 //     loaded game looks as on the headless host that saved and loaded the same way.
 // usage: node browser_test.js --quill Q --program P --game DIR --engine DIR
@@ -127,6 +130,63 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   await page.close();
 }
 
+// A pad of the standard mapping with 17 buttons, none pressed; the test presses them.
+function fakePad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+               axes: [0, 0, 0, 0], buttons};
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
+async function aGamepadPlaysAndLosingFocusLetsGo(browser, url) {
+  const page = await h.openPage(browser, url + '?replay=intro.replay&fast', false, fakePad);
+  await h.waitFor(page, () => page.evaluate(() => FS.analyzePath('/intro.raw').exists), 30000,
+                  'the map after the intro');
+  await page.evaluate(() => {
+    const connected = new Event('gamepadconnected');
+    connected.gamepad = window.testPad;
+    window.dispatchEvent(connected);
+  });
+  const face = h.rawPicture(path.join(opts.game, 'data', 'face0.raw'), 48 * 48);
+  const onMenu = async () => h.shownShare(await h.canvasPicture(page), face, 48, 48, 16, 10);
+  const button = (index, down) => page.evaluate((i, d) => {
+    window.testPad.buttons[i] = {pressed: d, touched: d, value: d ? 1 : 0};
+  }, index, down);
+  const hold = async (index, ms) => {
+    await button(index, true);
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await button(index, false);
+  };
+  await hold(9, 100);  // Start: M
+  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after Start');
+  await hold(1, 100);  // B: Enter
+  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after B');
+  await settle();
+
+  // The D-pad walks; then a key held down the road south and the focus lost: the walk
+  // stops at the next cell.
+  const before = await h.canvasPicture(page);
+  await button(12, true);
+  await h.waitFor(page, async () => {
+    const after = await h.canvasPicture(page);
+    return Math.max(...[16, 32, 48].map((dy) => h.sameShare(before, after, dy))) > 0.8;
+  }, 5000, 'the D-pad to walk the party');
+  await button(12, false);
+  await settle();
+  await page.keyboard.down('ArrowDown');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await settle();
+  const stopped = await h.canvasPicture(page);
+  await settle();
+  const later = await h.canvasPicture(page);
+  if (h.sameShare(stopped, later) < 0.9) throw new Error('the party walks on after the focus was lost');
+  await page.keyboard.up('ArrowDown');
+  if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
+  await page.close();
+}
+
 async function aSaveOutlivesTheLoadOfThePage(browser, url) {
   const page = await h.openPage(browser, url + '?replay=save.replay&fast');
   await h.waitFor(page, () => page.evaluate(() => Module.exitStatus !== undefined), 60000,
@@ -155,7 +215,7 @@ async function aSaveOutlivesTheLoadOfThePage(browser, url) {
   const server = await h.serve(site);
   const browser = await h.launch();
   const tests = [walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu,
-                 aSaveOutlivesTheLoadOfThePage];
+                 aGamepadPlaysAndLosingFocusLetsGo, aSaveOutlivesTheLoadOfThePage];
   let passed = 0;
   let failed = 0;
   for (const test of tests) {

@@ -92,9 +92,11 @@ async function launch() {
   });
 }
 
-async function openPage(browser, url, touch = false) {
+// `before` runs in the page before any of its scripts (a stand-in for a device).
+async function openPage(browser, url, touch = false, before = null) {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 800, hasTouch: touch});
+  if (before) await page.evaluateOnNewDocument(before);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;

@@ -35,10 +35,12 @@ const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n10000 tap space\n15000 tap
 const kSave = kIntro.replace('15400 capture intro.raw\n', '') +
               '15300 press up\n15506 release up\n17000 tap m\n18000 tap up\n18300 tap up\n' +
               '18600 tap up\n19000 tap space\n21000 tap space\n22000 end\n';
-// After the intro, Load (two up from "Item") from the first slot, and a look.
+// After the intro, Load (two up from "Item") from the first slot, out of the slots panel
+// and the menu the loaded game was saved in, and a look at the map (the slots panel would
+// show the save's calendar time).
 const kLoad = kIntro.replace('15400 capture intro.raw\n', '') +
               '17000 tap m\n18000 tap up\n18300 tap up\n19000 tap space\n21000 tap space\n' +
-              '24000 capture loaded.raw\n24100 end\n';
+              '22500 tap enter\n24500 tap enter\n27000 capture loaded.raw\n27100 end\n';
 
 const work = path.resolve(opts.work);
 const site = path.join(work, 'site');

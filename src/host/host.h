@@ -61,12 +61,14 @@ class Host {
   bool replayPending() const { return nextPending_ < pending_.size(); }
 
   // --- screen ---
-  virtual std::vector<ScreenSize> availableModes() const = 0;
+  // Asking may start the host's video (and say there is none): not a const question.
+  virtual std::vector<ScreenSize> availableModes() = 0;
   // Opens a screen of exactly this size; false when the host cannot give one.
   bool openScreen(int width, int height);
   void closeScreen();
   bool screenOpen() const { return screenOpen_; }
   std::uint8_t* frameBuffer() { return frameBuffer_.data(); }
+  const std::uint8_t* frameBuffer() const { return frameBuffer_.data(); }
   std::size_t frameBufferBytes() const { return frameBuffer_.size(); }
   int screenWidth() const { return screen_.width; }
   int screenHeight() const { return screen_.height; }

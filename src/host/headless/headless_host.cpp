@@ -4,7 +4,7 @@
 
 HeadlessHost::HeadlessHost(HostOptions options) : Host(std::move(options)) {}
 
-std::vector<ScreenSize> HeadlessHost::availableModes() const { return {{320, 240}, {640, 480}}; }
+std::vector<ScreenSize> HeadlessHost::availableModes() { return {{320, 240}, {640, 480}}; }
 
 void HeadlessHost::clockPassed() {
   if (gameClockMs() > options().maxTimeMs) throw ProgramExit{3};

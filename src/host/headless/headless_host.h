@@ -8,7 +8,7 @@ class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(HostOptions options);
 
-  std::vector<ScreenSize> availableModes() const override;
+  std::vector<ScreenSize> availableModes() override;
 
  protected:
   void clockPassed() override;

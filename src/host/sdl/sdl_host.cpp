@@ -130,7 +130,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-bool SdlHost::startVideo() const {
+bool SdlHost::startVideo() {
   if (videoTried_) return videoReady_;
   videoTried_ = true;
   // Ctrl+C in the terminal ends the program the ordinary way; the pacing is our own.
@@ -153,9 +153,9 @@ bool SdlHost::startVideo() const {
     why = "no X11 or Wayland display found";
   }
   if (!ready) {
-    const_cast<SdlHost*>(this)->writeErr(
-        "brightquill: no display available" + (why.empty() ? std::string() : " (" + why + ")") +
-        ".\nThe window needs a graphical desktop; --headless runs without one.\n");
+    writeErr("brightquill: no display available" +
+             (why.empty() ? std::string() : " (" + why + ")") +
+             ".\nThe window needs a graphical desktop; --headless runs without one.\n");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -163,7 +163,7 @@ bool SdlHost::startVideo() const {
   return true;
 }
 
-std::vector<ScreenSize> SdlHost::availableModes() const {
+std::vector<ScreenSize> SdlHost::availableModes() {
   if (!startVideo()) return {};
   return {{320, 240}, {640, 480}};
 }
@@ -313,7 +313,7 @@ const std::uint8_t* SdlHost::picture() const {
                           static_cast<std::size_t>(kPictureHeight - 1) * linePitch() +
                           kPictureWidth * 2;
   if (linePitch() < kPictureWidth * 2 || end > frameBufferBytes()) return nullptr;
-  return const_cast<SdlHost*>(this)->frameBuffer() + pictureOffset();
+  return frameBuffer() + pictureOffset();
 }
 
 void SdlHost::screenReady() {

@@ -35,7 +35,7 @@ class SdlHost : public Host {
   ~SdlHost() override;
 
   // Both sizes when SDL can show a window here, none otherwise (with a message saying why).
-  std::vector<ScreenSize> availableModes() const override;
+  std::vector<ScreenSize> availableModes() override;
   // The picture as the window shows it, read back from the renderer.
   std::vector<std::uint16_t> capturePicture() override;
 
@@ -58,7 +58,7 @@ class SdlHost : public Host {
  private:
   struct Device;
 
-  bool startVideo() const;
+  bool startVideo();
   void destroyDevice();
   bool createRenderer();
   int fittingScale() const;
@@ -75,8 +75,8 @@ class SdlHost : public Host {
   void savePicture();
 
   std::unique_ptr<Device> device_;
-  mutable bool videoTried_ = false;
-  mutable bool videoReady_ = false;
+  bool videoTried_ = false;
+  bool videoReady_ = false;
   FramePacer pacer_;
   ReplayRecorder recorder_;
   KeySources keys_{[this](int key, bool down) { deliverKey(key, down); }};

@@ -158,7 +158,7 @@ WebHost::~WebHost() {
   if (current_ == this) current_ = nullptr;
 }
 
-std::vector<ScreenSize> WebHost::availableModes() const { return {{320, 240}, {640, 480}}; }
+std::vector<ScreenSize> WebHost::availableModes() { return {{320, 240}, {640, 480}}; }
 
 int WebHost::readConsoleKey() { return '1'; }
 

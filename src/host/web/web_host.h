@@ -22,7 +22,7 @@ class WebHost : public Host {
   explicit WebHost(HostOptions options);
   ~WebHost() override;
 
-  std::vector<ScreenSize> availableModes() const override;
+  std::vector<ScreenSize> availableModes() override;
   // The picture as the canvas shows it, read back from the canvas.
   std::vector<std::uint16_t> capturePicture() override;
   // A page has no console to ask on: the question of the display mode is answered with

@@ -18,9 +18,28 @@
 // target in one masked step per row, a pixel 0 keeping the target's. That gives exactly
 // the pixels the runs would copy, on either target width, without a branch per run.
 struct PackedSprite {
+  // The 16x16 picture, held in the sprite itself so that a set's pictures lie together,
+  // each row on a 32-byte boundary (a row is one vector and never straddles two cache
+  // lines); empty for a sprite without opaque pixels.
+  class Picture {
+   public:
+    bool empty() const { return !held_; }
+    const Color16* data() const { return pixels_; }
+    // The sprite's 256 pixels, in row order.
+    void assign(const Color16* pixels) {
+      for (int i = 0; i < 256; ++i) pixels_[i] = pixels[i];
+      held_ = true;
+    }
+    void clear() { held_ = false; }
+
+   private:
+    alignas(32) Color16 pixels_[256] = {};
+    bool held_ = false;
+  };
+
   std::int16_t byteLength = 0;
   std::vector<std::int16_t> words;  // allocated once, at start-up
-  std::vector<Color16> picture;     // 256 pixels, or none for a sprite without opaque ones
+  Picture picture;
   int firstRow = 0;
   int lastRow = -1;
 };

@@ -84,7 +84,7 @@ void packInto(const Color16* pixels, PackedSprite& sprite) {
     }
   }
   sprite.picture.clear();
-  if (sprite.lastRow >= 0) sprite.picture.assign(pixels, pixels + kSpritePixels);
+  if (sprite.lastRow >= 0) sprite.picture.assign(pixels);
 }
 
 namespace {

@@ -92,6 +92,8 @@ bool ScreenTexture::update(const std::uint8_t* picture, int pitch) {
   convertRows(held_.data(), static_cast<int>(kRow), first, last, static_cast<std::uint8_t*>(pixels),
               outPitch);
   SDL_UnlockTexture(texture_);
+  firstChanged_ = first;
+  lastChanged_ = last;
   return true;
 }
 

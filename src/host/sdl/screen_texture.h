@@ -29,6 +29,9 @@ class ScreenTexture {
   // Takes the picture (little-endian RGB565, 320x240, lines `pitch` bytes apart) when it
   // differs from the one the texture holds; true when the texture changed.
   bool update(const std::uint8_t* picture, int pitch);
+  // The rows the last update that changed something took, top and bottom.
+  int firstChanged() const { return firstChanged_; }
+  int lastChanged() const { return lastChanged_; }
   // The next update takes the picture whether it changed or not.
   void invalidate() { valid_ = false; }
 
@@ -42,5 +45,7 @@ class ScreenTexture {
   int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
   std::uint32_t alpha_ = 0;
   bool valid_ = false;
+  int firstChanged_ = 0;
+  int lastChanged_ = -1;
   std::vector<std::uint8_t> held_;  // the picture the texture holds, as RGB565
 };

@@ -98,6 +98,12 @@ struct SdlHost::Device {
   ScreenTexture screen;
   bool redraw = true;        // the window system asked for the picture again
   bool swapPending = false;  // a frame is drawn and waits for its retrace
+  // A software renderer draws into the window's own image, which keeps what was drawn:
+  // there a new frame redraws, and copies to the window, only the rows that changed.
+  bool software = false;
+  bool dirtyAll = true;  // the next frame is drawn and copied whole
+  int dirtyFirst = 0;    // else the picture rows drawn since the last copy
+  int dirtyLast = -1;
   bool quitting = false;
   std::array<SDL_Event, kHeldEvents> held{};
   std::size_t heldCount = 0;
@@ -206,6 +212,10 @@ bool SdlHost::createRenderer() {
   if (d.renderer == nullptr || !d.screen.create(d.renderer, SDL_GetWindowPixelFormat(d.window))) {
     return false;
   }
+  SDL_RendererInfo drawn{};
+  d.software =
+      SDL_GetRendererInfo(d.renderer, &drawn) == 0 && (drawn.flags & SDL_RENDERER_SOFTWARE) != 0;
+  d.dirtyAll = true;
   if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(d.renderer, &info);
@@ -323,8 +333,38 @@ void SdlHost::screenReady() {
   // A frame like the one on the screen changes nothing there; a software renderer is
   // spared its scaled copy.
   if (!d.screen.update(pixels, linePitch())) return;
-  render();
+  if (d.software && !d.dirtyAll) {
+    renderRows(d.screen.firstChanged(), d.screen.lastChanged());
+    if (d.dirtyFirst > d.dirtyLast) d.dirtyFirst = d.screen.firstChanged();
+    d.dirtyFirst = std::min(d.dirtyFirst, d.screen.firstChanged());
+    d.dirtyLast = std::max(d.dirtyLast, d.screen.lastChanged());
+  } else {
+    render();
+    d.dirtyAll = true;
+  }
   d.swapPending = true;
+}
+
+PixelRect SdlHost::placement() const {
+  int outWidth = 0;
+  int outHeight = 0;
+  SDL_GetRendererOutputSize(device_->renderer, &outWidth, &outHeight);
+  return placeScreen(outWidth, outHeight, kPictureWidth, kPictureHeight);
+}
+
+SDL_Rect SdlHost::rowsOnScreen(int first, int last) const {
+  const PixelRect place = placement();
+  const int top =
+      place.y + static_cast<int>(static_cast<long long>(first) * place.h / kPictureHeight);
+  const int bottom =
+      place.y + static_cast<int>(static_cast<long long>(last + 1) * place.h / kPictureHeight);
+  return {place.x, top, place.w, bottom - top};
+}
+
+void SdlHost::renderRows(int first, int last) {
+  const SDL_Rect rows{0, first, kPictureWidth, last - first + 1};
+  const SDL_Rect target = rowsOnScreen(first, last);
+  SDL_RenderCopy(device_->renderer, device_->screen.texture(), &rows, &target);
 }
 
 void SdlHost::render() {
@@ -350,9 +390,19 @@ void SdlHost::render() {
 }
 
 void SdlHost::swap() {
+  Device& d = *device_;
   const std::int64_t start = pacer_.nowMicros();
-  SDL_RenderPresent(device_->renderer);
-  device_->swapPending = false;
+  if (d.software && !d.dirtyAll && d.dirtyFirst <= d.dirtyLast) {
+    const SDL_Rect rows = rowsOnScreen(d.dirtyFirst, d.dirtyLast);
+    SDL_RenderFlush(d.renderer);
+    SDL_UpdateWindowSurfaceRects(d.window, &rows, 1);
+  } else {
+    SDL_RenderPresent(d.renderer);
+  }
+  d.dirtyAll = false;
+  d.dirtyFirst = 0;
+  d.dirtyLast = -1;
+  d.swapPending = false;
   ++framesDrawn_;
   // What a copy to the window takes, smoothed; never more than half a frame.
   const std::int64_t took = std::clamp<std::int64_t>(pacer_.nowMicros() - start, 0, 8000);
@@ -364,6 +414,7 @@ void SdlHost::redrawNow() {
   d.redraw = false;
   if (d.renderer == nullptr) return;
   render();
+  d.dirtyAll = true;
   swap();
 }
 

@@ -14,8 +14,10 @@
 #include "host/sdl/frame_pacer.h"
 #include "host/sdl/key_sources.h"
 #include "host/sdl/sdl_gamepads.h"
+#include "host/sdl/window_layout.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 // A real window through SDL2: the game's picture in a streaming texture, scaled by a whole
 // factor and centred on black; the keyboard and a gamepad fed into the key table; the
@@ -65,6 +67,10 @@ class SdlHost : public Host {
   int keptToDesktop(int scale);
   const std::uint8_t* picture() const;
   void render();
+  // Only the picture's rows first..last, where the window keeps the rest.
+  void renderRows(int first, int last);
+  PixelRect placement() const;
+  SDL_Rect rowsOnScreen(int first, int last) const;
   void swap();
   void redrawNow();
   // Waits until game-clock time `micros` has come in real time, answering the window

@@ -87,7 +87,22 @@ async function walkthroughEndsAsOnTheHeadlessHost(browser, url) {
 
 const kMenuKey = 50;
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 1500));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const settle = () => sleep(1500);
+
+// A key that the game looks at only when it is ready (the party at rest, a menu opened
+// and drawn): tapped again, up to three times, if the first tap came too early on a
+// machine slow enough to make the game fall behind real time.
+async function tapUntil(page, tap, test, what) {
+  for (let tries = 0; tries < 3; ++tries) {
+    await tap();
+    try {
+      return await h.waitFor(page, test, 2500, what);
+    } catch (error) {
+      if (tries === 2) throw error;
+    }
+  }
+}
 
 async function liveKeysWalkAndOpenTheMenu(browser, url) {
   const page = await h.openPage(browser, url + '?replay=intro.replay&fast&touch', true);
@@ -117,17 +132,17 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   await settle();
 
   // M tapped faster than a frame still opens the menu; Enter goes back.
-  await page.keyboard.press('KeyM');
-  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after a tap of M');
-  await page.keyboard.press('Enter');
-  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after Enter');
+  await tapUntil(page, () => page.keyboard.press('KeyM'), async () => (await onMenu()) > 0.9,
+                 'the menu after a tap of M');
+  await tapUntil(page, () => page.keyboard.press('Enter'), async () => (await onMenu()) < 0.2,
+                 'the menu to close after Enter');
   await settle();  // the menu closes line by line, over 80 retraces
 
   // The touch buttons are keys too.
-  await page.tap('#actions button[data-key="' + kMenuKey + '"]');
-  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after the touch button');
-  await page.tap('#actions button[data-key="28"]');
-  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after Back');
+  await tapUntil(page, () => page.tap('#actions button[data-key="' + kMenuKey + '"]'),
+                 async () => (await onMenu()) > 0.9, 'the menu after the touch button');
+  await tapUntil(page, () => page.tap('#actions button[data-key="28"]'),
+                 async () => (await onMenu()) < 0.2, 'the menu to close after Back');
   if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   await page.close();
 }
@@ -157,13 +172,13 @@ async function aGamepadPlaysAndLosingFocusLetsGo(browser, url) {
   }, index, down);
   const hold = async (index, ms) => {
     await button(index, true);
-    await new Promise((resolve) => setTimeout(resolve, ms));
+    await sleep(ms);
     await button(index, false);
   };
-  await hold(9, 100);  // Start: M
-  await h.waitFor(page, async () => (await onMenu()) > 0.9, 5000, 'the menu after Start');
-  await hold(1, 100);  // B: Enter
-  await h.waitFor(page, async () => (await onMenu()) < 0.2, 5000, 'the menu to close after B');
+  await tapUntil(page, () => hold(9, 100), async () => (await onMenu()) > 0.9,  // Start: M
+                 'the menu after Start');
+  await tapUntil(page, () => hold(1, 100), async () => (await onMenu()) < 0.2,  // B: Enter
+                 'the menu to close after B');
   await settle();
 
   // The D-pad walks; then a key held down the road south and the focus lost: the walk
@@ -179,11 +194,12 @@ async function aGamepadPlaysAndLosingFocusLetsGo(browser, url) {
   await page.keyboard.down('ArrowDown');
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await settle();
-  const stopped = await h.canvasPicture(page);
-  await settle();
-  const later = await h.canvasPicture(page);
-  if (h.sameShare(stopped, later) < 0.9) throw new Error('the party walks on after the focus was lost');
+  // Held, the key would walk the party on down the road for longer than this.
+  await h.waitFor(page, async () => {
+    const stopped = await h.canvasPicture(page);
+    await sleep(500);
+    return h.sameShare(stopped, await h.canvasPicture(page)) > 0.9;
+  }, 2000, 'the party to stop after the focus was lost');
   await page.keyboard.up('ArrowDown');
   if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   await page.close();

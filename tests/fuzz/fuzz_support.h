@@ -103,8 +103,7 @@ inline Game& fuzzGame() {
     options.quickEffects = true;
     auto* g = new Game(fuzzHost(), options);
     g->allocateBuffers();
-    g->vbeScreen.chooseDisplayMode(1);
-    g->keyboard.installKeyboard();
+    g->openScreen(1);
     g->textPen.setColor(0xFFFF);
     g->textPen.setTarget(g->pixels.backBuffer, 320);
     g->textWindow.setTarget(g->pixels.backBuffer, 320);

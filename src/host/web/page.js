@@ -134,6 +134,11 @@
   const touchOnly = !matchMedia('(any-pointer: fine)').matches &&
                     matchMedia('(any-pointer: coarse)').matches;
   if (touchOnly || params.has('touch')) touch.classList.add('shown');
+  if (touchOnly) {
+    document.getElementById('keys').textContent =
+        'The buttons below play: the arrows walk, Action talks, opens and chooses, ' +
+        'Menu opens the menu, Back goes back.';
+  }
   for (const button of touch.querySelectorAll('button')) {
     const key = Number(button.dataset.key);
     const send = (down) => {

@@ -17,15 +17,7 @@ constexpr int kBackspaceKey = 14;
 
 }  // namespace
 
-ConfigMenu::ConfigMenu(Game& game) : game_(game) {
-  std::memcpy(panel.panelImage, game_.itemMenu.panel.panelImage, sizeof panel.panelImage);
-  panel.target = game_.pixels.backBuffer;
-}
-
-void ConfigMenu::setTarget(Color16* target, int pitch) {
-  panel.target = target;
-  panel.targetPitch = static_cast<std::int16_t>(pitch);
-}
+ConfigMenu::ConfigMenu(Game& game) : MenuScreen(game, game.itemMenu.panel) {}
 
 void ConfigMenu::drawAll(int index, const char* help) {
   const PlayerSettings& settings = game_.host.playerSettings();

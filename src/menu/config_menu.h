@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/color16.h"
-#include "menu/menu_panel.h"
+#include "menu/menu_screen.h"
 
 class Game;
 struct PlayerSettings;
@@ -11,7 +11,7 @@ struct PlayerSettings;
 // action waits for the new key or button; a choice that would leave an action without a
 // key, or give one key two actions, is refused with a message. Every change is used at
 // once and kept for the next start.
-class ConfigMenu {
+class ConfigMenu : public MenuScreen {
  public:
   static constexpr int kFirstRow = 58;
   static constexpr int kRowStep = 15;
@@ -21,11 +21,8 @@ class ConfigMenu {
   static constexpr int kRows = 11;
 
   explicit ConfigMenu(Game& game);
-  void setTarget(Color16* target, int pitch);
   // Shows the panel; returns when the player leaves it.
   void run();
-
-  MenuPanel panel;
 
  private:
   void drawAll(int index, const char* help);
@@ -33,6 +30,4 @@ class ConfigMenu {
   void rebind(int action);
   // `action` is the one just changed (-1 for none), named first in a refusal.
   void change(const PlayerSettings& settings, int action);
-
-  Game& game_;
 };

@@ -1,10 +1,17 @@
 #include "menu/menu_screen.h"
 
+#include <cstring>
+
 #include "display/raw_image.h"
 #include "frame/game.h"
 
 MenuScreen::MenuScreen(Game& game, std::string_view imagePath) : game_(game) {
   loadRawImage(game_.host, imagePath, panel.panelImage, MenuPanel::kPixels);
+  panel.target = game_.pixels.backBuffer;
+}
+
+MenuScreen::MenuScreen(Game& game, const MenuPanel& pictureOf) : game_(game) {
+  std::memcpy(panel.panelImage, pictureOf.panelImage, sizeof panel.panelImage);
   panel.target = game_.pixels.backBuffer;
 }
 

@@ -24,6 +24,8 @@ class MenuScreen {
  protected:
   // Reads the panel's picture from `imagePath`; the target is the back buffer.
   MenuScreen(Game& game, std::string_view imagePath);
+  // The same picture as another menu's.
+  MenuScreen(Game& game, const MenuPanel& pictureOf);
   ~MenuScreen() = default;
 
   Game& game_;

@@ -25,16 +25,8 @@ void formatDate(std::int64_t seconds, char* text, std::size_t size) {
 
 }  // namespace
 
-SlotMenu::SlotMenu(Game& game) : game_(game) {
-  // The item menu's picture: a title row, a band for a line of help, and the list.
-  std::memcpy(panel.panelImage, game_.itemMenu.panel.panelImage, sizeof panel.panelImage);
-  panel.target = game_.pixels.backBuffer;
-}
-
-void SlotMenu::setTarget(Color16* target, int pitch) {
-  panel.target = target;
-  panel.targetPitch = static_cast<std::int16_t>(pitch);
-}
+// The item menu's picture: a title row, a band for a line of help, and the list.
+SlotMenu::SlotMenu(Game& game) : MenuScreen(game, game.itemMenu.panel) {}
 
 void SlotMenu::readSlots() {
   for (int i = 0; i < SaveSlots::kSlots; ++i) slots_[i] = game_.saveSlots.describe(i + 1);

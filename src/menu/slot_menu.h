@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/color16.h"
-#include "menu/menu_panel.h"
+#include "menu/menu_screen.h"
 #include "save/save_slots.h"
 
 class Game;
@@ -12,21 +12,18 @@ class Game;
 // the map's header text, the play time and the date of its save. Saving over a slot
 // asks first; loading puts the saved screen under the panel, so that closing it shows
 // the loaded game.
-class SlotMenu {
+class SlotMenu : public MenuScreen {
  public:
   enum class Purpose { Save, Load };
   static constexpr int kFirstRow = 58;
   static constexpr int kRowStep = 30;  // two list rows a slot
 
   explicit SlotMenu(Game& game);
-  void setTarget(Color16* target, int pitch);
   // Shows the slots; returns when the player leaves the panel.
   void run(Purpose purpose);
   // Loads a slot without the panel (the command line's --load); the saved screen is put
   // on the back buffer. False with the message shown when it cannot be loaded.
   bool loadAtStart(int slot);
-
-  MenuPanel panel;
 
  private:
   void readSlots();
@@ -35,6 +32,5 @@ class SlotMenu {
   void drawSlot(int slot, int y);
   void confirm(Purpose purpose, int index);
 
-  Game& game_;
   SaveSlots::Slot slots_[SaveSlots::kSlots];
 };

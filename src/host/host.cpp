@@ -272,8 +272,13 @@ bool Host::offerCapture(Captured::Kind kind, int code, bool down) {
   if (!capturing_) return false;
   if (down && captured_.kind == Captured::Kind::None) {
     captured_ = {kind, code};
-    // A recording keeps the key, so that it replays the same choice.
-    if (kind == Captured::Kind::Key) keyDelivered(code, true);
+    // A recording keeps the key, so that it replays the same choice. It is let go at
+    // once: its real release never reaches the game, and a key the recording left down
+    // would lose its next press.
+    if (kind == Captured::Kind::Key) {
+      keyDelivered(code, true);
+      keyDelivered(code, false);
+    }
   }
   return down;
 }

@@ -660,6 +660,24 @@ TEST_F(OffscreenHost, ACapturedKeyOrButtonGoesToTheBindingAndNotToTheGame) {
   host->waitRetrace();
   EXPECT_TRUE(keyboard->isKeyDown(16)) << "after the capture, keys reach the game again";
 }
+
+TEST_F(OffscreenHost, AKeyTakenByACaptureIsLetGoInTheRecordingSoItsNextPressReplays) {
+  // Escape cancels a rebinding, then leaves the game from the map: a replay of the
+  // recording must see that second press, or it never ends.
+  host->setCapturing(true);
+  pushKey(SDL_SCANCODE_ESCAPE, true);
+  host->waitRetrace();
+  ASSERT_EQ(host->takeCaptured().code, 1);
+  host->setCapturing(false);
+  pushKey(SDL_SCANCODE_ESCAPE, false);
+  host->waitRetrace();
+  EXPECT_FALSE(keyboard->isKeyDown(1));
+  pushKey(SDL_SCANCODE_ESCAPE, true);
+  host->waitRetrace();
+  EXPECT_TRUE(keyboard->isKeyDown(1));
+  EXPECT_EQ(recording(),
+            "#! seed 99\n#! mode 2\n33 press escape\n33 release escape\n66 press escape\n");
+}
 #endif  // BRIGHTQUILL_HAVE_SDL
 
 // --- the player's pictures (F12) ---

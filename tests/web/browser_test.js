@@ -112,6 +112,9 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   if (!intro.equals(fs.readFileSync(path.join(headless, 'intro.raw')))) {
     throw new Error('the map after the intro differs from the headless host\'s');
   }
+  // The tab is named as the window is: by the game's own name.
+  const title = await page.title();
+  if (title !== 'The Lantern of Brightquill') throw new Error('the page is called ' + JSON.stringify(title));
   // The menu is drawn over the map, translucent, but the leader's face at (16, 10) is whole.
   const face = h.rawPicture(path.join(opts.game, 'data', 'face0.raw'), 48 * 48);
   const onMenu = async () => h.shownShare(await h.canvasPicture(page), face, 48, 48, 16, 10);

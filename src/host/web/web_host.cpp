@@ -60,6 +60,10 @@ EM_JS(void, bqOpenCanvas, (int width, int height), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, bqSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
+
+// clang-format off
 EM_JS(void, bqDraw, (const void* rgba, int x, int y, int w, int h), {
   const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
   Module.bqContext.putImageData(image, x, y);
@@ -191,6 +195,8 @@ bool WebHost::openDevice(int width, int height) {
   width_ = width;
   height_ = height;
   bqOpenCanvas(width, height);
+  // The tab shows the game's own name, as the window's title bar does.
+  if (!windowTitle().empty()) bqSetTitle(windowTitle().c_str());
   shown_.assign(static_cast<std::size_t>(width) * height * 2, 0);
   rgba_.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   redraw_ = true;

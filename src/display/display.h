@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/color16.h"
+#include "base/screen_geometry.h"
 
 class Host;
 class PixelBuffers;
@@ -34,6 +35,6 @@ class Display {
 
   Host& host_;
   PixelBuffers& pixels_;
-  std::array<std::uint8_t, 76800 * 3> screenshotBytes_{};
+  std::array<std::uint8_t, screen::kPixels * 3> screenshotBytes_{};
   bool reportedScreenshotFailure_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
@@ -179,11 +180,11 @@ void Party::blit(int x, int y, const Color16* source, int sourceWidth, int fromC
   if (target == nullptr) return;
   for (int row = 0; row < rows; ++row) {
     int ty = y + row;
-    if (ty < 0 || ty >= 240) continue;
+    if (ty < 0 || ty >= screen::kHeight) continue;
     for (int column = 0; column < columns; ++column) {
       int tx = x + column;
-      if (tx < 0 || tx >= 320) continue;
-      target[ty * 320 + tx] = source[row * sourceWidth + fromColumn + column];
+      if (tx < 0 || tx >= screen::kWidth) continue;
+      target[ty * screen::kWidth + tx] = source[row * sourceWidth + fromColumn + column];
     }
   }
 }

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "base/screen_geometry.h"
+
 namespace {
 
 constexpr int kSpritePixels = 256;
 constexpr int kSpriteWidth = 16;
-constexpr int kCanvasRowStep = 352 - kSpriteWidth;  // from a sprite row's end to the next start
+constexpr int kCanvasRowStep =
+    screen::kCanvasWidth - kSpriteWidth;  // from a sprite row's end to the next start
 
 }  // namespace
 
@@ -165,12 +168,12 @@ inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
 #endif
 
 BRIGHTQUILL_ROW_CLONES void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
-  blendPicture(sprite, target + y * 352 + x, 352);
+  blendPicture(sprite, target + y * screen::kCanvasWidth + x, screen::kCanvasWidth);
 }
 
 BRIGHTQUILL_ROW_CLONES void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer,
                                                    int x, int y) {
-  blendPicture(sprite, backBuffer + y * 320 + x, 320);
+  blendPicture(sprite, backBuffer + y * screen::kWidth + x, screen::kWidth);
 }
 
 BRIGHTQUILL_ROW_CLONES void drawOver(const PackedSprite* lower, const PackedSprite* upper,
@@ -178,8 +181,8 @@ BRIGHTQUILL_ROW_CLONES void drawOver(const PackedSprite* lower, const PackedSpri
                                      int y) {
   const Rows first(lower);
   const Rows second(upper);
-  Color16* to = target + y * 352 + x;
-  for (int row = 0; row < kSpriteWidth; ++row, under += underWidth, to += 352) {
+  Color16* to = target + y * screen::kCanvasWidth + x;
+  for (int row = 0; row < kSpriteWidth; ++row, under += underWidth, to += screen::kCanvasWidth) {
     Row pixels;
     loadRow(pixels, under);
     if (first.has(row)) first.putRowOver(pixels, row);

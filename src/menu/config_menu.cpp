@@ -11,9 +11,15 @@ namespace {
 constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kYellow = packColor(31, 61, 5);
 constexpr Color16 kCyan = packColor(0, 62, 31);
-constexpr char kHelp[] = "Space: change it. Enter: back.";
 constexpr int kEscapeKey = 1;
 constexpr int kBackspaceKey = 14;
+
+// The player's own keys: once the action or back is bound elsewhere, Space and Enter
+// no longer do it in the window.
+std::string helpLine(const KeyBindings& bindings) {
+  return KeyBindings::keyName(bindings.keys[KeyBindings::Confirm]) + ": change it. " +
+         KeyBindings::keyName(bindings.keys[KeyBindings::Back]) + ": back.";
+}
 
 }  // namespace
 
@@ -119,7 +125,7 @@ void ConfigMenu::confirm(int index) {
 
 void ConfigMenu::run() {
   panel.saveScreen();
-  drawAll(0, kHelp);
+  drawAll(0, helpLine(game_.host.playerSettings().bindings).c_str());
   panel.playOpening(game_.display);
   HandCursor& hand = game_.handCursor;
   for (;;) {
@@ -127,7 +133,7 @@ void ConfigMenu::run() {
     if (event == HandEvent::Confirm) {
       const int index = hand.index;
       confirm(index);
-      drawAll(index, kHelp);
+      drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
     }
     if (event == HandEvent::Back) break;
     if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();

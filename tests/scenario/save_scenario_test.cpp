@@ -248,6 +248,7 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   for (int i = 0; i < 4; ++i) lines.push_back({17000 + 300 * i, " tap up"});
   lines.push_back({18300, " tap space"});
   for (int i = 0; i < 4; ++i) lines.push_back({20000 + 300 * i, " tap down"});
+  lines.push_back({21300, " capture unbound.png"});
   lines.push_back({21500, " tap space"});
   lines.push_back({22000, " tap z"});
   lines.push_back({22500, " capture bound.png"});
@@ -277,6 +278,13 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   PngImage refused = loadPng(work / "refused.png");
   EXPECT_NE(rgbAt(bound, 290, 60), rgbAt(refused, 290, 60));
   EXPECT_EQ(rgbAt(bound, 16, 150), rgbAt(refused, 16, 150)) << "below the window, the panel";
+  // The help line names the player's keys: "Z: change it." where "Space" stood.
+  PngImage unbound = loadPng(work / "unbound.png");
+  int changed = 0;
+  for (int y = 31; y < 43; ++y) {
+    for (int x = 10; x < 60; ++x) changed += rgbAt(unbound, x, y) != rgbAt(bound, x, y) ? 1 : 0;
+  }
+  EXPECT_GT(changed, 0) << "the help line still names the old key";
   PngImage menu = loadPng(work / "menu.png");
   EXPECT_NE(rgbAt(menu, 256, 20), rgbAt(bound, 256, 20));
 }

@@ -98,6 +98,19 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone
   EXPECT_NE(tileset.out.find(": 1 file(s) made"), std::string::npos) << tileset.out;
 }
 
+TEST(QuillBuild, AScriptsProblemNamesTheSourceTheGameMakerEdits) {
+  // The game folder's copy is made again from the source: a fix made there is lost.
+  SourceFolder src;
+  writeText(src.path("scripts/town/p03.bqs"), "!Brightquill HeaderList FlagNeeded NONE end\n"
+                                             "FlagNeeded NONE\n  TextWndow [Hi.] end\n");
+  QuillRun run = src.build();
+  EXPECT_EQ(run.status, 1);
+  const std::string source = (src.path("scripts") / "town" / "p03.bqs").lexically_normal().string();
+  EXPECT_NE(run.err.find(source + ":3: error: unknown command \"TextWndow\""), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find(src.game("scripts/town/p03.bqs").string()), std::string::npos) << run.err;
+}
+
 TEST(QuillBuild, AFileThatCannotBeMadeFailsTheBuildAndLeavesNothingStale) {
   SourceFolder src;
   ASSERT_EQ(src.build().status, 0);

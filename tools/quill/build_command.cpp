@@ -143,6 +143,7 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
     if (!endsWithNoCase(script.filename().string(), ".bqs")) continue;
     fs::path copy = game / "scripts" / fs::relative(script, from, ec);
     made.push_back(copy);
+    scriptSources_[copy.lexically_normal().string()] = script.lexically_normal().string();
     if (!stale(copy, timeOf(script)) && fs::file_size(copy, ec) == fs::file_size(script, ec)) {
       ++counts.kept;
       continue;
@@ -241,7 +242,11 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   Diagnostics report;
   GameFacts facts(game);
   GameChecker(facts, report).run();
-  report.print(err);
+  for (Diagnostics::Entry entry : report.entries()) {
+    auto found = scriptSources_.find(entry.file);
+    if (found != scriptSources_.end()) entry.file = found->second;
+    err << Diagnostics::format(entry) << "\n";
+  }
   out << game.string() << ": " << report.errorCount() << " error(s), " << report.warningCount()
       << " warning(s)\n";
   return counts.failed || report.hasErrors() ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,4 +37,7 @@ class BuildCommand {
   std::filesystem::file_time_type toolTime_{};
   bool everything_ = false;
   std::vector<std::filesystem::path> made_;
+  // Each script copied into the game folder and its source: a problem found in the copy is
+  // told at the source, where the game maker mends it.
+  std::map<std::string, std::string> scriptSources_;
 };

@@ -113,6 +113,18 @@ TEST_F(QuillWeb, TheSameFolderMakesTheSamePack) {
   EXPECT_EQ(readBytes(out() / "game.pack"), first);
 }
 
+TEST_F(QuillWeb, APageWrittenInsideTheGameFolderIsNotPackedIntoTheNextOne) {
+  game_.write("scripts/start.bqs", "end");
+  const fs::path site = game_.root() / "web";
+  for (int i = 0; i < 2; ++i) {
+    QuillRun run = runQuill({"web", game_.root().string(), "-o", site.string(), "--engine", engine()});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  Unpacked pack = unpack(gunzip(readBytes(site / "game.pack")));
+  std::vector<std::pair<std::string, std::string>> expected = {{"scripts/start.bqs", "end"}};
+  EXPECT_EQ(pack.files, expected);
+}
+
 TEST_F(QuillWeb, SaysWhatIsMissingAndWritesNothing) {
   struct Case {
     std::vector<std::string> args;

@@ -36,7 +36,7 @@ std::string folderName(const fs::path& folder) {
 
 }  // namespace
 
-bool GamePack::read(const fs::path& folder, std::string& error) {
+bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& leaveOut) {
   entries_.clear();
   skipped_.clear();
   data_.clear();
@@ -51,6 +51,11 @@ bool GamePack::read(const fs::path& folder, std::string& error) {
     const fs::path relative = it->path().lexically_relative(folder);
     if (it->is_symlink(ec)) {
       skipped_.push_back(relative.generic_string());
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::error_code same;
+    if (!leaveOut.empty() && it->is_directory(ec) && fs::equivalent(it->path(), leaveOut, same)) {
       it.disable_recursion_pending();
       continue;
     }

@@ -19,8 +19,11 @@ class GamePack {
     std::uint32_t size;
   };
 
-  // Reads the folder. On a fault, returns false with a message.
-  bool read(const std::filesystem::path& folder, std::string& error);
+  // Reads the folder, but not `leaveOut` inside it (the page's own folder, when it is
+  // written there: packing it would grow every pack by the last). On a fault, returns
+  // false with a message.
+  bool read(const std::filesystem::path& folder, std::string& error,
+            const std::filesystem::path& leaveOut = {});
   // Writes the pack, gzipped.
   bool write(const std::filesystem::path& file, std::string& error) const;
 

@@ -53,7 +53,7 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   }
   GamePack pack;
   std::string error;
-  if (!pack.read(game, error)) {
+  if (!pack.read(game, error, output)) {
     err << error << "\n";
     return 1;
   }

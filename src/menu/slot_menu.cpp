@@ -68,7 +68,7 @@ void SlotMenu::drawSlot(int slot, int y) {
   pen.drawText(50, y, text);
   formatPlayTime(s.summary.playHundredths, text, sizeof text);
   pen.setColor(kCyan);
-  pen.drawText(190, y + 15, "Time");
+  pen.drawText(196, y + 15, "Time");
   pen.setColor(kWhite);
   pen.drawTextRight(300, y + 15, text);
   formatDate(s.summary.savedAt, text, sizeof text);

@@ -103,6 +103,8 @@ std::string KeyBindings::problemWith(int action) const {
   if (!validAction(action)) return {};
   const std::size_t i = static_cast<std::size_t>(action);
   const int key = keys[i];
+  // Escape, F11 and F12 belong to the program; naming the key says why it is refused.
+  if (key > 0 && key < 256 && !bindableKey(key)) return keyName(key) + " cannot be bound.";
   if (!bindableKey(key)) return std::string(kActionNames[action]) + " needs a key.";
   const int button = buttons[i];
   if (button != kNoButton && (button < 0 || button >= kButtons || button == kPadEscapeButton))

@@ -1,33 +1,32 @@
 #include "menu/items_file.h"
 
 #include "base/ascii_case.h"
-#include "host/game_file.h"
+#include "script/record_file_scan.h"
 
 ItemsFile::End ItemsFile::read(GameFile& file, Listener& listener, TokenLines* lines,
                                int* endLine) {
-  auto lineNow = [lines] { return lines ? lines->tokenLine : 0; };
-  auto ended = [&file](const Token& t) { return t.empty() && file.atEnd(); };
+  RecordFileScan scan(file, lines);
   auto finish = [endLine](End end, int line) {
     if (endLine) *endLine = line;
     return end;
   };
-  Token token = readToken(file, lines);
-  if (!equalsNoCase(token.view(), "!Brightquill")) {
-    listener.notBrightquill(token, lineNow());
-    return finish(End::NotBrightquill, lineNow());
+  if (!scan.header()) {
+    listener.notBrightquill(scan.token(), scan.line());
+    return finish(End::NotBrightquill, scan.line());
   }
   for (;;) {
-    token = readToken(file, lines);
-    if (ended(token)) return finish(End::BetweenRecords, lineNow());
-    if (equalsNoCase(token.view(), "END!")) return finish(End::EndMark, lineNow());
-    if (!equalsNoCase(token.view(), "Item")) continue;
-    const int recordLine = lineNow();
-    token = readToken(file, lines);
-    if (ended(token)) return finish(End::InName, recordLine);
-    listener.item(token, recordLine, lineNow());
+    switch (scan.nextRecord("Item")) {
+      case RecordFileScan::Next::FileEnded: return finish(End::BetweenRecords, scan.line());
+      case RecordFileScan::Next::EndMark: return finish(End::EndMark, scan.line());
+      case RecordFileScan::Next::Record: break;
+    }
+    const int recordLine = scan.line();
+    const Token& name = scan.next();
+    if (scan.ended()) return finish(End::InName, recordLine);
+    listener.item(name, recordLine, scan.line());
     do {
-      token = readToken(file, lines);
-    } while (!ended(token) && !equalsNoCase(token.view(), "end"));
-    if (ended(token)) return finish(End::InRecord, recordLine);
+      scan.next();
+    } while (!scan.ended() && !equalsNoCase(scan.token().view(), "end"));
+    if (scan.ended()) return finish(End::InRecord, recordLine);
   }
 }

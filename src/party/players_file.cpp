@@ -4,7 +4,7 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
-#include "host/game_file.h"
+#include "script/record_file_scan.h"
 
 namespace {
 
@@ -25,27 +25,26 @@ constexpr struct {
 
 PlayersFile::End PlayersFile::read(GameFile& file, Listener& listener, TokenLines* lines,
                                    int* endLine) {
-  auto lineNow = [lines] { return lines ? lines->tokenLine : 0; };
-  auto ended = [&file](const Token& t) { return t.empty() && file.atEnd(); };
+  RecordFileScan scan(file, lines);
   auto finish = [endLine](End end, int line) {
     if (endLine) *endLine = line;
     return end;
   };
-  Token token = readToken(file, lines);
-  if (!equalsNoCase(token.view(), "!Brightquill")) {
-    listener.notBrightquill(token, lineNow());
-    return finish(End::NotBrightquill, lineNow());
+  if (!scan.header()) {
+    listener.notBrightquill(scan.token(), scan.line());
+    return finish(End::NotBrightquill, scan.line());
   }
   for (;;) {
-    token = readToken(file, lines);
-    if (ended(token)) return finish(End::BetweenRecords, lineNow());
-    if (equalsNoCase(token.view(), "END!")) return finish(End::EndMark, lineNow());
-    if (!equalsNoCase(token.view(), "Player")) continue;
-    const int recordLine = lineNow();
+    switch (scan.nextRecord("Player")) {
+      case RecordFileScan::Next::FileEnded: return finish(End::BetweenRecords, scan.line());
+      case RecordFileScan::Next::EndMark: return finish(End::EndMark, scan.line());
+      case RecordFileScan::Next::Record: break;
+    }
+    const int recordLine = scan.line();
     listener.recordBegins(recordLine);
     for (;;) {
-      token = readToken(file, lines);
-      if (ended(token)) {
+      const Token& token = scan.next();
+      if (scan.ended()) {
         listener.recordEnds(false);
         return finish(End::InRecord, recordLine);
       }
@@ -53,11 +52,11 @@ PlayersFile::End PlayersFile::read(GameFile& file, Listener& listener, TokenLine
       const auto* known = std::begin(kKeys);
       while (known != std::end(kKeys) && !equalsNoCase(token.view(), known->word)) ++known;
       if (known == std::end(kKeys)) {
-        listener.unknownKey(token, lineNow());
+        listener.unknownKey(token, scan.line());
         continue;
       }
-      Token value = readToken(file, lines);
-      listener.field(known->key, value, lineNow());
+      const Token& value = scan.next();
+      listener.field(known->key, value, scan.line());
     }
     listener.recordEnds(true);
   }

@@ -17,6 +17,9 @@ constexpr int kScreenWidth = screen::kWidth;
 constexpr int kScreenHeight = screen::kHeight;
 // How far a window may move from its resting place at (16, 16) and stay inside its canvas.
 constexpr int kReach = 16;
+// The cells of the canvas that the window at its resting place shows: 1..20 and 1..15.
+constexpr int kShownColumns = kScreenWidth / 16;
+constexpr int kShownRows = kScreenHeight / 16;
 
 int clampReach(int value) { return std::clamp(value, -kReach, kReach); }
 
@@ -29,7 +32,9 @@ int clampedViewY(const WorldMap& map) { return std::clamp(map.viewY, 0, WorldMap
 
 MapView::MapView(Game& game) : game_(game) {}
 
-void MapView::composeView() {
+void MapView::composeView() { compose(nullptr); }
+
+void MapView::compose(Color16* shownTo) {
   WorldMap& map = game_.worldMap;
   if (map.autoScriptsEnabled) game_.eventTriggers.runAutomaticScripts();
   game_.personSet.updatePersons();
@@ -41,9 +46,10 @@ void MapView::composeView() {
   const int viewX = clampedViewX(map);
   const int viewY = clampedViewY(map);
   markPersonCells(viewX, viewY);
-  composeTiles(viewX, viewY, backdropOn);
+  composeTiles(viewX, viewY, backdropOn, shownTo);
   game_.personSet.drawPersons();
   composeForeground(viewX, viewY);
+  if (shownTo != nullptr) showPersonCells(shownTo);
 }
 
 void MapView::markPersonCells(int viewX, int viewY) {
@@ -83,7 +89,7 @@ void MapView::composeBackdrop() {
   if (++g.backdropTimer >= 5) g.backdropTimer = 0;
 }
 
-void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
+void MapView::composeTiles(int viewX, int viewY, bool backdropOn, Color16* shownTo) {
   const WorldMap& map = game_.worldMap;
   TileBank& tiles = game_.tileBank;
   Color16* canvas = game_.pixels.mapCanvas;
@@ -115,7 +121,11 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn) {
       // The object tile is drawn over it in the same writing of the cell, and so is the
       // foreground tile where no person comes between them.
       const int foreground = underPerson_[i][j] ? 0 : map.foregroundLayer[cell];
-      if (canvas != nullptr) tiles.drawCell(x, y, under, underWidth, object, foreground);
+      // A cell of the shown window goes to the picture in the same writing.
+      Color16* picture = nullptr;
+      if (shownTo != nullptr && i >= 1 && i <= kShownRows && j >= 1 && j <= kShownColumns)
+        picture = shownTo + (y - kReach) * kScreenWidth + (x - kReach);
+      if (canvas != nullptr) tiles.drawCell(x, y, under, underWidth, object, foreground, picture);
     }
   }
 }
@@ -128,6 +138,19 @@ void MapView::composeForeground(int viewX, int viewY) {
       if (!underPerson_[i][j]) continue;  // drawn with the cell's tiles
       const int foreground = map.foregroundLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
       if (foreground != 0) tiles.drawForegroundTile(16 * j, 16 * i, foreground);
+    }
+  }
+}
+
+void MapView::showPersonCells(Color16* shownTo) {
+  const Color16* canvas = game_.pixels.mapCanvas;
+  for (int i = 1; i <= kShownRows; ++i) {
+    for (int j = 1; j <= kShownColumns; ++j) {
+      if (!underPerson_[i][j]) continue;
+      const Color16* from = canvas + 16 * i * kCanvasWidth + 16 * j;
+      Color16* to = shownTo + (16 * i - kReach) * kScreenWidth + (16 * j - kReach);
+      for (int k = 0; k < 16; ++k, from += kCanvasWidth, to += kScreenWidth)
+        std::memcpy(to, from, 16 * sizeof(Color16));
     }
   }
 }
@@ -165,7 +188,15 @@ void MapView::finishFrame() {
 }
 
 void MapView::redrawMap() {
-  composeView();
-  showView(0, 0);
+  // The same picture as composeView and showView(0, 0), without reading the canvas back:
+  // the cells of the window go to the back buffer as they are composed, and the cells a
+  // person reached are copied there once the persons and their foreground are drawn.
+  Color16* backBuffer = game_.pixels.backBuffer;
+  if (game_.pixels.mapCanvas != nullptr && backBuffer != nullptr) {
+    compose(backBuffer);
+  } else {
+    composeView();
+    showView(0, 0);
+  }
   finishFrame();
 }

@@ -22,11 +22,16 @@ class MapView {
   void redrawMap();
 
  private:
+  // composeView; where `shownTo` is not null, the window at its resting place goes into
+  // it (the whole back buffer) as the cells are composed.
+  void compose(Color16* shownTo);
   void composeBackdrop();
   // Which of the view's cells a person's sprite will cover this frame: their foreground
   // tiles are drawn after the persons, the others' with the cells' tiles.
   void markPersonCells(int viewX, int viewY);
-  void composeTiles(int viewX, int viewY, bool backdropOn);
+  void composeTiles(int viewX, int viewY, bool backdropOn, Color16* shownTo);
+  // The shown cells a person reached, from the canvas into `shownTo`.
+  void showPersonCells(Color16* shownTo);
   void composeForeground(int viewX, int viewY);
 
   Game& game_;

@@ -156,13 +156,101 @@ inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
   }
 }
 
+#if defined(__GNUC__) || defined(__clang__)
+
+// The cell's rows are blended inside each clone below, never through a call.
+#define BRIGHTQUILL_ALWAYS_INLINE __attribute__((always_inline)) inline
+
+// Two rows of a cell as one vector: where the machine has 64-byte vectors, one step of
+// the blend does both.
+using Pair = std::uint16_t __attribute__((vector_size(64)));
+
+// A cell's 16 rows: the opaque picture under it (rows `underWidth` apart, 16 when they
+// follow each other) with `layers` (0, 1 or 2) pictures put over it, `over[0]` first.
+// Every row of a picture is blended: the rows outside a sprite's opaque ones are all 0
+// and keep what is under them, and a loop without a test per row is faster.
+template <int layers, bool packedUnder, bool shown>
+BRIGHTQUILL_ALWAYS_INLINE void blendCell(const Color16* const* over, const Color16* under,
+                                         int underWidth, Color16* to, Color16* alsoTo) {
+#pragma GCC unroll 8
+  for (int row = 0; row < kSpriteWidth; row += 2) {
+    Pair pixels;
+    if constexpr (packedUnder) {
+      std::memcpy(&pixels, under + row * kSpriteWidth, sizeof pixels);
+    } else {
+      Row upper, lower;
+      loadRow(upper, under + row * underWidth);
+      loadRow(lower, under + (row + 1) * underWidth);
+      pixels = __builtin_shufflevector(upper, lower, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                       14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                       29, 30, 31);
+    }
+    for (int layer = 0; layer < layers; ++layer) {
+      Pair mine;
+      std::memcpy(&mine, over[layer] + row * kSpriteWidth, sizeof mine);
+      pixels = mine | (pixels & reinterpret_cast<Pair>(mine == 0));
+    }
+    const Row upper = __builtin_shufflevector(pixels, pixels, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                              12, 13, 14, 15);
+    const Row lower = __builtin_shufflevector(pixels, pixels, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                              25, 26, 27, 28, 29, 30, 31);
+    storeRow(to + row * screen::kCanvasWidth, upper);
+    storeRow(to + (row + 1) * screen::kCanvasWidth, lower);
+    if constexpr (shown) {
+      storeRow(alsoTo + row * screen::kWidth, upper);
+      storeRow(alsoTo + (row + 1) * screen::kWidth, lower);
+    }
+  }
+}
+
+#else
+
+#define BRIGHTQUILL_ALWAYS_INLINE inline
+
+// A cell's 16 rows a row at a time, as described above.
+template <int layers, bool packedUnder, bool shown>
+inline void blendCell(const Color16* const* over, const Color16* under, int underWidth, Color16* to,
+                      Color16* alsoTo) {
+  for (int row = 0; row < kSpriteWidth; ++row) {
+    Row pixels;
+    loadRow(pixels, under + row * (packedUnder ? kSpriteWidth : underWidth));
+    for (int layer = 0; layer < layers; ++layer) {
+      Row mine;
+      loadRow(mine, over[layer] + row * kSpriteWidth);
+      putOver(pixels, mine);
+    }
+    storeRow(to + row * screen::kCanvasWidth, pixels);
+    if constexpr (shown) storeRow(alsoTo + row * screen::kWidth, pixels);
+  }
+}
+
+#endif
+
+template <int layers>
+BRIGHTQUILL_ALWAYS_INLINE void blendCell(const Color16* const* over, const Color16* under,
+                                         int underWidth, Color16* to, Color16* alsoTo) {
+  const bool packed = underWidth == kSpriteWidth;
+  if (alsoTo == nullptr) {
+    if (packed)
+      blendCell<layers, true, false>(over, under, underWidth, to, alsoTo);
+    else
+      blendCell<layers, false, false>(over, under, underWidth, to, alsoTo);
+  } else {
+    if (packed)
+      blendCell<layers, true, true>(over, under, underWidth, to, alsoTo);
+    else
+      blendCell<layers, false, true>(over, under, underWidth, to, alsoTo);
+  }
+}
+
 }  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-// A row is one vector where the machine has AVX2 (chosen as the program loads), two
-// where it has only the x86-64 baseline. (Clang 14 names the clones' dispatcher apart
-// from the function its callers call, so its builds, the fuzz targets', link without.)
-#define BRIGHTQUILL_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+// A row is one vector where the machine has AVX2, and a cell's two rows one where it has
+// AVX-512 (chosen as the program loads); plain x86-64 takes two or four. (Clang 14 names the
+// clones' dispatcher apart from the function its callers call, so its builds, the fuzz targets',
+// link without.)
+#define BRIGHTQUILL_ROW_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define BRIGHTQUILL_ROW_CLONES
 #endif
@@ -178,15 +266,16 @@ BRIGHTQUILL_ROW_CLONES void drawPackedOnBackBuffer(const PackedSprite& sprite, C
 
 BRIGHTQUILL_ROW_CLONES void drawOver(const PackedSprite* lower, const PackedSprite* upper,
                                      const Color16* under, int underWidth, Color16* target, int x,
-                                     int y) {
-  const Rows first(lower);
-  const Rows second(upper);
+                                     int y, Color16* alsoTo) {
+  const Color16* over[2];
+  int layers = 0;
+  for (const PackedSprite* sprite : {lower, upper}) {
+    if (sprite != nullptr && !sprite->picture.empty()) over[layers++] = sprite->picture.data();
+  }
   Color16* to = target + y * screen::kCanvasWidth + x;
-  for (int row = 0; row < kSpriteWidth; ++row, under += underWidth, to += screen::kCanvasWidth) {
-    Row pixels;
-    loadRow(pixels, under);
-    if (first.has(row)) first.putRowOver(pixels, row);
-    if (second.has(row)) second.putRowOver(pixels, row);
-    storeRow(to, pixels);
+  switch (layers) {
+    case 0: blendCell<0>(over, under, underWidth, to, alsoTo); break;
+    case 1: blendCell<1>(over, under, underWidth, to, alsoTo); break;
+    default: blendCell<2>(over, under, underWidth, to, alsoTo); break;
   }
 }

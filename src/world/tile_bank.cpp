@@ -59,12 +59,12 @@ void TileBank::drawObjectTile(int x, int y, int tile) {
 }
 
 void TileBank::drawCell(int x, int y, const Color16* under, int underWidth, int object,
-                        int foreground) {
+                        int foreground, Color16* alsoTo) {
   auto sprite = [](PackedSprite(&set)[kSetTiles], int tile) {
     return tile != 0 && static_cast<unsigned>(tile) < kSetTiles ? &set[tile] : nullptr;
   };
   drawOver(sprite(objectTiles, object), sprite(foregroundTiles, foreground), under, underWidth,
-           pixels_.mapCanvas, x, y);
+           pixels_.mapCanvas, x, y, alsoTo);
 }
 
 void TileBank::drawForegroundTile(int x, int y, int tile) {

@@ -35,8 +35,10 @@ class TileBank {
   void drawObjectTile(int x, int y, int tile);
   // A cell's lowest opaque layer (16x16 pixels, rows `underWidth` apart: a background or
   // animated tile, or the backdrop's window) with object tile `object` and foreground tile
-  // `foreground` over it (0 for none), each pixel written once.
-  void drawCell(int x, int y, const Color16* under, int underWidth, int object, int foreground);
+  // `foreground` over it (0 for none), each pixel written once; where `alsoTo` is not
+  // null, the same cell into it too (a 320-pixel target such as the back buffer).
+  void drawCell(int x, int y, const Color16* under, int underWidth, int object, int foreground,
+                Color16* alsoTo = nullptr);
   void drawForegroundTile(int x, int y, int tile);
   // Into the 320-pixel back buffer.
   void drawForegroundOverlay(int x, int y, int tile);

@@ -731,6 +731,18 @@ TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
         describedComposition(g, before, backdropTile, offsetX, offsetY);
     const std::vector<Color16> got(canvas, canvas + 352 * 272);
     ASSERT_EQ(got, expected);
+
+    // A whole redraw puts the cells into the picture as it composes them: the picture is
+    // the window copied out of the canvas afterwards, the leader and overlays on top, and
+    // nothing of what the back buffer held before.
+    map.presentAfterDraw = 0;
+    Color16* back = g.pixels.backBuffer;
+    for (int k = 0; k < 320 * 240; ++k) back[k] = static_cast<Color16>(next(65536));
+    g.mapView.redrawMap();
+    const std::vector<Color16> redrawn(back, back + 320 * 240);
+    g.mapView.showView(0, 0);
+    g.mapView.finishFrame();
+    ASSERT_EQ(redrawn, std::vector<Color16>(back, back + 320 * 240));
   }
 }
 

@@ -1,8 +1,9 @@
-// One idle pass of the map view (composeView, showView, finishFrame, nothing presented)
-// on a busy map, and the whole idle frame as played (with the automatic pass and the
-// present copy), each beside the least work it needs: the bytes that reach the picture,
-// copied in cache. Then the growth curve: whole frames with 0, 30 and 99 persons in
-// view, with and without their automatic scripts.
+// One idle pass of the map view (redrawMap: the view composed with its window written
+// into the picture as it goes, then finishFrame, nothing presented) on a busy map, and
+// the whole idle frame as played (with the automatic pass and the present copy), each
+// beside the least work it needs: the bytes that reach the picture, copied in cache.
+// Then the growth curve: whole frames with 0, 30 and 99 persons in view, with and
+// without their automatic scripts.
 
 #include <benchmark/benchmark.h>
 

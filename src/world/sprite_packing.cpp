@@ -256,7 +256,11 @@ BRIGHTQUILL_ALWAYS_INLINE void blendCell(const Color16* const* over, const Color
 #endif
 
 BRIGHTQUILL_ROW_CLONES void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y) {
-  blendPicture(sprite, target + y * screen::kCanvasWidth + x, screen::kCanvasWidth);
+  // Over what the canvas holds there: the cell blend with the target itself under it.
+  if (sprite.picture.empty()) return;
+  const Color16* over[1] = {sprite.picture.data()};
+  Color16* to = target + y * screen::kCanvasWidth + x;
+  blendCell<1, false, false>(over, to, screen::kCanvasWidth, to, nullptr);
 }
 
 BRIGHTQUILL_ROW_CLONES void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer,

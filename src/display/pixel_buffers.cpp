@@ -1,16 +1,13 @@
 #include "display/pixel_buffers.h"
 
-#include <new>
+#include <algorithm>
 
-namespace {
-
-std::unique_ptr<Color16[]> allocatePixels(int count, bool cleared) {
-  Color16* pixels =
-      cleared ? new (std::nothrow) Color16[count]() : new (std::nothrow) Color16[count];
-  return std::unique_ptr<Color16[]>(pixels);
+PixelBuffers::Storage PixelBuffers::allocatePixels(int count, bool cleared) {
+  auto* pixels = static_cast<Color16*>(::operator new[](
+      static_cast<std::size_t>(count) * sizeof(Color16), kAlignment, std::nothrow));
+  if (pixels != nullptr && cleared) std::fill(pixels, pixels + count, Color16{0});
+  return Storage(pixels);
 }
-
-}  // namespace
 
 bool PixelBuffers::allocate() {
   backStorage_ = allocatePixels(kBackBufferPixels, true);

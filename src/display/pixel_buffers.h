@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include "base/color16.h"
 
@@ -22,5 +23,14 @@ class PixelBuffers {
   Color16* loadScratch = nullptr;
 
  private:
-  std::unique_ptr<Color16[]> backStorage_, mapStorage_, backdropStorage_, scratchStorage_;
+  // Each buffer starts on a cache line, so that a cell's 32-byte rows (at offsets that
+  // are multiples of 32) never straddle two lines.
+  static constexpr std::align_val_t kAlignment{64};
+  struct Release {
+    void operator()(Color16* pixels) const { ::operator delete[](pixels, kAlignment); }
+  };
+  using Storage = std::unique_ptr<Color16[], Release>;
+  static Storage allocatePixels(int count, bool cleared);
+
+  Storage backStorage_, mapStorage_, backdropStorage_, scratchStorage_;
 };

@@ -1,6 +1,6 @@
 // The bench program: Google Benchmark's own run and output, then a table of every figure
 // beside its floor, each the median of the repetitions of this same run.
-//   build/bench/bench                          all of it, five repetitions
+//   build/bench/bench                          all of it, five repetitions, interleaved
 //   build/bench/bench --benchmark_filter=Idle  some of it (pairs whose halves ran)
 
 #include <benchmark/benchmark.h>
@@ -75,13 +75,21 @@ std::string shownTime(double nanos) {
 
 int main(int argc, char** argv) {
   // Five repetitions unless the command line says otherwise: the table quotes medians.
+  // The repetitions of all benchmarks run interleaved in a random order unless told
+  // otherwise, so that a figure and its floor meet the same load on a shared machine
+  // (run one after the other, a busy minute can fall on one of them only).
   std::vector<char*> args(argv, argv + argc);
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) repetitionsGiven = true;
-  }
+  auto given = [&](const char* option) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strncmp(argv[i], option, std::strlen(option)) == 0) return true;
+    }
+    return false;
+  };
   static char defaultRepetitions[] = "--benchmark_repetitions=5";
-  if (!repetitionsGiven) args.insert(args.begin() + 1, defaultRepetitions);
+  static char defaultInterleaving[] = "--benchmark_enable_random_interleaving=true";
+  if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, defaultRepetitions);
+  if (!given("--benchmark_enable_random_interleaving"))
+    args.insert(args.begin() + 1, defaultInterleaving);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -22,23 +22,20 @@ namespace {
 const char* const kScript =
     "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\n\nFlagNeeded NONE\n  MoveRandomly\nend\n";
 
-// A map per number of persons, its script files written (or removed) as asked.
+// A map per number of persons and per choice of files, its script files written (or
+// removed) once: benchmarks run interleaved, so one map switched back and forth would wait
+// for its files to settle again at every switch.
 benchmap::BusyMap& scriptMap(int persons, bool withFiles) {
-  struct Held {
-    benchmap::BusyMap* map;
-    int written;
-  };
-  static auto* maps = new std::map<int, Held>;
-  Held& held = (*maps)[persons];
-  if (held.map == nullptr) held = {new benchmap::BusyMap(true, persons), -1};
-  if (held.written != static_cast<int>(withFiles)) {
-    held.written = static_cast<int>(withFiles);
-    held.map->writeAutomaticScripts(withFiles);
+  static auto* maps = new std::map<std::pair<int, bool>, benchmap::BusyMap*>;
+  benchmap::BusyMap*& map = (*maps)[{persons, withFiles}];
+  if (map == nullptr) {
+    map = new benchmap::BusyMap(true, persons);
+    map->writeAutomaticScripts(withFiles);
     // A game's folders were written long before it runs: where folders are checked by
     // their times, a listing or a file is trusted once it is two seconds old.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
-  return *held.map;
+  return *map;
 }
 
 void automaticPass(benchmark::State& state, bool withFiles) {

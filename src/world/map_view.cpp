@@ -6,6 +6,7 @@
 #include "base/copy_row.h"
 #include "base/screen_geometry.h"
 #include "frame/game.h"
+#include "world/sprite_packing.h"
 
 namespace {
 
@@ -102,7 +103,6 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn, Color16* shown
       const int y = 16 * i;
       const int background = map.backgroundLayer[cell];
       const int animated = map.animatedLayer[cell];
-      const int object = map.objectLayer[cell];
       // The lowest layer that covers the cell whole: an animated tile hides what lies
       // under it, and the backdrop shows where background tile 0 lets it (a background
       // number outside the set is drawn as tile 0).
@@ -120,12 +120,14 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn, Color16* shown
       }
       // The object tile is drawn over it in the same writing of the cell, and so is the
       // foreground tile where no person comes between them.
-      const int foreground = underPerson_[i][j] ? 0 : map.foregroundLayer[cell];
+      const PackedSprite* object = tiles.objectSprite(map.objectLayer[cell]);
+      const PackedSprite* foreground =
+          underPerson_[i][j] ? nullptr : tiles.foregroundSprite(map.foregroundLayer[cell]);
       // A cell of the shown window goes to the picture in the same writing.
       Color16* picture = nullptr;
       if (shownTo != nullptr && i >= 1 && i <= kShownRows && j >= 1 && j <= kShownColumns)
         picture = shownTo + (y - kReach) * kScreenWidth + (x - kReach);
-      if (canvas != nullptr) tiles.drawCell(x, y, under, underWidth, object, foreground, picture);
+      if (canvas != nullptr) drawOver(object, foreground, under, underWidth, canvas, x, y, picture);
     }
   }
 }

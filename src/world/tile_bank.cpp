@@ -58,15 +58,6 @@ void TileBank::drawObjectTile(int x, int y, int tile) {
   drawPacked(objectTiles[tile], pixels_.mapCanvas, x, y);
 }
 
-void TileBank::drawCell(int x, int y, const Color16* under, int underWidth, int object,
-                        int foreground, Color16* alsoTo) {
-  auto sprite = [](PackedSprite(&set)[kSetTiles], int tile) {
-    return tile != 0 && static_cast<unsigned>(tile) < kSetTiles ? &set[tile] : nullptr;
-  };
-  drawOver(sprite(objectTiles, object), sprite(foregroundTiles, foreground), under, underWidth,
-           pixels_.mapCanvas, x, y, alsoTo);
-}
-
 void TileBank::drawForegroundTile(int x, int y, int tile) {
   if (static_cast<unsigned>(tile) >= kSetTiles) return;
   drawPacked(foregroundTiles[tile], pixels_.mapCanvas, x, y);

@@ -33,12 +33,10 @@ class TileBank {
   void drawBackgroundTile(int x, int y, int tile);
   void drawAnimatedTile(int x, int y, int tile);
   void drawObjectTile(int x, int y, int tile);
-  // A cell's lowest opaque layer (16x16 pixels, rows `underWidth` apart: a background or
-  // animated tile, or the backdrop's window) with object tile `object` and foreground tile
-  // `foreground` over it (0 for none), each pixel written once; where `alsoTo` is not
-  // null, the same cell into it too (a 320-pixel target such as the back buffer).
-  void drawCell(int x, int y, const Color16* under, int underWidth, int object, int foreground,
-                Color16* alsoTo = nullptr);
+  // The sprite of object or foreground tile `tile`, null for tile 0 and for a number
+  // outside the set (neither draws anything).
+  const PackedSprite* objectSprite(int tile) const { return inSet(objectTiles, tile); }
+  const PackedSprite* foregroundSprite(int tile) const { return inSet(foregroundTiles, tile); }
   void drawForegroundTile(int x, int y, int tile);
   // Into the 320-pixel back buffer.
   void drawForegroundOverlay(int x, int y, int tile);
@@ -71,6 +69,9 @@ class TileBank {
   std::uint8_t objectBlocks[kSetTiles] = {};
 
  private:
+  static const PackedSprite* inSet(const PackedSprite (&set)[kSetTiles], int tile) {
+    return tile != 0 && static_cast<unsigned>(tile) < kSetTiles ? &set[tile] : nullptr;
+  }
   static bool blocks(const std::uint8_t (&table)[kSetTiles], int tile) {
     return static_cast<unsigned>(tile) < kSetTiles && table[tile] != 0;
   }

@@ -19,8 +19,8 @@
 // the pixels the runs would copy, on either target width, without a branch per run.
 struct PackedSprite {
   // The 16x16 picture, held in the sprite itself so that a set's pictures lie together,
-  // each row on a 32-byte boundary (a row is one vector and never straddles two cache
-  // lines); empty for a sprite without opaque pixels.
+  // on a cache line boundary (the picture is eight whole lines, and a row, one vector,
+  // never straddles two); empty, and all 0, for a sprite without opaque pixels.
   class Picture {
    public:
     bool empty() const { return !held_; }
@@ -30,10 +30,13 @@ struct PackedSprite {
       for (int i = 0; i < 256; ++i) pixels_[i] = pixels[i];
       held_ = true;
     }
-    void clear() { held_ = false; }
+    void clear() {
+      for (Color16& pixel : pixels_) pixel = 0;
+      held_ = false;
+    }
 
    private:
-    alignas(32) Color16 pixels_[256] = {};
+    alignas(64) Color16 pixels_[256] = {};
     bool held_ = false;
   };
 

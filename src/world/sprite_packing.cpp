@@ -274,7 +274,9 @@ BRIGHTQUILL_ROW_CLONES void drawOver(const PackedSprite* lower, const PackedSpri
   const Color16* over[2];
   int layers = 0;
   for (const PackedSprite* sprite : {lower, upper}) {
-    if (sprite != nullptr && !sprite->picture.empty()) over[layers++] = sprite->picture.data();
+    // An empty sprite's picture is all 0 and blending it changes nothing: not asking
+    // spares a read of the sprite apart from its picture.
+    if (sprite != nullptr) over[layers++] = sprite->picture.data();
   }
   Color16* to = target + y * screen::kCanvasWidth + x;
   switch (layers) {

@@ -84,6 +84,10 @@ void Host::deliverDue() {
       case ReplayEvent::Kind::Release:
         if (!offerCapture(Captured::Kind::Key, event.key, false)) deliverKey(event.key, false);
         break;
+      case ReplayEvent::Kind::Button:
+        // Only a binding takes it: with none waiting, it does nothing.
+        offerCapture(Captured::Kind::Button, event.key, true);
+        break;
       case ReplayEvent::Kind::Capture: writeCapture(event.file); break;
       case ReplayEvent::Kind::End: throw ProgramExit{0};
     }
@@ -278,6 +282,8 @@ bool Host::offerCapture(Captured::Kind kind, int code, bool down) {
     if (kind == Captured::Kind::Key) {
       keyDelivered(code, true);
       keyDelivered(code, false);
+    } else {
+      buttonCaptured(code);
     }
   }
   return down;

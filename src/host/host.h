@@ -162,6 +162,8 @@ class Host {
   virtual void clockPassed() {}
   // Told of every key that reached the game, from the device or from a replay.
   virtual void keyDelivered(int /*key*/, bool /*down*/) {}
+  // A gamepad button a binding took (a recording keeps it as a "button" line).
+  virtual void buttonCaptured(int /*button*/) {}
 
   // The store of a folder of the player's files (a browser keeps them elsewhere).
   virtual std::unique_ptr<PlayerStore> openPlayerStore(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/ascii_case.h"
+#include "host/key_bindings.h"
 
 namespace {
 
@@ -153,6 +154,16 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
         event.timeMs = time + 50;
         replay.events.push_back(event);
       }
+    } else if (action == "button") {
+      std::int64_t button = -1;
+      if (!parseNumber(argument, button) || button < 0 || button >= KeyBindings::kButtons) {
+        error = {lineNumber, "unknown button '" + std::string(argument) + "' (0.." +
+                                 std::to_string(KeyBindings::kButtons - 1) + ")"};
+        return false;
+      }
+      event.kind = ReplayEvent::Kind::Button;
+      event.key = static_cast<int>(button);
+      replay.events.push_back(event);
     } else if (action == "capture") {
       if (argument.empty()) {
         error = {lineNumber, "capture needs a file name"};

@@ -8,10 +8,13 @@
 
 // One line of a replay file, as the host delivers it.
 struct ReplayEvent {
-  enum class Kind { Press, Release, Capture, End };
+  // Button: a gamepad button pressed while the game waits for one to bind (Config's
+  // "New key"); pad buttons at any other time reach the game, and a recording, as the
+  // keys they are bound to.
+  enum class Kind { Press, Release, Button, Capture, End };
   std::int64_t timeMs = 0;
   Kind kind = Kind::Press;
-  int key = 0;       // Press, Release
+  int key = 0;       // Press, Release; the button's number for Button
   std::string file;  // Capture
 };
 

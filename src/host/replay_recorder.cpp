@@ -28,6 +28,12 @@ void ReplayRecorder::key(std::int64_t ms, int key, bool down) {
   writeLine(std::to_string(ms) + (down ? " press " : " release ") + replayKeyName(key));
 }
 
+void ReplayRecorder::button(std::int64_t ms, int button) {
+  if (file_ == nullptr || button < 0) return;
+  start(std::nullopt, std::nullopt);
+  writeLine(std::to_string(ms) + " button " + std::to_string(button));
+}
+
 void ReplayRecorder::end(std::int64_t ms) {
   if (file_ == nullptr) return;
   start(std::nullopt, std::nullopt);

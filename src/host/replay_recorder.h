@@ -8,7 +8,8 @@
 #include <string>
 
 // Writes what reached the game's keyboard as a replay file: "#! seed N" and "#! mode M"
-// first, then "<ms> press K" / "<ms> release K" on the game clock. Every line is flushed
+// first, then "<ms> press K" / "<ms> release K" on the game clock (and "<ms> button N" for
+// a gamepad button that a binding took). Every line is flushed
 // at once, so a crash or a closed window still leaves a file that replays up to there.
 class ReplayRecorder {
  public:
@@ -26,6 +27,8 @@ class ReplayRecorder {
   // A key as the game now sees it; only a change of state makes a line, so the
   // keyboard's auto-repeat adds nothing.
   void key(std::int64_t ms, int key, bool down);
+  // A gamepad button that a binding took: "<ms> button N".
+  void button(std::int64_t ms, int button);
   // The run ended here (the window was closed).
   void end(std::int64_t ms);
   void close();

@@ -661,6 +661,40 @@ TEST_F(OffscreenHost, ACapturedKeyOrButtonGoesToTheBindingAndNotToTheGame) {
   EXPECT_TRUE(keyboard->isKeyDown(16)) << "after the capture, keys reach the game again";
 }
 
+TEST_F(OffscreenHost, AButtonTakenByACaptureIsRecordedAndItsReplayBindsTheSameButton) {
+  host->setCapturing(true);
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERBUTTONDOWN;
+  event.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  SDL_PushEvent(&event);
+  host->waitRetrace();
+  ASSERT_EQ(host->takeCaptured().kind, Host::Captured::Kind::Button);
+  host->setCapturing(false);
+  const std::string text = recording();
+  EXPECT_NE(text.find(" button 3\n"), std::string::npos) << text;
+
+  // Replayed on the headless host, a binding waiting there takes button 3; a button line
+  // that comes while none waits does nothing, and is not kept for a later one.
+  Replay replay;
+  ReplayError error;
+  ASSERT_TRUE(parseReplay(text, replay, error)) << error.message;
+  TempGameFolder other;
+  TestGame test(other.root());
+  test.host->queueReplay(replay);
+  test.host->setCapturing(true);
+  while (test.host->gameClockMs() < 200) test.host->idle();
+  const Host::Captured replayed = test.host->takeCaptured();
+  EXPECT_EQ(replayed.kind, Host::Captured::Kind::Button);
+  EXPECT_EQ(replayed.code, 3);
+  test.host->setCapturing(false);
+  ASSERT_TRUE(parseReplay("300 button 1\n", replay, error));
+  test.host->queueReplay(replay);
+  while (test.host->gameClockMs() < 400) test.host->idle();
+  test.host->setCapturing(true);
+  while (test.host->gameClockMs() < 500) test.host->idle();
+  EXPECT_EQ(test.host->takeCaptured().kind, Host::Captured::Kind::None);
+}
+
 TEST_F(OffscreenHost, AKeyTakenByACaptureIsLetGoInTheRecordingSoItsNextPressReplays) {
   // Escape cancels a rebinding, then leaves the game from the map: a replay of the
   // recording must see that second press, or it never ends.

@@ -15,6 +15,7 @@ TEST(Replay, ParsesTimesActionsAndKeys) {
       "+0 tap kp8\n"
       "2000 tap 57\n"
       "2010 capture shots/one.png\n"
+      "+0 button 2\n"
       "+5 end\n";
   ASSERT_TRUE(parseReplay(text, replay, error)) << error.line << ": " << error.message;
   EXPECT_EQ(replay.seed, 42u);
@@ -28,7 +29,8 @@ TEST(Replay, ParsesTimesActionsAndKeys) {
       {1500, ReplayEvent::Kind::Press, 205},  {1750, ReplayEvent::Kind::Release, 205},
       {1750, ReplayEvent::Kind::Press, 72},   {1800, ReplayEvent::Kind::Release, 72},
       {2000, ReplayEvent::Kind::Press, 57},   {2050, ReplayEvent::Kind::Release, 57},
-      {2010, ReplayEvent::Kind::Capture, 0},  {2015, ReplayEvent::Kind::End, 0},
+      {2010, ReplayEvent::Kind::Capture, 0},  {2010, ReplayEvent::Kind::Button, 2},
+      {2015, ReplayEvent::Kind::End, 0},
   };
   ASSERT_EQ(replay.events.size(), std::size(expected));
   for (std::size_t i = 0; i < replay.events.size(); ++i) {
@@ -74,6 +76,10 @@ TEST(Replay, ReportsTheLineOfEachFault) {
       {"100 press hyper\n", 1, "unknown key 'hyper'"},
       {"100 capture\n", 1, "capture needs a file name"},
       {"100 end now\n", 1, "end takes no argument"},
+      {"100 button\n", 1, "unknown button '' (0..14)"},
+      {"100 button 15\n", 1, "unknown button '15' (0..14)"},
+      {"100 button -1\n", 1, "unknown button '-1' (0..14)"},
+      {"100 button x\n", 1, "unknown button 'x' (0..14)"},
       {"-5 press a\n", 1, "bad time '-5'"},
       {"# c\n100\n", 2, "missing action"},
       {"9223372036854775807 tap a\n", 1,

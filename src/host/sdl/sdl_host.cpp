@@ -485,6 +485,8 @@ void SdlHost::paceTo(std::int64_t micros) {
 
 void SdlHost::keyDelivered(int key, bool down) { recorder_.key(gameClockMs(), key, down); }
 
+void SdlHost::buttonCaptured(int button) { recorder_.button(gameClockMs(), button); }
+
 void SdlHost::pumpEvents() {
   // A replay delivers an event at the first wait whose millisecond is at or past its
   // stamp. Two waits can share a millisecond (an idle at 16.0 ms, the retrace at 16.667);

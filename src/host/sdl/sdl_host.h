@@ -55,6 +55,7 @@ class SdlHost : public Host {
   void pumpEvents() override;
   void screenReady() override;
   void keyDelivered(int key, bool down) override;
+  void buttonCaptured(int button) override;
   void settingsChanged() override;
 
  private:

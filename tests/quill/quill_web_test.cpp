@@ -83,6 +83,8 @@ TEST_F(QuillWeb, WritesThePageTheProgramAndEveryGameFileInNameOrder) {
   game_.write("scripts/start.bqs", "#Start\r\nend\r\n");
   game_.write("scripts/Town/p01.bqs", "x");
   game_.write("data/title.raw", std::string("\xff\x00\x80", 3));
+  // What quill build made, as it keeps it: the tool's record, not a file of the game.
+  game_.write(".quill-build", "data/title.raw\nmaps/town.map\n");
   fs::create_symlink(game_.root() / "scripts/start.bqs", game_.root() / "scripts/linked.bqs");
 
   QuillRun run = runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()});

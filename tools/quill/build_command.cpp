@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files the last build made, one a line, relative to the game folder.
-constexpr char kManifest[] = ".quill-build";
-
 constexpr char kHelp[] =
     "usage: quill build SRC -o GAME [--all]\n"
     "\n"
@@ -163,7 +160,7 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
 void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostream& out) {
   // Only what an earlier build made and this one did not: the game folder may hold files
   // of the game maker's own, which are never touched.
-  const fs::path manifest = game / kManifest;
+  const fs::path manifest = game / BuildCommand::kManifest;
   std::set<std::string> made;
   for (const fs::path& file : made_) made.insert(file.lexically_relative(game).generic_string());
   std::ifstream previous(manifest);
@@ -180,7 +177,7 @@ void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostrea
     }
   }
   previous.close();
-  const fs::path next = game / (std::string(kManifest) + ".new");
+  const fs::path next = game / (std::string(BuildCommand::kManifest) + ".new");
   {
     std::ofstream list(next, std::ios::binary | std::ios::trunc);
     for (const std::string& file : made) list << file << "\n";

@@ -13,6 +13,10 @@
 // taken away.
 class BuildCommand {
  public:
+  // The files the last build made, one a line, relative to the game folder (the tool's
+  // own record, not a file of the game).
+  static constexpr char kManifest[] = ".quill-build";
+
   int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "build_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,6 +61,9 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
       it.disable_recursion_pending();
       continue;
     }
+    const std::string name = relative.generic_string();
+    if (name == BuildCommand::kManifest || name == std::string(BuildCommand::kManifest) + ".new")
+      continue;
     if (it->is_regular_file(ec)) files.push_back(relative);
   }
   if (ec) {

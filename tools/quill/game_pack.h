@@ -20,8 +20,9 @@ class GamePack {
   };
 
   // Reads the folder, but not `leaveOut` inside it (the page's own folder, when it is
-  // written there: packing it would grow every pack by the last). On a fault, returns
-  // false with a message.
+  // written there: packing it would grow every pack by the last), nor the record that
+  // quill build keeps in it (the tool's, not the game's). On a fault, returns false with
+  // a message.
   bool read(const std::filesystem::path& folder, std::string& error,
             const std::filesystem::path& leaveOut = {});
   // Writes the pack, gzipped.

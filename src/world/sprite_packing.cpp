@@ -188,7 +188,7 @@ BRIGHTQUILL_ALWAYS_INLINE void blendCell(const Color16* const* over, const Color
     for (int layer = 0; layer < layers; ++layer) {
       Pair mine;
       std::memcpy(&mine, over[layer] + row * kSpriteWidth, sizeof mine);
-      pixels = mine | (pixels & reinterpret_cast<Pair>(mine == 0));
+      pixels = mine == 0 ? pixels : mine;
     }
     const Row upper = __builtin_shufflevector(pixels, pixels, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
                                               12, 13, 14, 15);

@@ -1,7 +1,5 @@
 #include "host/game_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/posix/regular_file.h"
 
 GameFile::~GameFile() { close(); }
 
@@ -24,14 +23,9 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   ended_ = false;
   next_ = 0;
   line_ = tokenLine_ = 1;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
-  // Not blocking, so that a pipe under a game file's name is refused instead of waited on.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  const int fd = openRegularFile(path, info);
+  if (fd < 0) return false;
   fd_ = fd;
   data_ = buffer_;
   filled_ = 0;

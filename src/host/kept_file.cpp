@@ -1,11 +1,11 @@
 #include "host/kept_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "host/posix/regular_file.h"
 
 namespace {
 
@@ -18,13 +18,9 @@ std::int64_t nanos(const struct timespec& t) {
 bool KeptFile::read(const char* path, std::uint64_t news, std::int64_t now,
                     std::int64_t settleNanos) {
   bytes_.reset();
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  const int fd = openRegularFile(path, info);
+  if (fd < 0) return false;
   bool ok = true;
   if (static_cast<std::uint64_t>(info.st_size) <= kMaxBytes) {
     // One byte more than the size says, to see a file that grew since.

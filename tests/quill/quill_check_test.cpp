@@ -196,6 +196,13 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
       {"a starting item the items file does not list", "scripts/game.bqs",
        "!Brightquill\nGold 5\nItems Key Sword end\n", "scripts/game.bqs:3: warning: ",
        "the starting item \"Sword\" is not in the items file", {"\"Key\""}},
+      {"a default starting item the items file does not list, with no game file to name others",
+       "scripts/items.bqs",
+       "!Brightquill\nItem [Herbal Potion]\nend\nItem [Healing Potion]\nend\nItem Key\nend\nEND!\n",
+       "scripts/items.bqs: warning: ",
+       "the party starts with \"Chocolate Candybar\" (there is no scripts/game.bqs to name other items), "
+       "which the items file does not list",
+       {"\"Herbal Potion\" (", "\"Healing Potion\" ("}},
       {"a skipped block's argument that ends it", "scripts/town/p03.bqs",
        std::string(kTalk) + "  FlagNeeded Arrived\n    TextWindow end\n  end\nend\n", "scripts/town/p03.bqs:7: warning: ",
        "the argument \"end\" of TextWindow inside a block would end a block when the block is passed over"},

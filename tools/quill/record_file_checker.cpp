@@ -162,7 +162,20 @@ void RecordFileChecker::checkPlayers() {
 
 void RecordFileChecker::checkGameFile() {
   auto path = facts_.resolve(GameInfo::kGamePath);
-  if (!path) return;
+  if (!path) {
+    // Without the game's own file the party starts with the default items, which the
+    // items file must then list as any starting item.
+    if (!facts_.itemsKnown) return;
+    const std::string items = facts_.shown(facts_.root() / "scripts" / "items.bqs");
+    for (const std::string& item : GameInfo().items) {
+      if (facts_.knowsItem(item)) continue;
+      report_.warning(items, 0, "the party starts with \"" + item +
+                                    "\" (there is no scripts/game.bqs to name other items), "
+                                    "which the items file does not list: the item menu shows no "
+                                    "description for it, and CheckItem fails on it");
+    }
+    return;
+  }
   std::string shown = facts_.shown(*path);
   GameInfo info;
   std::vector<GameInfoProblem> problems;

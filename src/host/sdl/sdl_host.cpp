@@ -462,17 +462,23 @@ void SdlHost::paceTo(std::int64_t micros) {
   std::int64_t woke = 0;
   std::int64_t shown = -1;
   // A new frame is on the screen at the first retrace of this wait: its copy to the
-  // window starts as long before as copies have been taking.
+  // window starts as long before as copies have been taking, and as waits come back late.
   const std::int64_t boundary = boundaryAfter(from);
   if (d.swapPending && boundary <= micros) {
-    waitUntil(boundary - swapMicros_, false);
+    waitUntil(boundary - swapMicros_ - wakeMicros_, false);
     swap();
     shown = pacer_.nowMicros();
   }
   waitUntil(micros, false);
   woke = pacer_.nowMicros();
   if (retrace) {
-    if (pacer_.reanchorCount() == reanchors) pacer_.noteRetrace(micros);
+    if (pacer_.reanchorCount() == reanchors) {
+      pacer_.noteRetrace(micros);
+      // Smoothed, and never more than a millisecond: a wait that came back very late
+      // says more about that moment than about the next.
+      const std::int64_t late = std::clamp<std::int64_t>(woke - micros, 0, 1000);
+      wakeMicros_ += (late - wakeMicros_) / 8;
+    }
     frameLog_.retrace(micros, woke, shown >= 0 ? shown : woke, shown >= 0);
   } else if (micros - from <= 1000) {
     // A loop waiting for a key: rather than wake every millisecond, sleep on until input

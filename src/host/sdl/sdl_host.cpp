@@ -506,8 +506,15 @@ void SdlHost::pumpEvents() {
   const std::size_t held = d.heldCount;
   d.heldCount = 0;
   for (std::size_t i = 0; i < held; ++i) handleEvent(d.held[i]);
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  // A game clock catching up after a wait (a loop waiting for a key moves it 1 ms a pass)
+  // runs many passes within microseconds: the window system is asked at their retrace,
+  // not at each of them.
+  const std::int64_t real = pacer_.nowMicros();
+  if (real - lastPollMicros_ >= 1000 || FramePacer::onRetraceBoundary(clockMicros())) {
+    lastPollMicros_ = real;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  }
   if (d.redraw) redrawNow();
 }
 

@@ -89,10 +89,11 @@ class SdlHost : public Host {
   KeySources keys_{[this](int key, bool down) { deliverKey(key, down); }};
   SdlGamepads pads_;
   std::int64_t lastPumpMs_ = -1;
-  std::int64_t pacedMicros_ = 0;  // where the last wait took the clock
-  std::int64_t framesDrawn_ = 0;  // for the pacing report
-  std::int64_t swapMicros_ = 0;   // how long a copy to the window takes, smoothed
-  std::int64_t wakeMicros_ = 0;   // how late a retrace wait comes back, smoothed
+  std::int64_t lastPollMicros_ = -1'000'000;  // real time of the last look at SDL's queue
+  std::int64_t pacedMicros_ = 0;              // where the last wait took the clock
+  std::int64_t framesDrawn_ = 0;              // for the pacing report
+  std::int64_t swapMicros_ = 0;               // how long a copy to the window takes, smoothed
+  std::int64_t wakeMicros_ = 0;               // how late a retrace wait comes back, smoothed
   int scale_ = 1;
   bool scaleTold_ = false;
   // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace.

@@ -156,7 +156,9 @@ inline void blendPicture(const PackedSprite& sprite, Color16* at, int width) {
   }
 }
 
-#if defined(__GNUC__) || defined(__clang__)
+// Two rows a step where the compiler has vectors; the browser's build has no vector
+// instructions, where a pair of rows would be 32 lanes of scalar code: a row at a time.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
 
 // The cell's rows are blended inside each clone below, never through a call.
 #define BRIGHTQUILL_ALWAYS_INLINE __attribute__((always_inline)) inline
@@ -207,7 +209,7 @@ BRIGHTQUILL_ALWAYS_INLINE void blendCell(const Color16* const* over, const Color
 
 #define BRIGHTQUILL_ALWAYS_INLINE inline
 
-// A cell's 16 rows a row at a time, as described above.
+// A cell's 16 rows a row at a time, blended as described above.
 template <int layers, bool packedUnder, bool shown>
 inline void blendCell(const Color16* const* over, const Color16* under, int underWidth, Color16* to,
                       Color16* alsoTo) {

@@ -4,9 +4,13 @@
 // view (30 unless told) and a backdrop, over tile pictures whose packed tiles are half
 // transparent in runs, as drawn art is.
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "support/world_fixture.h"
 
@@ -31,6 +35,10 @@ inline void writeBenchImages(const TempGameFolder& folder) {
                  return c >= 3 && c < 13 ? static_cast<Color16>(5000 + n) : Color16{0};
                }));
 }
+
+// Each person's automatic script in the benchmarks: it walks the person at random.
+constexpr char kAutomaticScript[] =
+    "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\n\nFlagNeeded NONE\n  MoveRandomly\nend\n";
 
 constexpr int kPersonsInView = 30;
 // The most persons a map holds.
@@ -92,9 +100,7 @@ struct BusyMap {
       char name[40];
       std::snprintf(name, sizeof name, "scripts/busy/a%02d.bqs", p);
       if (present) {
-        w.folder.write(name,
-                       "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\n\n"
-                       "FlagNeeded NONE\n  MoveRandomly\nend\n");
+        w.folder.write(name, kAutomaticScript);
       } else {
         std::filesystem::remove(w.folder.root() / name);
       }
@@ -153,5 +159,21 @@ struct BusyMap {
   int persons;
   std::size_t pictureBytes = 0;
 };
+
+// A busy map with this many persons in view, each with an automatic script file or none,
+// made once for each choice and kept: benchmarks run interleaved, and one map switched back
+// and forth would wait for its files to settle again at every switch.
+inline BusyMap& mapWithScripts(int persons, bool scripts) {
+  static auto* maps = new std::map<std::pair<int, bool>, BusyMap*>;
+  BusyMap*& map = (*maps)[{persons, scripts}];
+  if (map == nullptr) {
+    map = new BusyMap(true, persons);
+    map->writeAutomaticScripts(scripts);
+    // A game's files were written long before it runs: where folders are checked by
+    // their times, a listing or a file is trusted once it is two seconds old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  }
+  return *map;
+}
 
 }  // namespace benchmap

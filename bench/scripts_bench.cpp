@@ -4,12 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_pairs.h"
@@ -19,28 +16,9 @@
 
 namespace {
 
-const char* const kScript =
-    "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\n\nFlagNeeded NONE\n  MoveRandomly\nend\n";
-
-// A map per number of persons and per choice of files, its script files written (or
-// removed) once: benchmarks run interleaved, so one map switched back and forth would wait
-// for its files to settle again at every switch.
-benchmap::BusyMap& scriptMap(int persons, bool withFiles) {
-  static auto* maps = new std::map<std::pair<int, bool>, benchmap::BusyMap*>;
-  benchmap::BusyMap*& map = (*maps)[{persons, withFiles}];
-  if (map == nullptr) {
-    map = new benchmap::BusyMap(true, persons);
-    map->writeAutomaticScripts(withFiles);
-    // A game's folders were written long before it runs: where folders are checked by
-    // their times, a listing or a file is trusted once it is two seconds old.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  }
-  return *map;
-}
-
 void automaticPass(benchmark::State& state, bool withFiles) {
   const int persons = static_cast<int>(state.range(0));
-  Game& g = *scriptMap(persons, withFiles).w.game;
+  Game& g = *benchmap::mapWithScripts(persons, withFiles).w.game;
   for (auto _ : state) {
     g.eventTriggers.runAutomaticScripts();
     benchmark::ClobberMemory();
@@ -57,9 +35,9 @@ BENCHMARK(BM_AutomaticPassNoFiles)->ArgName("persons")->Arg(30)->Arg(99);
 // their text already in memory.
 void BM_AutomaticPassFloor(benchmark::State& state) {
   const int persons = static_cast<int>(state.range(0));
-  benchmap::BusyMap& f = scriptMap(persons, true);
+  benchmap::BusyMap& f = benchmap::mapWithScripts(persons, true);
   Game& g = *f.w.game;
-  const auto text = std::make_shared<const std::string>(kScript);
+  const auto text = std::make_shared<const std::string>(benchmap::kAutomaticScript);
   struct Run {
     std::uint8_t person;
     ScriptPath path;

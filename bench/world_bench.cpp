@@ -7,10 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <map>
-#include <thread>
 #include <vector>
 
 #include "bench_pairs.h"
@@ -95,27 +92,12 @@ BENCH_COUNTER("idle pass, bytes that reach the picture", "BM_IdlePass", "picture
 
 // --- the growth curve --------------------------------------------------------------------
 
-// A map per number of persons and per choice of scripts, its files written once (the
-// benchmarks run interleaved: a map switched back and forth would wait at every switch).
-benchmap::BusyMap& crowd(int persons, bool scripts) {
-  static auto* maps = new std::map<std::pair<int, bool>, benchmap::BusyMap*>;
-  benchmap::BusyMap*& map = (*maps)[{persons, scripts}];
-  if (map == nullptr) {
-    map = new benchmap::BusyMap(true, persons);
-    map->writeAutomaticScripts(scripts);
-    // A game's files were written long before it runs: where folders are checked by
-    // their times, a listing or a file is trusted once it is two seconds old.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  }
-  return *map;
-}
-
 // Whole frames as played (automatic pass, pass, present) with this many persons in view,
 // each with an automatic script or none.
 void BM_Frame(benchmark::State& state) {
   const int persons = static_cast<int>(state.range(0));
   const bool scripts = state.range(1) != 0;
-  benchmap::BusyMap& f = crowd(persons, scripts);
+  benchmap::BusyMap& f = benchmap::mapWithScripts(persons, scripts);
   Game& g = *f.w.game;
   g.worldMap.autoScriptsEnabled = 1;
   g.worldMap.presentAfterDraw = 1;

@@ -161,6 +161,9 @@ void RecordFileChecker::checkPlayers() {
 }
 
 void RecordFileChecker::checkGameFile() {
+  // What a starting item the items file does not list does to the game.
+  constexpr char kUnlisted[] =
+      ": the item menu shows no description for it, and CheckItem fails on it";
   auto path = facts_.resolve(GameInfo::kGamePath);
   if (!path) {
     // Without the game's own file the party starts with the default items, which the
@@ -171,8 +174,8 @@ void RecordFileChecker::checkGameFile() {
       if (facts_.knowsItem(item)) continue;
       report_.warning(items, 0, "the party starts with \"" + item +
                                     "\" (there is no scripts/game.bqs to name other items), "
-                                    "which the items file does not list: the item menu shows no "
-                                    "description for it, and CheckItem fails on it");
+                                    "which the items file does not list" +
+                                    kUnlisted);
     }
     return;
   }
@@ -190,9 +193,8 @@ void RecordFileChecker::checkGameFile() {
   if (!facts_.itemsKnown) return;
   for (const std::string& item : info.items) {
     if (!facts_.knowsItem(item)) {
-      report_.warning(shown, info.itemsLine, "the starting item \"" + item +
-                                                 "\" is not in the items file: the item menu shows no "
-                                                 "description for it, and CheckItem fails on it");
+      report_.warning(shown, info.itemsLine,
+                      "the starting item \"" + item + "\" is not in the items file" + kUnlisted);
     }
   }
 }

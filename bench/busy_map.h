@@ -22,9 +22,8 @@ inline void writeBenchImages(const TempGameFolder& folder) {
   folder.write("data/tiles.raw", tileImage(60, [](int n, int c, int r) {
                  return static_cast<Color16>(1 + n + c + r);
                }));
-  folder.write("data/atiles.raw", tileImage(15, [](int n, int c, int) {
-                 return static_cast<Color16>(2000 + n + c);
-               }));
+  folder.write("data/atiles.raw",
+               tileImage(15, [](int n, int c, int) { return static_cast<Color16>(2000 + n + c); }));
   auto half = [](int n, int c, int r) {
     return (c + r + n) % 16 < 8 ? static_cast<Color16>(3000 + n + c) : Color16{0};
   };

@@ -101,7 +101,7 @@ void BM_ScatterFloor(benchmark::State& state) {
 BENCHMARK(BM_ScatterFloor);
 
 BENCH_PAIR("fadeOut, one step / a pass over 76,800 pixels", "BM_FadeStep", "BM_PixelPass");
-BENCH_PAIR("scatterIn, one gathering pass / its records' pixels written in order",
-           "BM_ScatterPass", "BM_ScatterFloor");
+BENCH_PAIR("scatterIn, one gathering pass / its records' pixels written in order", "BM_ScatterPass",
+           "BM_ScatterFloor");
 
 }  // namespace

@@ -70,7 +70,8 @@ void BM_HeadlessWalkthrough(benchmark::State& state) {
     gameSeconds += static_cast<double>(host.clockMicros()) / 1e6;
   }
   if (status != 0) state.SkipWithError("the walkthrough did not end normally");
-  state.counters["game_frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["game_frames_per_second"] =
+      benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["game_seconds_per_second"] =
       benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }

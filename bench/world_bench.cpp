@@ -86,8 +86,8 @@ BENCHMARK(BM_IdleFrameFloor);
 
 BENCH_PAIR("idle pass, busy map / its picture bytes copied in cache", "BM_IdlePass",
            "BM_IdlePassFloor");
-BENCH_PAIR("idle frame (automatic pass, present) / the same and the present copy",
-           "BM_IdleFrame", "BM_IdleFrameFloor");
+BENCH_PAIR("idle frame (automatic pass, present) / the same and the present copy", "BM_IdleFrame",
+           "BM_IdleFrameFloor");
 BENCH_COUNTER("idle pass, bytes that reach the picture", "BM_IdlePass", "picture_bytes");
 
 // --- the growth curve --------------------------------------------------------------------
@@ -120,11 +120,11 @@ BENCH_COUNTER("frames a second headless, no persons", "BM_Frame/persons:0/script
               "frames_per_second");
 BENCH_COUNTER("frames a second headless, 30 persons without scripts",
               "BM_Frame/persons:30/scripts:0", "frames_per_second");
-BENCH_COUNTER("frames a second headless, 30 persons with scripts",
-              "BM_Frame/persons:30/scripts:1", "frames_per_second");
+BENCH_COUNTER("frames a second headless, 30 persons with scripts", "BM_Frame/persons:30/scripts:1",
+              "frames_per_second");
 BENCH_COUNTER("frames a second headless, 99 persons without scripts",
               "BM_Frame/persons:99/scripts:0", "frames_per_second");
-BENCH_COUNTER("frames a second headless, 99 persons with scripts",
-              "BM_Frame/persons:99/scripts:1", "frames_per_second");
+BENCH_COUNTER("frames a second headless, 99 persons with scripts", "BM_Frame/persons:99/scripts:1",
+              "frames_per_second");
 
 }  // namespace

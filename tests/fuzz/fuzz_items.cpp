@@ -8,7 +8,6 @@
 #include "host/headless/headless_host.h"
 #include "host/program_exit.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeFuzzFile("scripts/items.bqs", data, size);
   Game& game = fuzzGame();

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const int fd = [] {
     // The start script of a map without a script name, which most inputs leave unnamed:
     // without it every warp would end in the message "Script failed!".
-    static const char kStart[] = "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\nend\n";
+    static const char kStart[] =
+        "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\nend\n";
     writeFuzzFile("scripts/.bqs", reinterpret_cast<const std::uint8_t*>(kStart), sizeof kStart - 1);
     writeFuzzFile("maps/f.map", nullptr, 0);
     return open((fuzzGameFolder() / "maps" / "f.map").c_str(), O_RDWR);
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t n = length;
     if (n > size - i) n = size - i;
     if (n > mapfile::kFileSize - offset) n = mapfile::kFileSize - offset;
-    if (n > 0 && pwrite(fd, data + i, n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n)) __builtin_trap();
+    if (n > 0 && pwrite(fd, data + i, n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n))
+      __builtin_trap();
     i += n;
   }
   if (ftruncate(fd, static_cast<off_t>(fileSize)) != 0) __builtin_trap();

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.size() >= 4) {
     const std::uint32_t crc =
         checksum32(std::span<const std::uint8_t>(bytes.data(), bytes.size() - 4));
-    for (int k = 0; k < 4; ++k) bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
     readSave(game, bytes);
   }
   return 0;

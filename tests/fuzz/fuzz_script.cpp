@@ -40,13 +40,25 @@ Game& resetGame() {
     // The persons' sprites stay as loaded; everything after them is state.
     auto* personState = reinterpret_cast<unsigned char*>(&persons.personFacing);
     std::vector<Region> list = {
-        whole(game.random),        whole(game.display),        whole(game.mapGlobals),
-        whole(game.partyGlobals),  whole(game.textPen),        whole(game.textWindow),
-        whole(game.flagList),      whole(game.scriptRunner),   whole(game.scriptCommands),
-        whole(game.worldMap),      whole(game.party),          whole(game.handCursor),
-        whole(game.inventory),     whole(game.walking),
-        {personState, static_cast<std::size_t>(reinterpret_cast<unsigned char*>(&persons + 1) - personState), {}}};
-    for (Region& r : list) r.kept.assign(static_cast<unsigned char*>(r.at), static_cast<unsigned char*>(r.at) + r.size);
+        whole(game.random),
+        whole(game.display),
+        whole(game.mapGlobals),
+        whole(game.partyGlobals),
+        whole(game.textPen),
+        whole(game.textWindow),
+        whole(game.flagList),
+        whole(game.scriptRunner),
+        whole(game.scriptCommands),
+        whole(game.worldMap),
+        whole(game.party),
+        whole(game.handCursor),
+        whole(game.inventory),
+        whole(game.walking),
+        {personState,
+         static_cast<std::size_t>(reinterpret_cast<unsigned char*>(&persons + 1) - personState),
+         {}}};
+    for (Region& r : list)
+      r.kept.assign(static_cast<unsigned char*>(r.at), static_cast<unsigned char*>(r.at) + r.size);
     return list;
   }();
   for (const Region& r : regions) std::memcpy(r.at, r.kept.data(), r.size);

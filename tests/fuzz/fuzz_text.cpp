@@ -10,7 +10,6 @@
 
 namespace {
 
-
 int signed16(const std::uint8_t* data, std::size_t size, std::size_t at) {
   if (at + 1 >= size) return 0;
   return static_cast<std::int16_t>(data[at] | (data[at + 1] << 8));

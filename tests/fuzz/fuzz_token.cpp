@@ -1,10 +1,10 @@
 // The token reader over any bytes: every token fits its buffer and the file always ends.
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "fuzz_support.h"
 #include "host/game_file.h"
 #include "host/headless/headless_host.h"
-#include "base/ascii_case.h"
 #include "script/token_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -74,15 +74,17 @@ TEST(ScriptManual, HasAnEntryForEveryCommandAndNoOther) {
 // the checker finds no unknown command, no missing argument and no block without its end.
 TEST(ScriptManual, EveryExampleReadsAsCommandsOfAScript) {
   const std::string text = manualText();
-  std::vector<std::string> examples = codeBlocks(between(text, "## Commands", "## The items and players files"));
+  std::vector<std::string> examples =
+      codeBlocks(between(text, "## Commands", "## The items and players files"));
   ASSERT_GT(examples.size(), 15u);
   // The example of a whole file, as it stands.
   const std::vector<std::string> whole = codeBlocks(between(text, "## A script file", "## Blocks"));
   ASSERT_EQ(whole.size(), 1u);
 
   TempGameFolder folder;
-  std::filesystem::copy(fixture("game"), folder.root(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      fixture("game"), folder.root(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const char kHead[] = "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\nFlagNeeded NONE\n";
   for (const std::string& example : examples) {
     SCOPED_TRACE(example);
@@ -90,7 +92,8 @@ TEST(ScriptManual, EveryExampleReadsAsCommandsOfAScript) {
                                              ? "!Brightquill\n" + example
                                              : kHead + example + "end\n");
     QuillRun run = runQuill({"check", folder.root().string()});
-    for (const char* fault : {"unknown command", "needs more arguments", "has no end", "HeaderList"}) {
+    for (const char* fault :
+         {"unknown command", "needs more arguments", "has no end", "HeaderList"}) {
       EXPECT_EQ(run.err.find(fault), std::string::npos) << run.err;
     }
   }

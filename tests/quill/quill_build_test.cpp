@@ -23,13 +23,19 @@ class SourceFolder {
     for (const KnownImage* image = knownImagesBegin(); image != knownImagesEnd(); ++image) {
       std::string stem(image->name);
       stem.resize(stem.size() - 4);
-      std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image->width * image->height * 3), 0x40);
-      EXPECT_TRUE(writePngRgb(path("images/" + stem + ".png").string(), image->width, image->height, rgb));
+      std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image->width * image->height * 3),
+                                    0x40);
+      EXPECT_TRUE(
+          writePngRgb(path("images/" + stem + ".png").string(), image->width, image->height, rgb));
     }
   }
   fs::path path(const std::string& relative) const { return sources_.root() / relative; }
-  fs::path game(const std::string& relative = "") const { return (output_.root() / "game" / relative).lexically_normal(); }
-  QuillRun build() const { return runQuill({"build", sources_.root().string(), "-o", game().string()}); }
+  fs::path game(const std::string& relative = "") const {
+    return (output_.root() / "game" / relative).lexically_normal();
+  }
+  QuillRun build() const {
+    return runQuill({"build", sources_.root().string(), "-o", game().string()});
+  }
   // Dates the sources two hours back and what the build made a little ahead (past quill
   // itself, which here is the test program), as if the build had come after every edit.
   void settle() const {
@@ -43,7 +49,8 @@ class SourceFolder {
   }
   // Marks a source as edited after the last build.
   void touch(const std::string& relative) const {
-    fs::last_write_time(path(relative), fs::file_time_type::clock::now() + std::chrono::minutes(10));
+    fs::last_write_time(path(relative),
+                        fs::file_time_type::clock::now() + std::chrono::minutes(10));
   }
 
  private:
@@ -64,8 +71,8 @@ TEST(QuillBuild, MakesAPlayableGameFolderAndChecksIt) {
   EXPECT_EQ(fs::file_size(src.game("data/hand.raw")), 16u * 16u * 3u);
   EXPECT_TRUE(fs::is_regular_file(src.game("scripts/town/p03.bqs")));
   // The same bytes as the single commands make.
-  QuillRun single = runQuill({"map", "build", src.path("maps/town.tmj").string(), "-o",
-                              src.path("single.map").string()});
+  QuillRun single = runQuill(
+      {"map", "build", src.path("maps/town.tmj").string(), "-o", src.path("single.map").string()});
   ASSERT_EQ(single.status, 0);
   EXPECT_EQ(readBytes(src.game("maps/town.map")), readBytes(src.path("single.map")));
 }
@@ -77,8 +84,9 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone
   QuillRun again = src.build();
   EXPECT_NE(again.out.find(": 0 file(s) made"), std::string::npos) << again.out;
 
-  writeText(src.path("scripts/town/p03.bqs"), "!Brightquill HeaderList FlagNeeded NONE end\n"
-                                             "FlagNeeded NONE TextWindow [Changed.] end\n");
+  writeText(src.path("scripts/town/p03.bqs"),
+            "!Brightquill HeaderList FlagNeeded NONE end\n"
+            "FlagNeeded NONE TextWindow [Changed.] end\n");
   src.touch("scripts/town/p03.bqs");
   fs::remove(src.path("scripts/town/012010.bqs"));
   // A file the game maker put into the game folder is theirs, not the build's.
@@ -86,7 +94,8 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone
   QuillRun edited = src.build();
   EXPECT_NE(edited.out.find(": 1 file(s) made"), std::string::npos) << edited.out;
   EXPECT_NE(edited.out.find("1 removed"), std::string::npos) << edited.out;
-  EXPECT_NE(toText(readBytes(src.game("scripts/town/p03.bqs"))).find("Changed."), std::string::npos);
+  EXPECT_NE(toText(readBytes(src.game("scripts/town/p03.bqs"))).find("Changed."),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(src.game("scripts/town/012010.bqs")));
   EXPECT_TRUE(fs::exists(src.game("scripts/town/020020.bqs")));
   src.settle();
@@ -101,8 +110,9 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone
 TEST(QuillBuild, AScriptsProblemNamesTheSourceTheGameMakerEdits) {
   // The game folder's copy is made again from the source: a fix made there is lost.
   SourceFolder src;
-  writeText(src.path("scripts/town/p03.bqs"), "!Brightquill HeaderList FlagNeeded NONE end\n"
-                                             "FlagNeeded NONE\n  TextWndow [Hi.] end\n");
+  writeText(src.path("scripts/town/p03.bqs"),
+            "!Brightquill HeaderList FlagNeeded NONE end\n"
+            "FlagNeeded NONE\n  TextWndow [Hi.] end\n");
   QuillRun run = src.build();
   EXPECT_EQ(run.status, 1);
   const std::string source = (src.path("scripts") / "town" / "p03.bqs").lexically_normal().string();
@@ -120,7 +130,8 @@ TEST(QuillBuild, AFileThatCannotBeMadeFailsTheBuildAndLeavesNothingStale) {
   QuillRun run = src.build();
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("town.tmj"), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(src.game("maps/town.map"))) << "a later build must not take it as up to date";
+  EXPECT_FALSE(fs::exists(src.game("maps/town.map")))
+      << "a later build must not take it as up to date";
 
   EXPECT_EQ(runQuill({"build", src.path("").string(), "-o", src.path("").string()}).status, 1);
   EXPECT_EQ(runQuill({"build", src.path("images").string(), "-o", src.game().string()}).status, 1);

@@ -15,14 +15,16 @@ std::uint8_t widen6(int v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4
 
 // A grey PNG of one level, in 8 or 16 bits, with the colour-space chunk asked for.
 enum class ColourSpace { None, Srgb, LinearGamma, SrgbGamma };
-void writeGreyPng(const std::string& path, int width, int height, int bitDepth, int level, ColourSpace space) {
+void writeGreyPng(const std::string& path, int width, int height, int bitDepth, int level,
+                  ColourSpace space) {
   FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               bitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (space == ColourSpace::Srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   if (space == ColourSpace::LinearGamma) png_set_gAMA(png, info, 1.0);
   if (space == ColourSpace::SrgbGamma) png_set_gAMA(png, info, 1 / 2.2);
@@ -46,23 +48,23 @@ std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
   auto chunk = [&file](const char* type, const std::string& data) {
     std::string body = std::string(type, 4) + data;
     auto be32 = [](std::uint32_t v) {
-      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                         static_cast<char>(v)};
+      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                         static_cast<char>(v >> 8), static_cast<char>(v)};
     };
     file += be32(static_cast<std::uint32_t>(data.size())) + body +
             be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
                                                   static_cast<uInt>(body.size()))));
   };
   auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
   };
   chunk("IHDR", be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5));
   std::string zeros(64, '\0');
   uLongf packedSize = compressBound(static_cast<uLong>(zeros.size()));
   std::string packed(packedSize, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()),
-           static_cast<uLong>(zeros.size()));
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(zeros.size()));
   packed.resize(packedSize);
   chunk("IDAT", packed);
   chunk("IEND", "");
@@ -77,15 +79,19 @@ TEST(QuillImage, SamplesAreCutToEightBitsAsSamples) {
     ColourSpace space;
     int expected;  // the 8-bit level the game's file starts with
   } cases[] = {
-      {16, 128 * 257, ColourSpace::None, 128},      {16, 128 * 257, ColourSpace::Srgb, 128},
-      {16, 128 * 257, ColourSpace::LinearGamma, 128}, {16, 128 * 257, ColourSpace::SrgbGamma, 128},
-      {16, 200 * 257, ColourSpace::None, 200},      {16, 65535, ColourSpace::None, 255},
-      {8, 128, ColourSpace::None, 128},             {8, 128, ColourSpace::Srgb, 128},
+      {16, 128 * 257, ColourSpace::None, 128},
+      {16, 128 * 257, ColourSpace::Srgb, 128},
+      {16, 128 * 257, ColourSpace::LinearGamma, 128},
+      {16, 128 * 257, ColourSpace::SrgbGamma, 128},
+      {16, 200 * 257, ColourSpace::None, 200},
+      {16, 65535, ColourSpace::None, 255},
+      {8, 128, ColourSpace::None, 128},
+      {8, 128, ColourSpace::Srgb, 128},
       {8, 200, ColourSpace::SrgbGamma, 200},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.bitDepth) + " bits, level " + std::to_string(c.level) + ", space " +
-                 std::to_string(static_cast<int>(c.space)));
+    SCOPED_TRACE(std::to_string(c.bitDepth) + " bits, level " + std::to_string(c.level) +
+                 ", space " + std::to_string(static_cast<int>(c.space)));
     auto png = (dir.root() / "grey.png").string();
     writeGreyPng(png, 4, 2, c.bitDepth, c.level, c.space);
     auto raw = (dir.root() / "grey.raw").string();
@@ -152,7 +158,8 @@ TEST(QuillImage, ColoursAreCutTo565AndOpaqueBlackStaysVisibleWhereZeroIsTranspar
     SCOPED_TRACE(c.raw);
     // Both files are 320x240; the five pixels stand first.
     std::vector<std::uint8_t> big(320 * 240 * 4, 255);
-    for (int i = 0; i < 5; ++i) std::copy(pixels[i], pixels[i] + 4, &big[static_cast<std::size_t>(i) * 4]);
+    for (int i = 0; i < 5; ++i)
+      std::copy(pixels[i], pixels[i] + 4, &big[static_cast<std::size_t>(i) * 4]);
     auto bigPng = (dir.root() / "big.png").string();
     ASSERT_TRUE(writePngRgba(bigPng, 320, 240, big));
     auto raw = (dir.root() / c.raw).string();
@@ -161,7 +168,8 @@ TEST(QuillImage, ColoursAreCutTo565AndOpaqueBlackStaysVisibleWhereZeroIsTranspar
     std::vector<std::uint8_t> bytes = readBytes(raw);
     ASSERT_EQ(bytes.size(), 320u * 240u * 3u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 15), c.first15);
-    EXPECT_EQ(run.err.find("nearest visible colour") != std::string::npos, c.mentionsNudge) << run.err;
+    EXPECT_EQ(run.err.find("nearest visible colour") != std::string::npos, c.mentionsNudge)
+        << run.err;
   }
 }
 
@@ -210,9 +218,11 @@ TEST(QuillImage, SizesAreCheckedAgainstTheGamesFiles) {
     const char* target;
     const char* expected;
   } huge[] = {
-      {1000000, 1000000, "title.raw", "the picture is 1000000x1000000, but title.raw must be 320x135"},
+      {1000000, 1000000, "title.raw",
+       "the picture is 1000000x1000000, but title.raw must be 320x135"},
       {32000, 32000, "tiles.raw", "the picture is 32000x32000, but tiles.raw must be 320x960"},
-      {1000000, 1000000, "extra.raw", "cannot read the PNG picture: 1000000x1000000 pixels is more than"},
+      {1000000, 1000000, "extra.raw",
+       "cannot read the PNG picture: 1000000x1000000 pixels is more than"},
       {20000, 1, "extra.raw", "cannot read the PNG picture: 20000x1 pixels is more than"},
       {320, 135, "title.raw", "cannot read the PNG picture"},  // the right size, but no pixels
   };
@@ -227,16 +237,23 @@ TEST(QuillImage, SizesAreCheckedAgainstTheGamesFiles) {
 }
 
 TEST(QuillImage, EveryCommandHasHelp) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"image", "--help"},
-                                        {"map", "--help"}, {"check", "--help"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--help"},
+                                        {"image", "--help"},
+                                        {"map", "--help"},
+                                        {"check", "--help"}}) {
     QuillRun run = runQuill(args);
     EXPECT_EQ(run.status, 0) << args[0];
     EXPECT_NE(run.out.find("usage: quill"), std::string::npos) << args[0];
   }
   // A wrong command line is status 2, told once, never an abort.
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{}, {"frobnicate"}, {"image", "to-raw"}, {"image", "--bogus"},
-        {"map", "build", "x.tmx", "-o"}, {"map", "frob", "x"}, {"check", "a", "b"}, {"check", "--bogus"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{},
+                                        {"frobnicate"},
+                                        {"image", "to-raw"},
+                                        {"image", "--bogus"},
+                                        {"map", "build", "x.tmx", "-o"},
+                                        {"map", "frob", "x"},
+                                        {"check", "a", "b"},
+                                        {"check", "--bogus"}}) {
     QuillRun run = runQuill(args);
     EXPECT_EQ(run.status, 2) << (args.empty() ? "(nothing)" : args.back());
     EXPECT_NE(run.err.find("quill"), std::string::npos) << run.err;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
-#include "host/png_codec.h"
-
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "host/png_codec.h"
 #ifdef QUILL_HAVE_ZSTD
 #include <zstd.h>
 #endif
@@ -23,12 +22,14 @@ std::unique_ptr<mapfile::MapData> decode(const std::vector<std::uint8_t>& bytes)
   return map;
 }
 
-std::string eventAt(const mapfile::MapData& map, int x, int y) { return map.cellEvents[x * 256 + y]; }
+std::string eventAt(const mapfile::MapData& map, int x, int y) {
+  return map.cellEvents[x * 256 + y];
+}
 
 TEST(QuillMapBuild, EveryTiledFormBuildsTheSameMap) {
   TempGameFolder dir;
-  const char* forms[] = {"town_csv.tmx",  "town_base64.tmx", "town_zlib.tmx", "town_gzip.tmx",
-                         "town_csv.tmj",  "town_base64.tmj", "town_zlib.tmj", "town_gzip.tmj"};
+  const char* forms[] = {"town_csv.tmx", "town_base64.tmx", "town_zlib.tmx", "town_gzip.tmx",
+                         "town_csv.tmj", "town_base64.tmj", "town_zlib.tmj", "town_gzip.tmj"};
   std::vector<std::uint8_t> first;
   for (const char* form : forms) {
     SCOPED_TRACE(form);
@@ -51,7 +52,8 @@ TEST(QuillMapBuild, TheConventionsPlaceEverythingWhereTheGameLooks) {
   QuillRun run = runQuill({"map", "build", fixture("maps/town_zlib.tmx"), "-o", out});
   ASSERT_EQ(run.status, 0) << run.err;
   // The object of an unknown class is named, with its line, and left out.
-  EXPECT_NE(run.err.find("town_zlib.tmx:74: warning: object 5 \"tree\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("town_zlib.tmx:74: warning: object 5 \"tree\""), std::string::npos)
+      << run.err;
   auto map = decode(readBytes(out));
   const mapfile::MapData& m = *map;
   EXPECT_STREQ(m.mapScriptName, "town.map");
@@ -155,10 +157,15 @@ TEST(QuillMapExport, UnusualMapsRoundTripOrSayWhatIsLost) {
   dir.write("lossy.map", mapfile::encodeMap(*map));
   QuillRun lossy = runQuill({"map", "export", (dir.root() / "lossy.map").string(), "-o", exported});
   EXPECT_EQ(lossy.status, 0);
-  EXPECT_NE(lossy.err.find("object layer cell (2,3): tile 300 is outside the tileset"), std::string::npos) << lossy.err;
-  EXPECT_NE(lossy.err.find("cell (4,4): the occupant 254 (the party's mark)"), std::string::npos) << lossy.err;
+  EXPECT_NE(lossy.err.find("object layer cell (2,3): tile 300 is outside the tileset"),
+            std::string::npos)
+      << lossy.err;
+  EXPECT_NE(lossy.err.find("cell (4,4): the occupant 254 (the party's mark)"), std::string::npos)
+      << lossy.err;
   EXPECT_NE(lossy.err.find("person 42 is not on the map"), std::string::npos) << lossy.err;
-  EXPECT_NE(lossy.err.find("cell (0,6): the event text \"NO EVENT\" means no event"), std::string::npos) << lossy.err;
+  EXPECT_NE(lossy.err.find("cell (0,6): the event text \"NO EVENT\" means no event"),
+            std::string::npos)
+      << lossy.err;
 }
 
 TEST(QuillMapInfo, ShowsWhatTheGameWillUse) {
@@ -167,13 +174,15 @@ TEST(QuillMapInfo, ShowsWhatTheGameWillUse) {
   ASSERT_EQ(runQuill({"map", "build", fixture("maps/town_csv.tmx"), "-o", built}).status, 0);
   QuillRun info = runQuill({"map", "info", built});
   ASSERT_EQ(info.status, 0) << info.err;
-  EXPECT_NE(info.out.find("scripts\\town\\ (start script town.bqs)"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("scripts\\town\\ (start script town.bqs)"), std::string::npos)
+      << info.out;
   EXPECT_NE(info.out.find("(7,9) 007009.bqs \"door\""), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("3 at (8,11) look 1 facing 4"), std::string::npos) << info.out;
   dir.write("short.map", std::string(1000, '\0'));
   QuillRun shortMap = runQuill({"map", "info", (dir.root() / "short.map").string()});
   EXPECT_EQ(shortMap.status, 0);
-  EXPECT_NE(shortMap.err.find("short.map: warning: the file holds 1000 bytes"), std::string::npos) << shortMap.err;
+  EXPECT_NE(shortMap.err.find("short.map: warning: the file holds 1000 bytes"), std::string::npos)
+      << shortMap.err;
   EXPECT_EQ(runQuill({"map", "info", (dir.root() / "missing.map").string()}).status, 1);
 }
 
@@ -185,9 +194,10 @@ std::string jsonMap(const std::string& extraMap, const std::string& background,
                             {"firstgid":1201,"name":"foreground","tilecount":300,"tiles":[]}])"
                        : tilesets;
   return R"({"type":"map","orientation":"orthogonal","width":4,"height":3,"tilewidth":16,
-    "tileheight":16,"infinite":false )" + extraMap + R"(,"tilesets":)" + ts + R"(,
-    "layers":[{"type":"tilelayer","name":"background","width":4,"height":3,"data":)" + background +
-         R"(},{"type":"objectgroup","name":"things","objects":[)" + objects + "]}]}";
+    "tileheight":16,"infinite":false )" +
+         extraMap + R"(,"tilesets":)" + ts + R"(,
+    "layers":[{"type":"tilelayer","name":"background","width":4,"height":3,"data":)" +
+         background + R"(},{"type":"objectgroup","name":"things","objects":[)" + objects + "]}]}";
 }
 
 const std::string kPlain = "[1,2,3,4,5,6,7,8,9,10,11,12]";
@@ -200,8 +210,9 @@ std::string nestedJsonMap(int depth) {
     close += "]}";
   }
   return R"({"type":"map","orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,
-    "tilesets":[{"firstgid":1,"name":"background","tilecount":1200}],"layers":[)" + open +
-         R"({"type":"tilelayer","name":"background","width":4,"height":3,"data":)" + kPlain + "}" + close + "]}";
+    "tilesets":[{"firstgid":1,"name":"background","tilecount":1200}],"layers":[)" +
+         open + R"({"type":"tilelayer","name":"background","width":4,"height":3,"data":)" + kPlain +
+         "}" + close + "]}";
 }
 
 TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
@@ -220,79 +231,132 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
     std::string json;
     std::vector<std::string> expected;
   } cases[] = {
-      {"flipped tile", jsonMap("", "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", ""),
+      {"flipped tile",
+       jsonMap("", "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", ""),
        {"layer \"background\" cell (1,1): the tile is flipped or rotated"}},
       {"a layer error and an object error on a map with an offset, both in the game's cells",
-       jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":100},{"name":"offsetY","type":"int","value":50}])",
-               "[1,2,3,4,5,2147483654,7,8,9,10,11,12]", R"({"id":4,"name":"bob","type":"person","x":16,"y":16})"),
-       {"layer \"background\" cell (101,51): the tile is flipped", "object 4 \"bob\" (person) at cell (101,51)"}},
+       jsonMap(
+           R"(,"properties":[{"name":"offsetX","type":"int","value":100},{"name":"offsetY","type":"int","value":50}])",
+           "[1,2,3,4,5,2147483654,7,8,9,10,11,12]",
+           R"({"id":4,"name":"bob","type":"person","x":16,"y":16})"),
+       {"layer \"background\" cell (101,51): the tile is flipped",
+        "object 4 \"bob\" (person) at cell (101,51)"}},
       {"an object whose template is missing",
        jsonMap("", kPlain, R"({"id":7,"template":"nowhere.tj","x":16,"y":32})"),
        {"nowhere.tj: error: cannot read the file", "object 7: its template could not be read"}},
-      {"infinite map", R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
+      {"infinite map",
+       R"({"orientation":"orthogonal","width":4,"height":3,"tilewidth":16,"tileheight":16,"infinite":true,"layers":[]})",
        {"the map is infinite"}},
-      {"tile of another tileset", jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),
-       {"layer \"background\" cell (2,1): the tile (gid 1202) is from the tileset \"foreground\" (gids 1201 to 1500), "
+      {"tile of another tileset",
+       jsonMap("", "[1,2,3,4,5,6,1202,8,9,10,11,12]", ""),
+       {"layer \"background\" cell (2,1): the tile (gid 1202) is from the tileset \"foreground\" "
+        "(gids 1201 to 1500), "
         "not from \"background\""}},
       {"tile past its own tileset",
-       jsonMap("", "[1,2,3,4,5,6,86,8,9,10,11,12]", "", R"([{"firstgid":1,"name":"background","tilecount":28},
+       jsonMap("", "[1,2,3,4,5,6,86,8,9,10,11,12]", "",
+               R"([{"firstgid":1,"name":"background","tilecount":28},
                 {"firstgid":112,"name":"foreground","tilecount":19}])"),
-       {"layer \"background\" cell (2,1): the tile (gid 86) is past the end of the tileset \"background\" (gids 1 to 28)"}},
+       {"layer \"background\" cell (2,1): the tile (gid 86) is past the end of the tileset "
+        "\"background\" (gids 1 to 28)"}},
       {"tile between two tilesets of another layer",
-       jsonMap("", "[1,2,3,4,5,6,140,8,9,10,11,12]", "", R"([{"firstgid":1,"name":"background","tilecount":28},
+       jsonMap("", "[1,2,3,4,5,6,140,8,9,10,11,12]", "",
+               R"([{"firstgid":1,"name":"background","tilecount":28},
                 {"firstgid":112,"name":"foreground","tilecount":19}])"),
-       {"the tile (gid 140) is past the end of the tileset \"foreground\" (gids 112 to 130), not from \"background\""}},
-      {"wrong tile count", jsonMap("", "[1,2,3]", ""), {"layer \"background\": the layer data holds 3 tiles, but the layer has 12"}},
-      {"person without number", jsonMap("", kPlain, R"({"id":4,"name":"bob","type":"person","x":16,"y":32})"),
+       {"the tile (gid 140) is past the end of the tileset \"foreground\" (gids 112 to 130), not "
+        "from \"background\""}},
+      {"wrong tile count",
+       jsonMap("", "[1,2,3]", ""),
+       {"layer \"background\": the layer data holds 3 tiles, but the layer has 12"}},
+      {"person without number",
+       jsonMap("", kPlain, R"({"id":4,"name":"bob","type":"person","x":16,"y":32})"),
        {"object 4 \"bob\" (person) at cell (1,2): no \"number\" property"}},
       {"person number out of range",
-       jsonMap("", kPlain, R"({"id":4,"name":"bob","class":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":100}]})"),
-       {"object 4 \"bob\" (person) at cell (1,2): property \"number\" is 100; it must be a whole number from 1 to 99"}},
+       jsonMap(
+           "", kPlain,
+           R"({"id":4,"name":"bob","class":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":100}]})"),
+       {"object 4 \"bob\" (person) at cell (1,2): property \"number\" is 100; it must be a whole "
+        "number from 1 to 99"}},
       {"two persons of one number",
-       jsonMap("", kPlain, R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":5}]},
+       jsonMap(
+           "", kPlain,
+           R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":5}]},
                             {"id":6,"type":"person","x":32,"y":32,"properties":[{"name":"number","type":"int","value":5}]})"),
        {"object 6 (person) at cell (2,2): person number 5 is already object 4"}},
-      {"event that says no event", jsonMap("", kPlain, R"({"id":9,"name":"no EVENT","type":"event","x":0,"y":0})"),
-       {"object 9 \"no EVENT\" (event) at cell (0,0): the event text \"No Event\" means the cell has no event"}},
-      {"object off the map", jsonMap("", kPlain, R"({"id":3,"type":"event","x":64,"y":0})"),
+      {"event that says no event",
+       jsonMap("", kPlain, R"({"id":9,"name":"no EVENT","type":"event","x":0,"y":0})"),
+       {"object 9 \"no EVENT\" (event) at cell (0,0): the event text \"No Event\" means the cell "
+        "has no event"}},
+      {"object off the map",
+       jsonMap("", kPlain, R"({"id":3,"type":"event","x":64,"y":0})"),
        {"object 3: at pixel (64,0), outside the map"}},
-      {"object far beyond the map", jsonMap("", kPlain, R"({"id":3,"type":"person","x":1e300,"y":-1e300,"gid":-5})"),
+      {"object far beyond the map",
+       jsonMap("", kPlain, R"({"id":3,"type":"person","x":1e300,"y":-1e300,"gid":-5})"),
        {"object 3: at pixel", "outside the map"}},
-      {"event text too long", jsonMap("", kPlain, R"({"id":3,"type":"event","x":0,"y":0,"properties":[{"name":"text","type":"string","value":")" + std::string(51, 'x') + R"("}]})"),
+      {"event text too long",
+       jsonMap(
+           "", kPlain,
+           R"({"id":3,"type":"event","x":0,"y":0,"properties":[{"name":"text","type":"string","value":")" +
+               std::string(51, 'x') + R"("}]})"),
        {"object 3 (event) at cell (0,0): property \"text\" has 51 characters; at most 50 fit"}},
-      {"fill tile past the background set", jsonMap(R"(,"properties":[{"name":"fillTile","type":"int","value":1200}])", kPlain, ""),
+      {"fill tile past the background set",
+       jsonMap(R"(,"properties":[{"name":"fillTile","type":"int","value":1200}])", kPlain, ""),
        {"map property \"fillTile\" is 1200; it must be a whole number from 0 to 1199"}},
-      {"offset past the edge", jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":253}])", kPlain, ""),
+      {"offset past the edge",
+       jsonMap(R"(,"properties":[{"name":"offsetX","type":"int","value":253}])", kPlain, ""),
        {"the map is 4x3 at offset (253,0), which reaches past the game's 256x256 cells"}},
-      {"script name as a number", jsonMap(R"(,"properties":[{"name":"script","type":"int","value":3}])", kPlain, ""),
+      {"script name as a number",
+       jsonMap(R"(,"properties":[{"name":"script","type":"int","value":3}])", kPlain, ""),
        {"map property \"script\" must be a text"}},
       {"foreground tile that blocks",
        jsonMap("", kPlain, "", R"([{"firstgid":1,"name":"background","tilecount":1200},
                 {"firstgid":1201,"name":"foreground","tilecount":300,"tiles":[{"id":3,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"),
        {"tileset \"foreground\" tile 3: foreground tiles never block walking"}},
       {"blocking tile past 299",
-       jsonMap("", kPlain, "", R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":300,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"),
+       jsonMap(
+           "", kPlain, "",
+           R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":300,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"),
        {"tileset \"background\" tile 300: only tiles 0 to 299 can block walking"}},
-      {"unknown compression", jsonMap("", R"("AAAA","encoding":"base64","compression":"lzma")", ""),
+      {"unknown compression",
+       jsonMap("", R"("AAAA","encoding":"base64","compression":"lzma")", ""),
        {"layer \"background\": unknown layer compression \"lzma\""}},
       {"zlib data that inflates past the layer",
-       jsonMap("", "\"" + LayerData::encodeBase64Zlib(std::vector<std::uint32_t>(13, 1)) +
-                       "\",\"encoding\":\"base64\",\"compression\":\"zlib\"", ""),
+       jsonMap("",
+               "\"" + LayerData::encodeBase64Zlib(std::vector<std::uint32_t>(13, 1)) +
+                   "\",\"encoding\":\"base64\",\"compression\":\"zlib\"",
+               ""),
        {"layer \"background\": the layer data inflates to more than the 12 tiles the layer has"}},
-      {"damaged zlib data", jsonMap("", R"("eJzLSM3J","encoding":"base64","compression":"zlib")", ""),
+      {"damaged zlib data",
+       jsonMap("", R"("eJzLSM3J","encoding":"base64","compression":"zlib")", ""),
        {"layer \"background\": the compressed data is damaged"}},
-      {"missing external tileset", jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
+      {"missing external tileset",
+       jsonMap("", kPlain, "", R"([{"firstgid":1,"source":"nowhere.tsj"}])"),
        {"the tileset file nowhere.tsj does not exist"}},
       {"empty tileset source", withTileset(""), {"a tileset's source is empty"}},
-      {"tileset source that is this folder", withTileset("."), {"the tileset source . is not a regular file"}},
-      {"tileset source that is a folder", withTileset("folder.tsj"), {"the tileset source folder.tsj is not a regular file"}},
-      {"tileset source that is a pipe", withTileset("pipe.tsj"), {"the tileset source pipe.tsj is not a regular file"}},
-      {"tileset source that never ends", withTileset("/dev/zero"), {"the tileset source /dev/zero is not a regular file"}},
-      {"tileset source too large", withTileset("huge.tsj"), {"the tileset file huge.tsj is larger than 64 MB"}},
-      {"groups nested past the limit", nestedJsonMap(101), {"group layer \"g100\" is nested deeper than 100 groups"}},
-      {"groups nested ten thousand deep", nestedJsonMap(10000), {"is nested deeper than 100 groups"}},
+      {"tileset source that is this folder",
+       withTileset("."),
+       {"the tileset source . is not a regular file"}},
+      {"tileset source that is a folder",
+       withTileset("folder.tsj"),
+       {"the tileset source folder.tsj is not a regular file"}},
+      {"tileset source that is a pipe",
+       withTileset("pipe.tsj"),
+       {"the tileset source pipe.tsj is not a regular file"}},
+      {"tileset source that never ends",
+       withTileset("/dev/zero"),
+       {"the tileset source /dev/zero is not a regular file"}},
+      {"tileset source too large",
+       withTileset("huge.tsj"),
+       {"the tileset file huge.tsj is larger than 64 MB"}},
+      {"groups nested past the limit",
+       nestedJsonMap(101),
+       {"group layer \"g100\" is nested deeper than 100 groups"}},
+      {"groups nested ten thousand deep",
+       nestedJsonMap(10000),
+       {"is nested deeper than 100 groups"}},
       {"broken JSON", "{\"width\":4,\n\"height\":", {".tmj:2: error: not a valid JSON file"}},
-      {"a number too large for any type", "{\"width\":1e999999999}", {"not a valid JSON file", "number overflow"}},
+      {"a number too large for any type",
+       "{\"width\":1e999999999}",
+       {"not a valid JSON file", "number overflow"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,7 +368,8 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
-    for (const std::string& e : c.expected) EXPECT_NE(run.err.find(e), std::string::npos) << run.err;
+    for (const std::string& e : c.expected)
+      EXPECT_NE(run.err.find(e), std::string::npos) << run.err;
   }
   // The last values that pass: 100 nested groups, person 99, fill tile 1199, tile 299 blocking.
   auto deep = (dir.root() / "deep.tmj").string();
@@ -312,9 +377,12 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   QuillRun run = runQuill({"map", "build", deep, "-o", (dir.root() / "deep.map").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   auto edges = (dir.root() / "edges.tmj").string();
-  writeText(edges, jsonMap(R"(,"properties":[{"name":"fillTile","type":"int","value":1199}])", kPlain,
-                           R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":99}]})",
-                           R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":299,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"));
+  writeText(
+      edges,
+      jsonMap(
+          R"(,"properties":[{"name":"fillTile","type":"int","value":1199}])", kPlain,
+          R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":99}]})",
+          R"([{"firstgid":1,"name":"background","tilecount":1200,"tiles":[{"id":299,"properties":[{"name":"blocks","type":"bool","value":true}]}]}])"));
   run = runQuill({"map", "build", edges, "-o", (dir.root() / "edges.map").string()});
   EXPECT_EQ(run.status, 0) << run.err;
 }
@@ -383,22 +451,29 @@ TEST(QuillMapBuild, XmlErrorsCarryTheirLine) {
   QuillRun run = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(path + ":4: error: layer \"background\" cell (1,1): the tile is flipped"),
-            std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(path + ":9: error: object 1 (person) at cell (0,0): no \"number\""), std::string::npos)
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(path + ":9: error: object 1 (person) at cell (0,0): no \"number\""),
+            std::string::npos)
       << run.err;
   std::string groups;
   for (int i = 0; i < 10000; ++i) groups += "<group name=\"g" + std::to_string(i) + "\">";
   for (int i = 0; i < 10000; ++i) groups += "</group>";
-  writeText(path, "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">\n" +
-                      groups + "\n</map>\n");
+  writeText(path,
+            "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" "
+            "tileheight=\"16\">\n" +
+                groups + "\n</map>\n");
   QuillRun deep = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
   EXPECT_EQ(deep.status, 1);
-  EXPECT_NE(deep.err.find(path + ":2: error: group layer \"g100\" is nested deeper than 100 groups"),
-            std::string::npos) << deep.err;
+  EXPECT_NE(
+      deep.err.find(path + ":2: error: group layer \"g100\" is nested deeper than 100 groups"),
+      std::string::npos)
+      << deep.err;
   writeText(path, "<map>\n<layer>\n</map>\n");
   QuillRun broken = runQuill({"map", "build", path, "-o", (dir.root() / "bad.map").string()});
   EXPECT_EQ(broken.status, 1);
-  EXPECT_NE(broken.err.find(path + ":3: error: not a valid XML file"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find(path + ":3: error: not a valid XML file"), std::string::npos)
+      << broken.err;
 }
 
 TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
@@ -412,7 +487,8 @@ TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
   }
   std::vector<std::uint8_t> packed(ZSTD_compressBound(raw.size()));
   packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3));
-  std::string data = "\"" + LayerData::base64Encode(packed) + "\",\"encoding\":\"base64\",\"compression\":\"zstd\"";
+  std::string data = "\"" + LayerData::base64Encode(packed) +
+                     "\",\"encoding\":\"base64\",\"compression\":\"zstd\"";
   TempGameFolder dir;
   auto zstdMap = (dir.root() / "z.tmj").string(), csvMap = (dir.root() / "c.tmj").string();
   writeText(zstdMap, jsonMap("", data, ""));
@@ -431,11 +507,14 @@ TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
   for (int b = 0; b < 4; ++b) raw.push_back(static_cast<std::uint8_t>(b == 0 ? 1 : 0));
   packed.assign(ZSTD_compressBound(raw.size()), 0);
   packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3));
-  writeText(zstdMap, jsonMap("", "\"" + LayerData::base64Encode(packed) +
-                                     "\",\"encoding\":\"base64\",\"compression\":\"zstd\"", ""));
+  writeText(zstdMap, jsonMap("",
+                             "\"" + LayerData::base64Encode(packed) +
+                                 "\",\"encoding\":\"base64\",\"compression\":\"zstd\"",
+                             ""));
   QuillRun tooMany = runQuill({"map", "build", zstdMap, "-o", a});
   EXPECT_EQ(tooMany.status, 1);
-  EXPECT_NE(tooMany.err.find("the layer data inflates to more than the 12 tiles the layer has"), std::string::npos)
+  EXPECT_NE(tooMany.err.find("the layer data inflates to more than the 12 tiles the layer has"),
+            std::string::npos)
       << tooMany.err;
 #endif
 }
@@ -452,8 +531,10 @@ TEST(QuillMapBuild, TheEditorsOwnJsonExportBuildsTheSame) {
   }
   // The editor counts a tileset's tiles from its picture: without the pictures it would
   // renumber the tilesets in its export.
-  const std::pair<const char*, int> pictures[] = {{"background.png", 960}, {"animated.png", 240},
-                                                  {"object.png", 240}, {"foreground.png", 240},
+  const std::pair<const char*, int> pictures[] = {{"background.png", 960},
+                                                  {"animated.png", 240},
+                                                  {"object.png", 240},
+                                                  {"foreground.png", 240},
                                                   {"persons.png", 240}};
   for (const auto& [name, height] : pictures) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(320) * height * 3, 128);
@@ -461,7 +542,8 @@ TEST(QuillMapBuild, TheEditorsOwnJsonExportBuildsTheSame) {
   }
   auto tmx = (dir.root() / "town_csv.tmx").string();
   auto tmj = (dir.root() / "town.tmj").string();
-  std::string command = "xvfb-run -a tiled --export-map json '" + tmx + "' '" + tmj + "' >/dev/null 2>&1";
+  std::string command =
+      "xvfb-run -a tiled --export-map json '" + tmx + "' '" + tmj + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto a = (dir.root() / "a.map").string(), b = (dir.root() / "b.map").string();
   ASSERT_EQ(runQuill({"map", "build", tmx, "-o", a}).status, 0);
@@ -498,7 +580,8 @@ TEST(QuillMapExport, EveryExportSurvivesASaveInTheEditor) {
   struct Case {
     std::string map;
     std::string folder;  // where the export goes
-  } cases[] = {{town, "plain"}, {(dir.root() / "odd/edges.map").string(), "odd"},
+  } cases[] = {{town, "plain"},
+               {(dir.root() / "odd/edges.map").string(), "odd"},
                {(dir.root() / "game/maps/edges.map").string(), "game/tiled"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map);
@@ -509,9 +592,11 @@ TEST(QuillMapExport, EveryExportSurvivesASaveInTheEditor) {
     EXPECT_EQ(ex.err, "");
     for (const char* format : {"json", "tmx"}) {
       SCOPED_TRACE(format);
-      auto saved = (dir.root() / c.folder / (std::string("saved.") + (format[0] == 'j' ? "tmj" : "tmx"))).string();
-      std::string command = "xvfb-run -a tiled --export-map " + std::string(format) + " '" + exported + "' '" +
-                            saved + "' >/dev/null 2>&1";
+      auto saved =
+          (dir.root() / c.folder / (std::string("saved.") + (format[0] == 'j' ? "tmj" : "tmx")))
+              .string();
+      std::string command = "xvfb-run -a tiled --export-map " + std::string(format) + " '" +
+                            exported + "' '" + saved + "' >/dev/null 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0);
       auto rebuilt = (dir.root() / c.folder / "edges.map").string();
       QuillRun build = runQuill({"map", "build", saved, "-o", rebuilt});
@@ -531,7 +616,8 @@ TEST(QuillMapExport, EveryExportSurvivesASaveInTheEditor) {
 
   // A file in the way of a sheet is never overwritten.
   writeText(dir.root() / "plain" / "atiles.png", "my own notes");
-  QuillRun blocked = runQuill({"map", "export", town, "-o", (dir.root() / "plain" / "again.tmj").string()});
+  QuillRun blocked =
+      runQuill({"map", "export", town, "-o", (dir.root() / "plain" / "again.tmj").string()});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("atiles.png: error: is in the way"), std::string::npos) << blocked.err;
   EXPECT_EQ(readBytes(dir.root() / "plain" / "atiles.png").size(), 12u);

@@ -39,12 +39,13 @@ TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
   // The chest's message is dismissed before the capture: the open chest is drawn at the
   // redraw after it.
   replay += std::to_string(t) + " tap down\n" + std::to_string(t + 800) + " tap space\n" +
-            std::to_string(t + 4000) + " tap space\n" + std::to_string(t + 5000) + " capture chest.raw\n" +
-            std::to_string(t + 5500) + " press escape\n";
+            std::to_string(t + 4000) + " tap space\n" + std::to_string(t + 5000) +
+            " capture chest.raw\n" + std::to_string(t + 5500) + " press escape\n";
   writeText(work.root() / "walk.replay", replay);
-  std::string command = std::string("'") + BRIGHTQUILL_PROGRAM + "' --headless --mode 1 --seed 1 --trace --game " +
-                        quoted(sources / "game") + " --input " + quoted(work.root() / "walk.replay") + " >" +
-                        quoted(work.root() / "out.txt") + " 2>" + quoted(work.root() / "err.txt");
+  std::string command =
+      std::string("'") + BRIGHTQUILL_PROGRAM + "' --headless --mode 1 --seed 1 --trace --game " +
+      quoted(sources / "game") + " --input " + quoted(work.root() / "walk.replay") + " >" +
+      quoted(work.root() / "out.txt") + " 2>" + quoted(work.root() / "err.txt");
   command = "cd " + quoted(work.root()) + " && " + command;
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
@@ -60,7 +61,8 @@ TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
   std::string shot = readText(work.root() / "chest.raw");
   ASSERT_EQ(shot.size(), 76800u * 3);
   std::size_t at = (static_cast<std::size_t>(128 + 7) * 320 + 144 + 5) * 3;
-  EXPECT_EQ(packColor(static_cast<std::uint8_t>(shot[at]) >> 3, static_cast<std::uint8_t>(shot[at + 1]) >> 2,
+  EXPECT_EQ(packColor(static_cast<std::uint8_t>(shot[at]) >> 3,
+                      static_cast<std::uint8_t>(shot[at + 1]) >> 2,
                       static_cast<std::uint8_t>(shot[at + 2]) >> 3),
             packColor(40 >> 3, 24 >> 2, 12 >> 3));
 }
@@ -78,11 +80,13 @@ TEST(QuillNew, TheTiledProjectDefinesPersonEventAndTheMapProperties) {
     if (type["type"] != "class") continue;
     for (const auto& member : type["members"]) members[type["name"]].push_back(member["name"]);
   }
-  EXPECT_EQ(members["person"],
-            (std::vector<std::string>{"number", "look", "facing", "wanderChance", "animates", "label"}));
+  EXPECT_EQ(members["person"], (std::vector<std::string>{"number", "look", "facing", "wanderChance",
+                                                         "animates", "label"}));
   EXPECT_EQ(members["event"], (std::vector<std::string>{"text"}));
-  for (const char* name : {"script", "offsetX", "offsetY", "fillTile", "defaultEvent", "backdropTile"}) {
-    EXPECT_NE(std::find(members["map"].begin(), members["map"].end(), name), members["map"].end()) << name;
+  for (const char* name :
+       {"script", "offsetX", "offsetY", "fillTile", "defaultEvent", "backdropTile"}) {
+    EXPECT_NE(std::find(members["map"].begin(), members["map"].end(), name), members["map"].end())
+        << name;
   }
   // A second quill new into the same folder is refused: nothing of the game is overwritten.
   QuillRun again = runQuill({"new", sources.string()});

@@ -7,13 +7,18 @@
 namespace {
 
 // A sheet of 320-pixel rows in which tile n is filled with one colour.
-std::string sheet(int height, const std::vector<std::pair<int, std::array<std::uint8_t, 3>>>& tiles) {
+std::string sheet(int height,
+                  const std::vector<std::pair<int, std::array<std::uint8_t, 3>>>& tiles) {
   std::string bytes(static_cast<std::size_t>(320 * height * 3), '\0');
   for (const auto& [n, rgb] : tiles) {
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
-        std::size_t at = (static_cast<std::size_t>(16 * (n / 20) + y) * 320 + static_cast<std::size_t>(16 * (n % 20) + x)) * 3;
-        for (int c = 0; c < 3; ++c) bytes[at + static_cast<std::size_t>(c)] = static_cast<char>(rgb[static_cast<std::size_t>(c)]);
+        std::size_t at = (static_cast<std::size_t>(16 * (n / 20) + y) * 320 +
+                          static_cast<std::size_t>(16 * (n % 20) + x)) *
+                         3;
+        for (int c = 0; c < 3; ++c)
+          bytes[at + static_cast<std::size_t>(c)] =
+              static_cast<char>(rgb[static_cast<std::size_t>(c)]);
       }
     }
   }
@@ -46,16 +51,24 @@ TEST(QuillMapRender, DrawsTheMapAndItsPersonsAsTheGameDoes) {
     std::vector<Pixel> pixels;
   } cases[] = {
       // A rectangle over several composed blocks of the view: they join without a seam.
-      {"10,5,40,20", 10, 5,
-       {{25, 15, 8, 8, kBlue}, {20, 12, 8, 8, kGreen}, {20, 12, 0, 0, kRed}, {35, 24, 0, 0, kRed},
-        {31, 21, 15, 15, kRed}, {32, 22, 0, 0, kRed}, {45, 10, 3, 3, kWhite}}},
+      {"10,5,40,20",
+       10,
+       5,
+       {{25, 15, 8, 8, kBlue},
+        {20, 12, 8, 8, kGreen},
+        {20, 12, 0, 0, kRed},
+        {35, 24, 0, 0, kRed},
+        {31, 21, 15, 15, kRed},
+        {32, 22, 0, 0, kRed},
+        {45, 10, 3, 3, kWhite}}},
       // The bottom-right corner, where the view stops at the map's edge.
       {"240,245,16,11", 240, 245, {{240, 245, 0, 0, kWhite}, {255, 255, 15, 15, kWhite}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cells);
     auto png = (game.root() / "town.png").string();
-    QuillRun run = runQuill({"map", "render", map, "--game", game.root().string(), "-o", png, "--cells", c.cells});
+    QuillRun run = runQuill(
+        {"map", "render", map, "--game", game.root().string(), "-o", png, "--cells", c.cells});
     ASSERT_EQ(run.status, 0) << run.err;
     PngImage image;
     std::string why;
@@ -64,8 +77,10 @@ TEST(QuillMapRender, DrawsTheMapAndItsPersonsAsTheGameDoes) {
       int x = (p.cellX - c.x) * 16 + p.px, y = (p.cellY - c.y) * 16 + p.py;
       ASSERT_LT(x, image.width);
       ASSERT_LT(y, image.height);
-      const std::uint8_t* at = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                            static_cast<std::size_t>(x)) * 4];
+      const std::uint8_t* at =
+          &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(x)) *
+                      4];
       // The picture widens 5-6-5 back to 8 bits: 248 shows as 255.
       auto widen = [](std::uint8_t v) { return static_cast<std::uint8_t>(v == 0 ? 0 : 255); };
       EXPECT_EQ(at[0], widen(p.rgb[0])) << "cell " << p.cellX << "," << p.cellY;
@@ -76,9 +91,11 @@ TEST(QuillMapRender, DrawsTheMapAndItsPersonsAsTheGameDoes) {
   // Cell rectangles past the map, or numbers past any int, are a wrong command line.
   for (const char* cells : {"250,0,10,1", "0,0,256,257", "-1,0,1,1", "200,0,2147483600,1",
                             "0,0,1,99999999999999999999", "1,2,3", "1,2,3,4,", "1,2,3,4x"}) {
-    QuillRun bad = runQuill({"map", "render", map, "--game", game.root().string(), "-o", "x.png", "--cells", cells});
+    QuillRun bad = runQuill(
+        {"map", "render", map, "--game", game.root().string(), "-o", "x.png", "--cells", cells});
     EXPECT_EQ(bad.status, 2) << cells;
-    EXPECT_NE(bad.err.find("--cells must be X,Y,WIDTH,HEIGHT"), std::string::npos) << cells << ": " << bad.err;
+    EXPECT_NE(bad.err.find("--cells must be X,Y,WIDTH,HEIGHT"), std::string::npos)
+        << cells << ": " << bad.err;
   }
 }
 

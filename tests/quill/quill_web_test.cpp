@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-
 #include "quill_run.h"
 #include "support/test_game.h"
 
@@ -87,9 +86,11 @@ TEST_F(QuillWeb, WritesThePageTheProgramAndEveryGameFileInNameOrder) {
   game_.write(".quill-build", "data/title.raw\nmaps/town.map\n");
   fs::create_symlink(game_.root() / "scripts/start.bqs", game_.root() / "scripts/linked.bqs");
 
-  QuillRun run = runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()});
+  QuillRun run =
+      runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("scripts/linked.bqs: warning: a link, left out"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("scripts/linked.bqs: warning: a link, left out"), std::string::npos)
+      << run.err;
   for (const char* name : {"index.html", "page.js", "brightquill.js", "brightquill.wasm"}) {
     EXPECT_EQ(readBytes(out() / name), readBytes(engine_.root() / name)) << name;
   }
@@ -109,9 +110,13 @@ TEST_F(QuillWeb, WritesThePageTheProgramAndEveryGameFileInNameOrder) {
 TEST_F(QuillWeb, TheSameFolderMakesTheSamePack) {
   game_.write("scripts/start.bqs", "end");
   game_.write("maps/a.map", "a");
-  ASSERT_EQ(runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()}).status, 0);
+  ASSERT_EQ(
+      runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()}).status,
+      0);
   const auto first = readBytes(out() / "game.pack");
-  ASSERT_EQ(runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()}).status, 0);
+  ASSERT_EQ(
+      runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()}).status,
+      0);
   EXPECT_EQ(readBytes(out() / "game.pack"), first);
 }
 
@@ -119,7 +124,8 @@ TEST_F(QuillWeb, APageWrittenInsideTheGameFolderIsNotPackedIntoTheNextOne) {
   game_.write("scripts/start.bqs", "end");
   const fs::path site = game_.root() / "web";
   for (int i = 0; i < 2; ++i) {
-    QuillRun run = runQuill({"web", game_.root().string(), "-o", site.string(), "--engine", engine()});
+    QuillRun run =
+        runQuill({"web", game_.root().string(), "-o", site.string(), "--engine", engine()});
     ASSERT_EQ(run.status, 0) << run.err;
   }
   Unpacked pack = unpack(gunzip(readBytes(site / "game.pack")));
@@ -136,10 +142,12 @@ TEST_F(QuillWeb, SaysWhatIsMissingAndWritesNothing) {
   fs::remove(engine_.root() / "brightquill.wasm");
   const std::vector<Case> cases = {
       {{"web", game_.root().string(), "-o", out().string(), "--engine", engine()},
-       "brightquill.wasm: error: the browser engine is not built", 1},
+       "brightquill.wasm: error: the browser engine is not built",
+       1},
       {{"web", (game_.root() / "nowhere").string(), "-o", out().string(), "--engine",
         (output_.root() / "none").string()},
-       "the browser engine is not built", 1},
+       "the browser engine is not built",
+       1},
       {{"web", game_.root().string()}, "usage: quill web", 2},
       {{"web", "-o", out().string()}, "usage: quill web", 2},
       {{"web", game_.root().string(), "-o"}, "-o needs a folder", 2},

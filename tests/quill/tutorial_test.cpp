@@ -32,8 +32,8 @@ TEST(Tutorial, TheFinishedGameBuildsAndPlaysThrough) {
   EXPECT_NE(built.out.find("0 error(s), 0 warning(s)"), std::string::npos) << built.out;
 
   std::string command = "cd " + quoted(work.root()) + " && '" + BRIGHTQUILL_PROGRAM +
-                        "' --headless --mode 1 --seed 1 --trace --game " + quoted(game) + " --input " +
-                        quoted(kExample / "tutorial.replay") + " >out.txt 2>err.txt";
+                        "' --headless --mode 1 --seed 1 --trace --game " + quoted(game) +
+                        " --input " + quoted(kExample / "tutorial.replay") + " >out.txt 2>err.txt";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -41,15 +41,15 @@ TEST(Tutorial, TheFinishedGameBuildsAndPlaysThrough) {
   EXPECT_EQ(trace.find("Error"), std::string::npos) << trace;
   // Each step of the story, in the order the tutorial builds it.
   const char* steps[] = {
-      ".\\scripts\\field\\p01.bqs:10: run, section NONE",         // the Guide, the first time
+      ".\\scripts\\field\\p01.bqs:10: run, section NONE",  // the Guide, the first time
       "flag MetGuide set",
-      ".\\scripts\\field\\118112.bqs:8: run, section NONE",       // the chest
+      ".\\scripts\\field\\118112.bqs:8: run, section NONE",  // the chest
       "flag ChestOpened set",
       ".\\scripts\\field\\106110.bqs:15: run, section ChestOpened",  // the hatch opens
-      ".\\scripts\\cellar\\cellar.bqs:7: run, section NONE",      // the cellar's start script
-      ".\\scripts\\cellar\\p01.bqs:8: run, section NONE",         // Fennick
+      ".\\scripts\\cellar\\cellar.bqs:7: run, section NONE",         // the cellar's start script
+      ".\\scripts\\cellar\\p01.bqs:8: run, section NONE",            // Fennick
       "flag FreedFennick set",
-      ".\\scripts\\cellar\\105100.bqs:8: run, section NONE",      // the stairs
+      ".\\scripts\\cellar\\105100.bqs:8: run, section NONE",       // the stairs
       ".\\scripts\\field\\p01.bqs:23: run, section FreedFennick",  // the Guide's thanks
   };
   std::size_t from = 0;
@@ -75,7 +75,8 @@ TEST(Tutorial, TheFinishedGameBuildsAndPlaysThrough) {
       for (int c = 0; c < 3; ++c) {
         // The screen holds 5-6-5 colours; the sheet's 8-bit values cut the same way.
         int shift = c == 1 ? 2 : 3;
-        EXPECT_EQ(static_cast<unsigned char>(shot[p + c]) >> shift, static_cast<unsigned char>(sheet[s + c]) >> shift)
+        EXPECT_EQ(static_cast<unsigned char>(shot[p + c]) >> shift,
+                  static_cast<unsigned char>(sheet[s + c]) >> shift)
             << "leader pixel " << x << "," << y;
       }
       ++compared;

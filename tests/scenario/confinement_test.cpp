@@ -65,11 +65,10 @@ TEST(Confinement, NothingOutsideTheGameFolderIsEverOpened) {
     SCOPED_TRACE(target);
     game.write("scripts/start.bqs", script("Warp 20 20 " + target + " down"));
     std::filesystem::remove(work / "trace.txt");
-    std::string command = "cd " + shellQuote(work.string()) +
-                          " && strace -f -qq -o trace.txt -e trace=%file " +
-                          shellQuote(BRIGHTQUILL_PROGRAM) + " --headless --mode 1 --seed 1 --game " +
-                          shellQuote(game.root().string()) +
-                          " --input run.replay >/dev/null 2>&1 </dev/null";
+    std::string command =
+        "cd " + shellQuote(work.string()) + " && strace -f -qq -o trace.txt -e trace=%file " +
+        shellQuote(BRIGHTQUILL_PROGRAM) + " --headless --mode 1 --seed 1 --game " +
+        shellQuote(game.root().string()) + " --input run.replay >/dev/null 2>&1 </dev/null";
     std::system(command.c_str());
     std::istringstream trace(readWholeFile(work / "trace.txt"));
     ASSERT_FALSE(trace.str().empty());
@@ -88,8 +87,8 @@ TEST(Confinement, NothingOutsideTheGameFolderIsEverOpened) {
                           startsWith(path, "/etc/ld.so") || startsWith(path, "/proc/") ||
                           startsWith(path, "/sys/") || startsWith(path, "/dev/") ||
                           startsWith(path, BRIGHTQUILL_PROGRAM);
-      const bool ownFiles = path == "run.replay" || path == "shot.png" || path == "." ||
-                            path == work.string();
+      const bool ownFiles =
+          path == "run.replay" || path == "shot.png" || path == "." || path == work.string();
       EXPECT_TRUE(system || ownFiles) << "outside the game folder: " << line;
     }
     EXPECT_GT(namedInGame, 0) << "the trace shows the game's own files";

@@ -45,7 +45,8 @@ constexpr std::uint32_t kLanternGlass = 0xF8F0C8;  // the lit lantern's cream
 
 // Chosen by watching the walkthrough: the elder's first words by the lit lantern, the
 // village gathered (Granny Odette speaking), and the elder's thanks once Tamsin is back.
-const std::vector<DemoMoment> kShots = {{"before", 108000}, {"gathered", 120000}, {"thanks", 128000}};
+const std::vector<DemoMoment> kShots = {
+    {"before", 108000}, {"gathered", 120000}, {"thanks", 128000}};
 
 }  // namespace
 
@@ -54,8 +55,9 @@ TEST(DemoScene, TheVillageGathersAtTheLitLantern) {
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
   std::ofstream(work / "walkthrough.replay") << walkthroughWithCaptures(work, kShots);
-  ProgramRun run = runProgram(work, "--headless --max-time 600000 --game " +
-                                        shellQuote(BRIGHTQUILL_GAME) + " --input walkthrough.replay");
+  ProgramRun run =
+      runProgram(work, "--headless --max-time 600000 --game " + shellQuote(BRIGHTQUILL_GAME) +
+                           " --input walkthrough.replay");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
@@ -66,8 +68,10 @@ TEST(DemoScene, TheVillageGathersAtTheLitLantern) {
   // Granny Odette's place at the lantern's left, (118, 111), is still empty grey cobbles.
   PngImage before = loadPng(work / "before.png");
   EXPECT_EQ(rgbAt(before, 152, 85), kLanternGlass);
-  EXPECT_FALSE(spriteShownAt(before, sheet, kOdetteLook, Right, screenX(118, 119), screenY(111, 113)));
-  EXPECT_FALSE(spriteShownAt(before, sheet, kHollisLook, Left, screenX(120, 119), screenY(111, 113)));
+  EXPECT_FALSE(
+      spriteShownAt(before, sheet, kOdetteLook, Right, screenX(118, 119), screenY(111, 113)));
+  EXPECT_FALSE(
+      spriteShownAt(before, sheet, kHollisLook, Left, screenX(120, 119), screenY(111, 113)));
 
   // Tamsin has stepped two cells right and one up, to (121, 112): the whole view has moved
   // with her, the lantern's glass 32 pixels further left and 16 further down.
@@ -76,16 +80,20 @@ TEST(DemoScene, TheVillageGathersAtTheLitLantern) {
   PngImage gathered = loadPng(work / "gathered.png");
   EXPECT_EQ(rgbAt(gathered, 152 - 32, 85 + 16), kLanternGlass);
   EXPECT_NE(rgbAt(gathered, 152, 85), kLanternGlass);
-  EXPECT_TRUE(spriteShownAt(gathered, sheet, kOdetteLook, Right, screenX(118, 121), screenY(111, 112)));
-  EXPECT_TRUE(spriteShownAt(gathered, sheet, kHollisLook, Left, screenX(120, 121), screenY(111, 112)));
+  EXPECT_TRUE(
+      spriteShownAt(gathered, sheet, kOdetteLook, Right, screenX(118, 121), screenY(111, 112)));
+  EXPECT_TRUE(
+      spriteShownAt(gathered, sheet, kHollisLook, Left, screenX(120, 121), screenY(111, 112)));
   EXPECT_TRUE(spriteShownAt(gathered, sheet, kMarenLook, Up, screenX(119, 121), screenY(112, 112)));
 
   // Back on (119, 113): the view is where it was, the two villagers stay by the lantern,
   // and the elder faces Tamsin again.
   PngImage thanks = loadPng(work / "thanks.png");
   EXPECT_EQ(rgbAt(thanks, 152, 85), kLanternGlass);
-  EXPECT_TRUE(spriteShownAt(thanks, sheet, kOdetteLook, Right, screenX(118, 119), screenY(111, 113)));
-  EXPECT_TRUE(spriteShownAt(thanks, sheet, kHollisLook, Left, screenX(120, 119), screenY(111, 113)));
+  EXPECT_TRUE(
+      spriteShownAt(thanks, sheet, kOdetteLook, Right, screenX(118, 119), screenY(111, 113)));
+  EXPECT_TRUE(
+      spriteShownAt(thanks, sheet, kHollisLook, Left, screenX(120, 119), screenY(111, 113)));
   EXPECT_TRUE(spriteShownAt(thanks, sheet, kMarenLook, Down, screenX(119, 119), screenY(112, 113)));
   EXPECT_FALSE(spriteShownAt(thanks, sheet, kMarenLook, Up, screenX(119, 119), screenY(112, 113)));
 }

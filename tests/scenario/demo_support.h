@@ -54,5 +54,6 @@ inline std::uint32_t rgbAt(const PngImage& image, int x, int y) {
 
 // An RGBA pixel of a source picture as the screen shows it (reduced to 5-6-5).
 inline std::uint32_t shownRgb(const std::uint8_t* rgba) {
-  return static_cast<std::uint32_t>((rgba[0] & 0xF8) << 16 | (rgba[1] & 0xFC) << 8 | (rgba[2] & 0xF8));
+  return static_cast<std::uint32_t>((rgba[0] & 0xF8) << 16 | (rgba[1] & 0xFC) << 8 |
+                                    (rgba[2] & 0xF8));
 }

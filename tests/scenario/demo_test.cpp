@@ -25,8 +25,9 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
   std::ofstream(work / "walkthrough.replay") << walkthroughWithCaptures(work, kMoments);
-  ProgramRun run = runProgram(work, "--headless --max-time 600000 --game " +
-                                        shellQuote(BRIGHTQUILL_GAME) + " --input walkthrough.replay");
+  ProgramRun run =
+      runProgram(work, "--headless --max-time 600000 --game " + shellQuote(BRIGHTQUILL_GAME) +
+                           " --input walkthrough.replay");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "") << "the demo names no missing file and no fault";
 

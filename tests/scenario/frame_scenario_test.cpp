@@ -77,7 +77,8 @@ TEST_F(FrameScenario, ExitStatuses) {
       << badReplay.err;
   ProgramRun farReplay = play("9223372036854775807 tap a\n");
   EXPECT_EQ(farReplay.status, 2);
-  EXPECT_NE(farReplay.err.find("run.replay:1: time 9223372036854775807 is later"), std::string::npos)
+  EXPECT_NE(farReplay.err.find("run.replay:1: time 9223372036854775807 is later"),
+            std::string::npos)
       << farReplay.err;
   std::filesystem::create_directories(work / "folder.replay");
   ProgramRun folder = runProgram(work, "--headless --mode 1 --input folder.replay");
@@ -87,9 +88,9 @@ TEST_F(FrameScenario, ExitStatuses) {
 
 TEST_F(FrameScenario, AsksForTheDisplayModeOnTheConsole) {
   std::ofstream(work / "run.replay") << "100 end\n";
-  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(game.root().string()) +
-                                        " --input run.replay",
-                              "x9\n2");
+  ProgramRun run = runProgram(
+      work, "--headless --game " + shellQuote(game.root().string()) + " --input run.replay",
+      "x9\n2");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "\n\nPlease Select Graphics Mode:\n\n(1) 320x240 - Full Screen\n"
@@ -165,7 +166,8 @@ TEST_F(FrameScenario, RunningOutOfMemoryAnywhereEndsWithAMessageAndStatusOne) {
     ASSERT_EQ(status, 1) << "under " << kb << " kB: " << err;
     // The fixture has no images, which is said before.
     auto endsWith = [&err](const std::string& tail) {
-      return err.size() >= tail.size() && err.compare(err.size() - tail.size(), tail.size(), tail) == 0;
+      return err.size() >= tail.size() &&
+             err.compare(err.size() - tail.size(), tail.size(), tail) == 0;
     };
     EXPECT_TRUE(endsWith("brightquill: out of memory\n") ||
                 endsWith("Not enough memory for the pixel buffers.\n"))
@@ -226,8 +228,8 @@ TEST_F(FrameScenario, TheTerminalIsRestoredOnEveryWayOutOfTheQuestion) {
       ::dup2(tty, 0);
       ::dup2(tty, 1);
       ::dup2(tty, 2);
-      ::execl(BRIGHTQUILL_PROGRAM, BRIGHTQUILL_PROGRAM, "--headless", "--game",
-              game.root().c_str(), static_cast<char*>(nullptr));
+      ::execl(BRIGHTQUILL_PROGRAM, BRIGHTQUILL_PROGRAM, "--headless", "--game", game.root().c_str(),
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // Wait for the question, then for the terminal to be made raw.

@@ -3,14 +3,13 @@
 // memory or reach outside the game folder; the player sees the map and, where the data is
 // at fault, a message.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
-
-#include <sys/stat.h>
 
 #include "host/player_folders.h"
 #include "scenario_support.h"
@@ -73,8 +72,8 @@ struct HostileCase {
   std::function<void(const TempGameFolder&)> plant;
   const char* consoleHas = nullptr;  // what a game maker is told, if anything
   int status = 0;
-  bool plainTiles = true;            // the test map's own tiles are on the screen
-  const char* replayAlso = "";       // more replay lines, such as holding S
+  bool plainTiles = true;       // the test map's own tiles are on the screen
+  const char* replayAlso = "";  // more replay lines, such as holding S
   // What the game folder holds afterwards, where the case is about a file.
   std::function<void(const TempGameFolder&)> leaves = nullptr;
   // The player asks to go on from save slot 1 (in the folder's "saves").
@@ -114,10 +113,10 @@ TEST_P(HostileContent, PlaysOnSafely) {
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
   std::ofstream(work / "run.replay") << answeringReplay(c.replayAlso);
-  ProgramRun run = runProgram(work, "--headless --mode 1 --seed 3 --max-time 120000 --game " +
-                                        shellQuote(game.root().string()) + " --input run.replay" +
-                                        " --save-dir " + shellQuote((game.root() / "saves").string()) +
-                                        (c.loadsSlot1 ? " --load 1" : ""));
+  ProgramRun run = runProgram(
+      work, "--headless --mode 1 --seed 3 --max-time 120000 --game " +
+                shellQuote(game.root().string()) + " --input run.replay" + " --save-dir " +
+                shellQuote((game.root() / "saves").string()) + (c.loadsSlot1 ? " --load 1" : ""));
   EXPECT_EQ(run.status, c.status) << run.err;
   if (c.leaves) c.leaves(game);
   if (c.consoleHas != nullptr) {
@@ -131,7 +130,8 @@ TEST_P(HostileContent, PlaysOnSafely) {
     const Color16 tile1 = packColor(41 >> 3, 160 >> 2, 0);
     for (int y = 150; y < 240; y += 7) {
       for (int x = 0; x < 130; x += 5) {
-        ASSERT_EQ(shot[y * 320 + x], tile1) << "the test map is not on the screen at " << x << "," << y;
+        ASSERT_EQ(shot[y * 320 + x], tile1)
+            << "the test map is not on the screen at " << x << "," << y;
       }
     }
   }
@@ -168,7 +168,8 @@ std::string repeated(const std::string& piece, int times) {
 // A sound save of another small game, made this game's, changed by `change`: a save that
 // is refused leaves the game to start anew on the test map.
 void plantSave(const TempGameFolder& game,
-               const std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>, const std::string&)>& change) {
+               const std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>,
+                                                             const std::string&)>& change) {
   TempGameFolder other;
   SaveFixture fixture(other);
   // Loaded, this save would show background tile 50 everywhere.
@@ -189,10 +190,12 @@ const HostileCase kCases[] = {
        g.write("maps/test.map", bytes);
      },
      nullptr, 0, false},
-    {"TileNumbers32767", [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, 32767); }); },
+    {"TileNumbers32767",
+     [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, 32767); }); },
      "test.map", 0, false},
-    {"TileNumbersMinus1", [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, -1); }); },
-     "test.map", 0, false},
+    {"TileNumbersMinus1",
+     [](const TempGameFolder& g) { plantMap(g, [](MapData& m) { setLayers(m, -1); }); }, "test.map",
+     0, false},
     {"OccupancyOutsideThePersons",
      [](const TempGameFolder& g) {
        plantMap(g, [](MapData& m) {
@@ -230,29 +233,37 @@ const HostileCase kCases[] = {
        });
      },
      nullptr, 0, false},
-    {"WarpToTheCorner00", [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 0 0 test.map up")); }},
+    {"WarpToTheCorner00",
+     [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 0 0 test.map up")); }},
     {"WarpToTheCorner255",
-     [](const TempGameFolder& g) { g.write("scripts/start.bqs", script("Warp 255 255 test.map up")); }},
+     [](const TempGameFolder& g) {
+       g.write("scripts/start.bqs", script("Warp 255 255 test.map up"));
+     }},
     // The lowest and highest numbers a command can be given: nothing overflows on the way.
     {"NumbersAtTheEndsOfTheirRange",
      [](const TempGameFolder& g) {
-       g.write("scripts/start.bqs", script("AddPlayer Arin\nWarp -2147483648 -99999999999 test.map up"));
-       plantStart(g, "CheckPosition -2147483648 2147483647 SetFlag Odd end\n"
-                     "BackgroundTile -2147483648 2147483647 -2147483648\n"
-                     "MovePersonLeft -2147483648\nLookUp 2147483647\n"
-                     "Warp 2147483647 -2147483648 test.map down\nScrollDown\nScrollRight");
+       g.write("scripts/start.bqs",
+               script("AddPlayer Arin\nWarp -2147483648 -99999999999 test.map up"));
+       plantStart(g,
+                  "CheckPosition -2147483648 2147483647 SetFlag Odd end\n"
+                  "BackgroundTile -2147483648 2147483647 -2147483648\n"
+                  "MovePersonLeft -2147483648\nLookUp 2147483647\n"
+                  "Warp 2147483647 -2147483648 test.map down\nScrollDown\nScrollRight");
      },
      "too near the map's edge"},
     // A cell set to a tile outside the set draws tile 0 (the colour of tile 1 here), also
     // after a scroll put it where a cell of tile 100 was composed before.
     {"ABackgroundTileOutsideTheSet",
      [](const TempGameFolder& g) {
-       plantStart(g, "BackgroundTile 13 25 100\nBackgroundTile 12 25 5000\nScrollLeft\n"
-                     "BackgroundTile 13 25 1");
+       plantStart(g,
+                  "BackgroundTile 13 25 100\nBackgroundTile 12 25 5000\nScrollLeft\n"
+                  "BackgroundTile 13 25 1");
      },
      ".\\scripts\\test\\test.bqs line 5: BackgroundTile 5000 is not in the set 0..1199"},
     {"ScrollingOffTheEdge",
-     [](const TempGameFolder& g) { plantStart(g, repeated("ScrollUp\n", 30) + repeated("ScrollLeft\n", 30)); }},
+     [](const TempGameFolder& g) {
+       plantStart(g, repeated("ScrollUp\n", 30) + repeated("ScrollLeft\n", 30));
+     }},
     {"AMillionNestedBlocks",
      [](const TempGameFolder& g) { plantStart(g, repeated("FlagNeeded NONE\n", 1000000)); }},
     {"AnAutomaticScriptThatMoves",
@@ -271,7 +282,9 @@ const HostileCase kCases[] = {
        g.write("scripts/other/other.bqs", script("Warp 20 20 test.map down"));
      }},
     {"AMegabyteToken",
-     [](const TempGameFolder& g) { plantStart(g, "TextWindow [" + std::string(1 << 20, 'x') + "]"); }},
+     [](const TempGameFolder& g) {
+       plantStart(g, "TextWindow [" + std::string(1 << 20, 'x') + "]");
+     }},
     {"ThreeThousandFlags",
      [](const TempGameFolder& g) {
        std::string commands;
@@ -293,7 +306,9 @@ const HostileCase kCases[] = {
        plantStart(g, repeated("AddPlayer P25\n", 10));
      }},
     {"AChoiceOfFiftyAnswers",
-     [](const TempGameFolder& g) { plantStart(g, "ChoiceWindow [Pick one]" + repeated(" A", 50) + " end"); }},
+     [](const TempGameFolder& g) {
+       plantStart(g, "ChoiceWindow [Pick one]" + repeated(" A", 50) + " end");
+     }},
     {"MapNamesThatLeaveTheFolder",
      [](const TempGameFolder& g) { plantStart(g, "Warp 20 20 ..\\..\\secret down"); },
      "File missing: .\\maps\\..\\..\\secret", 1, false},
@@ -302,7 +317,8 @@ const HostileCase kCases[] = {
      "File missing: .\\maps\\/etc/passwd", 1, false},
     {"EmptyImageFiles",
      [](const TempGameFolder& g) {
-       for (const char* f : {"tiles", "atiles", "otiles", "ftiles", "gfx", "textwin", "hand", "menu", "item", "title"}) {
+       for (const char* f : {"tiles", "atiles", "otiles", "ftiles", "gfx", "textwin", "hand",
+                             "menu", "item", "title"}) {
          g.write(std::string("data/") + f + ".raw", "");
        }
      },
@@ -322,7 +338,9 @@ const HostileCase kCases[] = {
     // S held through the title message and the messages after it: the screenshot is
     // written on every pass of their waiting loops.
     {"AScreenshotNamedPipe",
-     [](const TempGameFolder& g) { ASSERT_EQ(::mkfifo((g.root() / "sshot.raw").c_str(), 0600), 0); },
+     [](const TempGameFolder& g) {
+       ASSERT_EQ(::mkfifo((g.root() / "sshot.raw").c_str(), 0600), 0);
+     },
      "Screenshot sshot.raw not written: it exists and is not a regular file", 0, true,
      "1500 press s\n6000 release s\n",
      [](const TempGameFolder& g) {
@@ -336,7 +354,8 @@ const HostileCase kCases[] = {
      },
      nullptr, 0, true, "1500 press s\n6000 release s\n",
      [](const TempGameFolder& g) {
-       EXPECT_EQ(readWholeFile(g.root() / "scripts/items.bqs"), "!Brightquill\nItem Apple end\nEND!\n");
+       EXPECT_EQ(readWholeFile(g.root() / "scripts/items.bqs"),
+                 "!Brightquill\nItem Apple end\nEND!\n");
        EXPECT_EQ(std::filesystem::hard_link_count(g.root() / "scripts/items.bqs"), 1u);
        EXPECT_EQ(std::filesystem::file_size(g.root() / "sshot.raw"), 230400u);
        for (const auto& entry : std::filesystem::directory_iterator(g.root()))
@@ -346,7 +365,10 @@ const HostileCase kCases[] = {
     // Saves loaded at start with --load 1: each is refused and the game starts anew.
     {"ASaveCutShort",
      [](const TempGameFolder& g) {
-       plantSave(g, [](auto s, auto&) { s.resize(s.size() / 3); return s; });
+       plantSave(g, [](auto s, auto&) {
+         s.resize(s.size() / 3);
+         return s;
+       });
      },
      nullptr, 0, true, "", nullptr, true},
     {"ASaveWithFlippedBytes",
@@ -364,7 +386,10 @@ const HostileCase kCases[] = {
      nullptr, 0, true, "", nullptr, true},
     {"AHugeSave",
      [](const TempGameFolder& g) {
-       plantSave(g, [](auto s, auto&) { s.resize(SaveFile::kMaxFileBytes * 2, 0xAB); return s; });
+       plantSave(g, [](auto s, auto&) {
+         s.resize(SaveFile::kMaxFileBytes * 2, 0xAB);
+         return s;
+       });
      },
      nullptr, 0, true, "", nullptr, true},
     // The checksum fits; the persons stand off the map.

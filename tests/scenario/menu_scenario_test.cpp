@@ -6,8 +6,8 @@ namespace {
 
 std::string solid(int pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   std::string bytes;
-  for (int i = 0; i < pixels; ++i) bytes += {static_cast<char>(r), static_cast<char>(g),
-                                             static_cast<char>(b)};
+  for (int i = 0; i < pixels; ++i)
+    bytes += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
   return bytes;
 }
 

@@ -95,7 +95,7 @@ class PersonsScenario : public testing::Test {
 
 TEST_F(PersonsScenario, LeaderTakesTheFirstMembersLookAndTheTalkedToPersonLaughs) {
   ProgramRun run = play(
-      "3000 tap space\n"          // the title message
+      "3000 tap space\n"  // the title message
       "8000 capture before.raw\n"
       "8500 tap space\n"          // talk to person 2, below the party
       "9700 capture laugh.raw\n"  // the laugh plays from about 8.85 s to 10.25 s
@@ -113,7 +113,8 @@ TEST_F(PersonsScenario, LeaderTakesTheFirstMembersLookAndTheTalkedToPersonLaughs
 
   // The leader: look 5 facing down, on the centre cell, row by row in place.
   for (int r = 0; r < 16; ++r) {
-    EXPECT_EQ(before[static_cast<std::size_t>((112 + r) * 320 + 144)], packColor(102 % 32, 1 + 102 / 32, 1 + r));
+    EXPECT_EQ(before[static_cast<std::size_t>((112 + r) * 320 + 144)],
+              packColor(102 % 32, 1 + 102 / 32, 1 + r));
   }
   // Person 2, one cell below the leader: facing down, then laughing (sprite 88 or 89:
   // not turned back by the Move, nor taken for person 1, whose script ran meanwhile),

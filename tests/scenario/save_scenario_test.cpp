@@ -60,8 +60,8 @@ class SaveScenario : public testing::Test {
                   const std::string& more = "") {
     std::ofstream(work / (name + ".replay")) << replay;
     return runProgram(work, "--headless --max-time 900000 --game " + shellQuote(BRIGHTQUILL_GAME) +
-                                " --save-dir " + shellQuote((work / saves).string()) +
-                                " --input " + name + ".replay " + more);
+                                " --save-dir " + shellQuote((work / saves).string()) + " --input " +
+                                name + ".replay " + more);
   }
 
   std::filesystem::path work;
@@ -174,8 +174,8 @@ TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
   const auto data = work / "data-home";
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
   std::ofstream(work / "asks.replay") << replayText(lines);
-  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
-                                        " --input asks.replay");
+  ProgramRun run = runProgram(
+      work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) + " --input asks.replay");
   ::unsetenv("XDG_DATA_HOME");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto folder = data / "brightquill" / "The_Lantern_of_Brightquill";
@@ -186,9 +186,10 @@ TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
   auto playSeconds = [](const std::filesystem::path& file) {
     const std::string text = readWholeFile(file);
     SaveFile::Contents contents;
-    EXPECT_EQ(SaveFile::decode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                               "The Lantern of Brightquill", false, contents),
-              SaveFile::Verdict::Good);
+    EXPECT_EQ(
+        SaveFile::decode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                         "The Lantern of Brightquill", false, contents),
+        SaveFile::Verdict::Good);
     return contents.summary.playHundredths / 100;
   };
   EXPECT_EQ(playSeconds(folder / "slot1.save.bak"), 24u);
@@ -265,8 +266,8 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   const auto config = work / "config-home";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   std::ofstream(work / "config.replay") << replayText(lines);
-  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
-                                        " --input config.replay");
+  ProgramRun run = runProgram(
+      work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) + " --input config.replay");
   ::unsetenv("XDG_CONFIG_HOME");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string settings = readWholeFile(config / "brightquill" / "settings");
@@ -303,15 +304,16 @@ TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
   lines.push_back({23000, " end"});
   std::ofstream(work / "save.replay") << replayText(lines);
   const auto saves = work / "saves";
-  const std::string program = "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
-                              " --save-dir " + shellQuote(saves.string()) + " --input save.replay";
+  const std::string program = "--headless --game " + shellQuote(BRIGHTQUILL_GAME) + " --save-dir " +
+                              shellQuote(saves.string()) + " --input save.replay";
   ProgramRun first = runProgram(work, program);
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string old = readWholeFile(saves / "slot1.save");
   auto isGoodSave = [](const std::string& bytes) {
     SaveFile::Contents contents;
-    return SaveFile::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                            "The Lantern of Brightquill", true, contents) == SaveFile::Verdict::Good;
+    return SaveFile::decode(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+               "The Lantern of Brightquill", true, contents) == SaveFile::Verdict::Good;
   };
   ASSERT_TRUE(isGoodSave(old));
 
@@ -321,19 +323,20 @@ TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
     std::string strace;
     bool newSave;
   } kills[] = {
-      {"writing the temporary file", "-e trace=write -P " + shellQuote(temporary) +
-                                         " -e inject=write:signal=SIGKILL", false},
+      {"writing the temporary file",
+       "-e trace=write -P " + shellQuote(temporary) + " -e inject=write:signal=SIGKILL", false},
       {"flushing it", "-e trace=fsync -e inject=fsync:signal=SIGKILL", false},
       {"keeping the old save", "-e trace=link,linkat -e inject=link,linkat:signal=SIGKILL", false},
-      {"renaming", "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:signal=SIGKILL",
+      {"renaming",
+       "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:signal=SIGKILL",
        false},
       {"flushing the folder", "-e trace=fsync -e inject=fsync:signal=SIGKILL:when=2", true},
   };
   for (const auto& kill : kills) {
     std::ofstream(saves / "slot1.save", std::ios::binary | std::ios::trunc) << old;
-    const std::string command = "cd " + shellQuote(work.string()) + " && strace -f -qq -o /dev/null " +
-                                kill.strace + " " + shellQuote(BRIGHTQUILL_PROGRAM) + " " + program +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "cd " + shellQuote(work.string()) + " && strace -f -qq -o /dev/null " + kill.strace + " " +
+        shellQuote(BRIGHTQUILL_PROGRAM) + " " + program + " >/dev/null 2>&1";
     const int raw = std::system(command.c_str());
     // Killed: by the signal itself, or as the shell tells it (128 + 9).
     EXPECT_TRUE((WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) ||

@@ -64,8 +64,9 @@ class ScriptScenario : public testing::Test {
 TEST_F(ScriptScenario, TalkingToAPersonRunsItsTalkScript) {
   placePerson(7, 31, 29);  // in front of the party
   game.write("scripts/town/p07.bqs", section("BackgroundTile 30 28 45"));
-  ProgramRun run = play("3000 tap space\n4500 capture before.raw\n5000 tap space\n"
-                        "6000 capture after.raw\n6100 end\n");
+  ProgramRun run = play(
+      "3000 tap space\n4500 capture before.raw\n5000 tap space\n"
+      "6000 capture after.raw\n6100 end\n");
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<Color16> before = capture("before.raw");
   std::vector<Color16> after = capture("after.raw");
@@ -94,8 +95,9 @@ TEST_F(ScriptScenario, StepEventRunsThePositionScriptOfTheNewCell) {
 TEST_F(ScriptScenario, RunawayAutomaticScriptIsStoppedAndPlayGoesOn) {
   placePerson(8, 26, 25);
   game.write("scripts/town/a08.bqs", section("Move"));
-  ProgramRun run = play("3000 tap space\n4900 capture message.raw\n5000 tap space\n"
-                        "30000 tap right\n32000 capture walked.raw\n32100 end\n");
+  ProgramRun run = play(
+      "3000 tap space\n4900 capture message.raw\n5000 tap space\n"
+      "30000 tap right\n32000 capture walked.raw\n32100 end\n");
   ASSERT_EQ(run.status, 0) << run.err;
   // The text is typed in white into the window at the top of the screen.
   std::vector<Color16> message = capture("message.raw");
@@ -141,8 +143,10 @@ TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
   placePerson(7, 31, 29);
   game.write("scripts/town/p07.bqs", section("SetFlag Met\n  SetFlag met\n  RemoveFlag Met\n"
                                              "  TextWndow [Hello]"));
-  ProgramRun run = play("3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n"
-                        "8000 end\n", "--trace");
+  ProgramRun run = play(
+      "3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n"
+      "8000 end\n",
+      "--trace");
   ASSERT_EQ(run.status, 0) << run.err;
   const char* expected[] = {
       ".\\scripts\\start.bqs:3: run, section NONE\n",
@@ -157,22 +161,27 @@ TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
       ".\\scripts\\town\\p07.bqs:6: flag Met removed\n"
       ".\\scripts\\town\\p07.bqs:7: TextWndow\n"
       ".\\scripts\\town\\p07.bqs:7: Error! Action not implemented: Action: (TextWndow)\n"
-      ".\\scripts\\town\\p07.bqs:7: Unable to execute: .\\scripts\\town\\p07.bqs Error in script file.\n",
+      ".\\scripts\\town\\p07.bqs:7: Unable to execute: .\\scripts\\town\\p07.bqs Error in script "
+      "file.\n",
   };
   for (const char* line : expected) {
-    EXPECT_NE(run.err.find(line), std::string::npos) << "looked for:\n" << line << "in:\n" << run.err;
+    EXPECT_NE(run.err.find(line), std::string::npos) << "looked for:\n"
+                                                     << line << "in:\n"
+                                                     << run.err;
   }
 }
 
 TEST_F(ScriptScenario, AScriptErrorShownToThePlayerIsAlsoOnStandardError) {
   placePerson(7, 31, 29);
   game.write("scripts/town/p07.bqs", section("FlagNeeded NONE\n    AddItem Pear\n  end"));
-  ProgramRun run = play("3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n8000 end\n");
+  ProgramRun run =
+      play("3000 tap space\n4500 tap space\n6000 tap space\n7000 tap space\n8000 end\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find(
-                ".\\scripts\\town\\p07.bqs:5: The item you are trying to use does not exist! Pear.\n"
-            ".\\scripts\\town\\p07.bqs:5: Unable to execute: town.map Error in script file.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find(
+          ".\\scripts\\town\\p07.bqs:5: The item you are trying to use does not exist! Pear.\n"
+          ".\\scripts\\town\\p07.bqs:5: Unable to execute: town.map Error in script file.\n"),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("run, section"), std::string::npos) << "without --trace, only the faults";
 }

@@ -64,7 +64,8 @@ bool xvfbRunInstalled() {
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     std::error_code ec;
-    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "xvfb-run", ec)) {
+    if (!dir.empty() &&
+        std::filesystem::is_regular_file(std::filesystem::path(dir) / "xvfb-run", ec)) {
       return true;
     }
   }
@@ -109,7 +110,8 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
   };
   // The window at its own size, scaled by 3 (read back block by block), and full screen
   // on the virtual desktop (1280x1024: factor 4, bands above and below).
-  const Case cases[] = {{"--mode 2 --scale 1", "2"}, {"--mode 2 --scale 3", "2"}, {"--mode 1", "1"}};
+  const Case cases[] = {
+      {"--mode 2 --scale 1", "2"}, {"--mode 2 --scale 3", "2"}, {"--mode 1", "1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     // The title alone (the long wait after it is shown), then whatever the game shows
@@ -122,8 +124,10 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
         windowReplay += keys;
         headlessReplay += keys;
       }
-      windowReplay += std::string(moment) + " capture " + (work / "window-").string() + moment + ".raw\n";
-      headlessReplay += std::string(moment) + " capture " + (work / "headless-").string() + moment + ".raw\n";
+      windowReplay +=
+          std::string(moment) + " capture " + (work / "window-").string() + moment + ".raw\n";
+      headlessReplay +=
+          std::string(moment) + " capture " + (work / "headless-").string() + moment + ".raw\n";
       std::filesystem::remove(work / ("window-" + std::string(moment) + ".raw"));
       std::filesystem::remove(work / ("headless-" + std::string(moment) + ".raw"));
     }
@@ -136,8 +140,9 @@ TEST(Window, ShowsExactlyWhatTheHeadlessHostCapturesAndRecordsTheKeys) {
         // The X and GL libraries that SDL loads at run time keep a few allocations to the
         // end; a sanitizer build checks every other fault of the window run, not leaks.
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" "
-        "xvfb-run -a -s '-screen 0 1280x1024x24' " + shellQuoted(program) + common + " --input " +
-        shellQuoted(work / "window-replay.txt") + " --record " + shellQuoted(recording);
+        "xvfb-run -a -s '-screen 0 1280x1024x24' " +
+        shellQuoted(program) + common + " --input " + shellQuoted(work / "window-replay.txt") +
+        " --record " + shellQuoted(recording);
     RunResult window = runCommand(windowCommand, work);
     // Two xvfb-run -a started at once (tests run in parallel) can pick the same server
     // number; the loser's server does not start, and trying again settles it.
@@ -188,11 +193,11 @@ TEST(Window, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
   // which must count as no display rather than a game nobody sees.
   const auto runtime = folder.root() / "runtime";
   std::filesystem::create_directories(runtime);
-  RunResult run = runCommand(
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
-          shellQuoted(runtime) + " timeout 20 " + shellQuoted(BRIGHTQUILL_PROGRAM) +
-          " --game " + shellQuoted(folder.root()) + " --mode 2",
-      folder.root());
+  RunResult run =
+      runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
+                     shellQuoted(runtime) + " timeout 20 " + shellQuoted(BRIGHTQUILL_PROGRAM) +
+                     " --game " + shellQuoted(folder.root()) + " --mode 2",
+                 folder.root());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Unable to Set Gfx mode!"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("no display available"), std::string::npos) << run.err;
@@ -292,7 +297,8 @@ TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
           const std::vector<std::uint32_t> shown = display.pixelsOf(display.placeOf(window));
           bool title = shown.size() == 320u * 240u;
           for (int y = 0; title && y < 240; y += 3) {
-            for (int x = 0; title && x < 320; x += 7) title = shown[y * 320 + x] == titlePixel(x, y);
+            for (int x = 0; title && x < 320; x += 7)
+              title = shown[y * 320 + x] == titlePixel(x, y);
           }
           if (title) {
             if (!first) first = Clock::now();
@@ -315,11 +321,13 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
   writeTitleGame(folder);
   const auto pictures = folder.root() / "pictures";
   std::ofstream(folder.root() / "replay.txt") << "60000 end\n";
-  WindowRun run(display, folder.root(),
-                {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7",
-                 "--input", (folder.root() / "replay.txt").string(), "--pictures", pictures.string()});
+  WindowRun run(
+      display, folder.root(),
+      {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7", "--input",
+       (folder.root() / "replay.txt").string(), "--pictures", pictures.string()});
   VirtualDisplay::WindowId window = 0;
-  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+  ASSERT_TRUE(
+      VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
       << run.err();
   // The title message typed out and waiting for the action key: the same picture for a
   // second, and not the title alone.
@@ -360,7 +368,8 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
     }
     return true;
   };
-  EXPECT_TRUE(VirtualDisplay::waitFor(scaledTwice, 10)) << "the resized window is not the picture at 2x";
+  EXPECT_TRUE(VirtualDisplay::waitFor(scaledTwice, 10))
+      << "the resized window is not the picture at 2x";
 
   // F12: the picture at 1x and at the window's scale, in the pictures folder.
   display.tap(window, "F12");
@@ -376,12 +385,16 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
   };
   // The line that names them comes after the second is renamed into place.
   ASSERT_TRUE(VirtualDisplay::waitFor(
-      [&] { return saved().size() == 2 && run.err().find("picture saved as") != std::string::npos; }, 10))
+      [&] {
+        return saved().size() == 2 && run.err().find("picture saved as") != std::string::npos;
+      },
+      10))
       << run.err();
   const std::vector<std::filesystem::path> files = saved();
   EXPECT_NE(files[0].filename().string().find("-2x.png"), std::string::npos) << files[0];
   EXPECT_EQ(files[1].extension(), ".png");
-  EXPECT_NE(run.err().find("picture saved as " + files[1].string()), std::string::npos) << run.err();
+  EXPECT_NE(run.err().find("picture saved as " + files[1].string()), std::string::npos)
+      << run.err();
   struct Expected {
     std::size_t file;
     int width, height, scale;

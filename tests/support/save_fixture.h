@@ -84,6 +84,8 @@ std::vector<std::uint8_t> craftedSave(const std::vector<std::uint8_t>& save,
 // The checksum at the end made right again after a change to the bytes before it.
 inline void fixChecksum(std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < 4) return;
-  const std::uint32_t crc = checksum32(std::span<const std::uint8_t>(bytes.data(), bytes.size() - 4));
-  for (int k = 0; k < 4; ++k) bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+  const std::uint32_t crc =
+      checksum32(std::span<const std::uint8_t>(bytes.data(), bytes.size() - 4));
+  for (int k = 0; k < 4; ++k)
+    bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
 }

@@ -20,7 +20,7 @@ constexpr Color16 kBackground = packColor(8, 16, 8);
 constexpr Color16 kFrameFill = packColor(0, 0, 16);      // from (0, 0, 128)
 constexpr Color16 kFrameBorder = packColor(24, 48, 24);  // from (192, 192, 192)
 // The hand: a 16x16 square of this colour with a transparent (0) top-left pixel.
-constexpr Color16 kHandColour = packColor(31, 40, 0);    // from (248, 160, 0)
+constexpr Color16 kHandColour = packColor(31, 40, 0);  // from (248, 160, 0)
 
 inline std::vector<std::uint8_t> framePicture() {
   std::vector<std::uint8_t> bytes;

@@ -20,7 +20,8 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   if (pipe(fds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd,          "-screen",
+                                   "0",    screen,       "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -93,8 +94,8 @@ VirtualDisplay::WindowId VirtualDisplay::windowOf(pid_t pid) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                           &format, &items, &after, &data) == Success &&
+    if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
         data != nullptr) {
       if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
         found = children[i];
@@ -118,9 +119,9 @@ VirtualDisplay::Place VirtualDisplay::placeOf(WindowId window) {
 std::vector<std::uint32_t> VirtualDisplay::pixelsOf(const Place& place) {
   std::vector<std::uint32_t> pixels;
   if (place.w <= 0 || place.h <= 0) return pixels;
-  XImage* image = XGetImage(display_, DefaultRootWindow(display_), place.x, place.y,
-                            static_cast<unsigned>(place.w), static_cast<unsigned>(place.h),
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display_, DefaultRootWindow(display_), place.x, place.y,
+                static_cast<unsigned>(place.w), static_cast<unsigned>(place.h), AllPlanes, ZPixmap);
   if (image == nullptr) return pixels;
   pixels.reserve(static_cast<std::size_t>(place.w) * place.h);
   for (int y = 0; y < place.h; ++y) {

@@ -36,7 +36,8 @@ inline std::vector<std::uint8_t> tileImage(int rows,
 }
 
 inline void writeTileSets(const TempGameFolder& folder) {
-  folder.write("data/tiles.raw", tileImage(60, [](int n, int, int) { return backgroundColour(n); }));
+  folder.write("data/tiles.raw",
+               tileImage(60, [](int n, int, int) { return backgroundColour(n); }));
   folder.write("data/atiles.raw",
                tileImage(15, [](int n, int c, int) { return animatedColour(n, c); }));
   folder.write("data/otiles.raw", tileImage(15, [](int n, int c, int r) {

@@ -48,6 +48,6 @@ TEST(Color16, BlendWeighsTheUpperPictureAndNoWeightBreaksIt) {
   EXPECT_EQ(blendColors(white, black, 3), packColor(23, 47, 23));  // the panels' 3 to 1
   EXPECT_EQ(blendColors(black, white, 3), packColor(7, 15, 7));
   EXPECT_EQ(blendColors(white, black, 0), black);
-  EXPECT_EQ(blendColors(white, black, -1), black);       // would divide by zero
+  EXPECT_EQ(blendColors(white, black, -1), black);                       // would divide by zero
   EXPECT_EQ(blendColors(white, black, 1 << 30), packColor(30, 62, 30));  // no overflow
 }

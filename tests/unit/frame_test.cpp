@@ -7,10 +7,10 @@
 TEST(CommandLine, ReadsEveryOption) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(parseCommandLine({"--game", "g", "--mode", "2", "--headless", "--input", "r.txt",
-                                "--record", "o.txt", "--seed", "7", "--max-time", "9000",
-                                "--scale", "3"},
-                               line, error))
+  ASSERT_TRUE(
+      parseCommandLine({"--game", "g", "--mode", "2", "--headless", "--input", "r.txt", "--record",
+                        "o.txt", "--seed", "7", "--max-time", "9000", "--scale", "3"},
+                       line, error))
       << error;
   EXPECT_EQ(line.host.gameRoot, "g");
   EXPECT_EQ(line.game.mode, 2);
@@ -25,9 +25,9 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, ReadsTheTestingAids) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(parseCommandLine({"--flag", "MetElder", "--start", "pier.map", "12", "30",
-                                "--trace", "--flag", "HaveOil"},
-                               line, error))
+  ASSERT_TRUE(parseCommandLine(
+      {"--flag", "MetElder", "--start", "pier.map", "12", "30", "--trace", "--flag", "HaveOil"},
+      line, error))
       << error;
   EXPECT_EQ(line.game.flags, (std::vector<std::string>{"MetElder", "HaveOil"}));
   EXPECT_TRUE(line.game.trace);
@@ -43,7 +43,8 @@ TEST(CommandLine, ReadsTheTestingAids) {
 TEST(CommandLine, ReadsWhereThePlayersFilesGoAndTheSlotToGoOnFrom) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(parseCommandLine({"--load", "6", "--save-dir", "s", "--config-dir", "c"}, line, error))
+  ASSERT_TRUE(
+      parseCommandLine({"--load", "6", "--save-dir", "s", "--config-dir", "c"}, line, error))
       << error;
   EXPECT_EQ(line.game.loadSlot, 6);
   EXPECT_EQ(line.host.saveDir, std::filesystem::path("s"));

@@ -59,10 +59,10 @@ TEST(HandCursor, VerticalPollWrapsAtBothEnds) {
   const Step steps[] = {
       {{"down"}, HandEvent::Moved, 1, 46},
       {{"down"}, HandEvent::Moved, 2, 61},
-      {{"down"}, HandEvent::Moved, 0, 31},         // past the last: back to the first
-      {{"up"}, HandEvent::Moved, 2, 61},           // before the first: on to the last
+      {{"down"}, HandEvent::Moved, 0, 31},  // past the last: back to the first
+      {{"up"}, HandEvent::Moved, 2, 61},    // before the first: on to the last
       {{"up"}, HandEvent::Moved, 1, 46},
-      {{"down", "up"}, HandEvent::Moved, 2, 61},   // both held: the next entry
+      {{"down", "up"}, HandEvent::Moved, 2, 61},  // both held: the next entry
       {{"space", "down"}, HandEvent::Confirm, 2, 61},
       {{"enter", "up"}, HandEvent::Back, 2, 61},
       {{"left"}, HandEvent::None, 2, 61},
@@ -87,10 +87,8 @@ TEST(HandCursor, HorizontalPollWrapsAcross) {
   HandCursor& hand = t.game().handCursor;
   setUpHand(hand, 3, 120, 10, 5);
   const Step steps[] = {
-      {{"right"}, HandEvent::Moved, 1, 130},
-      {{"left"}, HandEvent::Moved, 0, 10},
-      {{"left"}, HandEvent::Moved, 2, 250},
-      {{"right"}, HandEvent::Moved, 0, 10},
+      {{"right"}, HandEvent::Moved, 1, 130}, {{"left"}, HandEvent::Moved, 0, 10},
+      {{"left"}, HandEvent::Moved, 2, 250},  {{"right"}, HandEvent::Moved, 0, 10},
       {{"down"}, HandEvent::None, 0, 10},
   };
   int n = 0;
@@ -189,7 +187,7 @@ TEST(HandCursor, ListPollStopsAtItsFirstAndLastEntries) {
       {199, 223, 188, {"down"}, HandEvent::None, 199, 223, 188},
       {199, 223, 188, {"down", "up"}, HandEvent::Moved, 198, 208, 188},  // up as if alone
       {0, 58, 0, {"up"}, HandEvent::None, 0, 58, 0},
-      {5, 58, 5, {"up"}, HandEvent::Moved, 4, 58, 4},                     // scrolls back
+      {5, 58, 5, {"up"}, HandEvent::Moved, 4, 58, 4},  // scrolls back
       {198, 223, 187, {"down"}, HandEvent::Moved, 199, 223, 188},
   };
   for (const Case& c : cases) {
@@ -216,8 +214,8 @@ TEST(HandCursor, DrawsOnlyInsideTheBackBufferAndLeavesTransparentPixels) {
   struct Place {
     int x, y;
   };
-  const Place places[] = {{310, 230}, {-8, -8}, {-16, 100}, {320, 0}, {-32768, 32767},
-                          {32767, -32768}, {100, 239}};
+  const Place places[] = {{310, 230},      {-8, -8},        {-16, 100}, {320, 0},
+                          {-32768, 32767}, {32767, -32768}, {100, 239}};
   for (const Place& p : places) {
     t.fillBack(kBackground);
     hand.x = static_cast<std::int16_t>(p.x);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -6,19 +7,18 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <map>
 #include <sstream>
-#include <stdlib.h>
 #include <string>
+#include <thread>
 
 #include "host/game_file.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/kept_file.h"
 #include "host/key_bindings.h"
-#include "host/player_settings.h"
 #include "host/player_pictures.h"
+#include "host/player_settings.h"
 #include "host/png_codec.h"
 #include "host/replay.h"
 #include "host/replay_recorder.h"
@@ -36,9 +36,9 @@
 #include "host/program_exit.h"
 #include "host/sdl/frame_pacer.h"
 #include "host/sdl/sdl_host.h"
-#include "input/keyboard_driver.h"
 #include "host/sdl/sdl_key_table.h"
 #include "host/sdl/window_layout.h"
+#include "input/keyboard_driver.h"
 #endif
 
 namespace {
@@ -60,12 +60,12 @@ TEST(ReplayRecorder, WritesHeaderAndKeyChangesThatReplayAsRecorded) {
   ReplayRecorder recorder;
   ASSERT_TRUE(recorder.open(file));
   recorder.start(42u, 2);
-  recorder.start(7u, 1);            // a second start changes nothing
+  recorder.start(7u, 1);  // a second start changes nothing
   recorder.key(1200, 203, true);
-  recorder.key(1217, 203, true);    // auto-repeat: still held, no new line
-  recorder.key(1300, 57, false);    // never went down: nothing to say
+  recorder.key(1217, 203, true);  // auto-repeat: still held, no new line
+  recorder.key(1300, 57, false);  // never went down: nothing to say
   recorder.key(1300, 203, false);
-  recorder.key(1400, 156, true);    // keypad Enter, a key without a name
+  recorder.key(1400, 156, true);  // keypad Enter, a key without a name
   recorder.end(1500);
 
   // Every line is on disk before the recorder closes: a crash would keep them.
@@ -174,16 +174,24 @@ TEST(SdlKeyTable, AgreesWithTheKeyNamesOfReplays) {
   // A key typed in the window and the same key named in a replay must be one number,
   // or a recording would not replay.
   std::map<std::string, SDL_Scancode> names = {
-      {"escape", SDL_SCANCODE_ESCAPE}, {"enter", SDL_SCANCODE_RETURN},
-      {"space", SDL_SCANCODE_SPACE},   {"up", SDL_SCANCODE_UP},
-      {"down", SDL_SCANCODE_DOWN},     {"left", SDL_SCANCODE_LEFT},
-      {"right", SDL_SCANCODE_RIGHT},   {"tab", SDL_SCANCODE_TAB},
-      {"backspace", SDL_SCANCODE_BACKSPACE}, {"lshift", SDL_SCANCODE_LSHIFT},
-      {"rshift", SDL_SCANCODE_RSHIFT}, {"lctrl", SDL_SCANCODE_LCTRL},
-      {"kp0", SDL_SCANCODE_KP_0},      {"0", SDL_SCANCODE_0},
+      {"escape", SDL_SCANCODE_ESCAPE},
+      {"enter", SDL_SCANCODE_RETURN},
+      {"space", SDL_SCANCODE_SPACE},
+      {"up", SDL_SCANCODE_UP},
+      {"down", SDL_SCANCODE_DOWN},
+      {"left", SDL_SCANCODE_LEFT},
+      {"right", SDL_SCANCODE_RIGHT},
+      {"tab", SDL_SCANCODE_TAB},
+      {"backspace", SDL_SCANCODE_BACKSPACE},
+      {"lshift", SDL_SCANCODE_LSHIFT},
+      {"rshift", SDL_SCANCODE_RSHIFT},
+      {"lctrl", SDL_SCANCODE_LCTRL},
+      {"kp0", SDL_SCANCODE_KP_0},
+      {"0", SDL_SCANCODE_0},
   };
   for (int i = 0; i < 26; ++i) {
-    names[std::string(1, static_cast<char>('a' + i))] = static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
+    names[std::string(1, static_cast<char>('a' + i))] =
+        static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
   }
   for (int i = 1; i <= 9; ++i) {
     names[std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i - 1);
@@ -199,8 +207,8 @@ TEST(SdlKeyTable, AgreesWithTheKeyNamesOfReplays) {
 
 TEST(SdlKeyTable, DistinctKeysGetDistinctValidNumbers) {
   // Only these pairs are one key under two names.
-  const std::multimap<int, SDL_Scancode> aliases = {
-      {43, SDL_SCANCODE_NONUSHASH}, {160, SDL_SCANCODE_AUDIOMUTE}};
+  const std::multimap<int, SDL_Scancode> aliases = {{43, SDL_SCANCODE_NONUSHASH},
+                                                    {160, SDL_SCANCODE_AUDIOMUTE}};
   std::map<int, SDL_Scancode> seen;
   int mapped = 0;
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
@@ -248,15 +256,15 @@ TEST(WindowLayout, PlacesTheScreenAtTheLargestWholeFactorCentred) {
     PixelRect want;
   };
   const Case cases[] = {
-      {640, 480, 640, 480, {0, 0, 640, 480}},       // the window at scale 1
-      {1920, 1440, 640, 480, {0, 0, 1920, 1440}},   // scale 3
-      {1280, 1024, 640, 480, {0, 32, 1280, 960}},   // 5:4 desktop: bands above and below
-      {1920, 1080, 320, 240, {320, 60, 1280, 960}}, // 16:9 full screen, factor 4
-      {1000, 800, 640, 480, {180, 160, 640, 480}},  // a resized window: factor stays 1
-      {1279, 959, 640, 480, {319, 239, 640, 480}},  // one pixel short of factor 2
-      {500, 300, 640, 480, {50, 0, 400, 300}},      // too small: shrunk, proportions kept
+      {640, 480, 640, 480, {0, 0, 640, 480}},        // the window at scale 1
+      {1920, 1440, 640, 480, {0, 0, 1920, 1440}},    // scale 3
+      {1280, 1024, 640, 480, {0, 32, 1280, 960}},    // 5:4 desktop: bands above and below
+      {1920, 1080, 320, 240, {320, 60, 1280, 960}},  // 16:9 full screen, factor 4
+      {1000, 800, 640, 480, {180, 160, 640, 480}},   // a resized window: factor stays 1
+      {1279, 959, 640, 480, {319, 239, 640, 480}},   // one pixel short of factor 2
+      {500, 300, 640, 480, {50, 0, 400, 300}},       // too small: shrunk, proportions kept
       {400, 600, 640, 480, {0, 150, 400, 300}},
-      {0, 0, 640, 480, {0, 0, 640, 480}},           // a minimised window
+      {0, 0, 640, 480, {0, 0, 640, 480}},  // a minimised window
   };
   for (const Case& c : cases) {
     PixelRect got = placeScreen(c.outW, c.outH, c.w, c.h);
@@ -276,8 +284,8 @@ TEST(WindowLayout, DefaultScaleIsTheLargestThatFitsTheUsableDesktopWithItsFrame)
       {1920, 1053, 4},  // less a panel
       {1280, 1024, 3},  // 4x would be the desktop's whole width, with no room for a border
       {1366, 740, 2},   // a small laptop: 3x plus the title bar is taller than 740
-      {2560, 1400, 5},  {3840, 2112, 8}, {800, 600, 2}, {640, 480, 1},
-      {0, 0, 1},        // no desktop to measure
+      {2560, 1400, 5}, {3840, 2112, 8}, {800, 600, 2},
+      {640, 480, 1},   {0, 0, 1},  // no desktop to measure
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fittingWindowScale(c.usableW, c.usableH, 320, 240), c.scale)
@@ -292,10 +300,11 @@ TEST(FramePacer, KnowsTheRetraceBoundariesOfTheGameClock) {
     std::int64_t micros;
     bool boundary;
   };
-  const Case cases[] = {{0, true},         {16667, true},   {16666, false}, {16000, false},
-                        {33333, false},    {33334, true},   {50000, true},   {1000000, true}, {1016667, true},
-                        {1017667, false},  {3600000000LL, true}};
-  for (const Case& c : cases) EXPECT_EQ(FramePacer::onRetraceBoundary(c.micros), c.boundary) << c.micros;
+  const Case cases[] = {{0, true},       {16667, true},    {16666, false},      {16000, false},
+                        {33333, false},  {33334, true},    {50000, true},       {1000000, true},
+                        {1016667, true}, {1017667, false}, {3600000000LL, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FramePacer::onRetraceBoundary(c.micros), c.boundary) << c.micros;
 }
 
 TEST(FramePacerTiming, HoldsSixtyRetracesASecondWithoutSpinningACore) {
@@ -323,7 +332,8 @@ TEST(FramePacerTiming, AGameFarBehindIsNotHurriedToCatchUp) {
   // coming at once to make up for lost time.
   const auto start = std::chrono::steady_clock::now();
   pacer.paceTo(33334);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(wall, 0.0160);
   EXPECT_EQ(pacer.reanchorCount(), 1);
 }
@@ -397,7 +407,7 @@ TEST_F(OffscreenHost, KeysReachTheTableAtTheNextWaitAsTheirSetOneNumbers) {
     int key;
     int notKey;
   };
-  const Case cases[] = {{SDL_SCANCODE_UP, 200, 72},      {SDL_SCANCODE_KP_8, 72, 200},
+  const Case cases[] = {{SDL_SCANCODE_UP, 200, 72},       {SDL_SCANCODE_KP_8, 72, 200},
                         {SDL_SCANCODE_KP_ENTER, 156, 28}, {SDL_SCANCODE_RETURN, 28, 156},
                         {SDL_SCANCODE_RCTRL, 157, 29},    {SDL_SCANCODE_M, 50, 0}};
   for (const Case& c : cases) {
@@ -553,7 +563,7 @@ TEST_F(OffscreenHost, InputAtAWaitSharingThePreviousWaitsMillisecondIsHeldOneSte
   EXPECT_EQ(host->gameClockMs(), 32);
   host->waitRetrace();  // 33.334 ms
   EXPECT_EQ(host->gameClockMs(), 33);
-  host->idle();  // 34.334 ms
+  host->idle();       // 34.334 ms
   host->delayMs(15);  // 49.334 ms
   pushKey(SDL_SCANCODE_D, true);
   host->waitRetrace();  // 50.000 ms: ms 50, after ms 49: delivered here
@@ -578,7 +588,8 @@ TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
   for (int y = 0; y < 240; ++y) {
     for (int x = 0; x < 320; ++x) {
       auto value = static_cast<std::uint16_t>((y * 320 + x) * 7 + 3);
-      std::size_t at = 153920 + static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x) * 2;
+      std::size_t at =
+          153920 + static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x) * 2;
       screen[at] = static_cast<std::uint8_t>(value & 0xFF);
       screen[at + 1] = static_cast<std::uint8_t>(value >> 8);
     }
@@ -595,11 +606,10 @@ TEST_F(OffscreenHost, CaptureReadsThePictureBackFromTheScaledWindow) {
   EXPECT_EQ(wrong, 0);
 }
 
-
 TEST_F(OffscreenHost, ThePlayersBindingsTurnKeysAndButtonsIntoTheGamesBeforeTheGameSeesThem) {
   PlayerSettings settings;
-  settings.bindings.keys[KeyBindings::Confirm] = 44;     // Z
-  settings.bindings.buttons[KeyBindings::Confirm] = 3;   // Y
+  settings.bindings.keys[KeyBindings::Confirm] = 44;    // Z
+  settings.bindings.buttons[KeyBindings::Confirm] = 3;  // Y
   ASSERT_EQ(host->changeSettings(settings), nullptr);
   auto button = [](SDL_GameControllerButton which, bool down) {
     SDL_Event event{};
@@ -727,8 +737,9 @@ TEST(PlayerPictures, TheFolderIsXdgsPicturesFolder) {
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_PICTURES_DIR");
   EXPECT_EQ(playerPicturesFolder(), home.root() / "Pictures");
-  home.write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  home.write(".config/user-dirs.dirs",
+             "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   EXPECT_EQ(playerPicturesFolder(), home.root() / "Bilder");
   setenv("XDG_PICTURES_DIR", "/srv/shots", 1);
   EXPECT_EQ(playerPicturesFolder(), std::filesystem::path("/srv/shots"));
@@ -753,7 +764,7 @@ TEST(PlayerPictures, NamesCarryTheGameAndTheTime) {
   TempGameFolder folder;
   const auto pictures = folder.root() / "made" / "Pictures";
   std::vector<std::uint16_t> picture(320 * 240, 0);
-  picture[0] = 0xFFFF;             // white, top left
+  picture[0] = 0xFFFF;                // white, top left
   picture[239 * 320 + 319] = 0xF800;  // red, bottom right
   std::tm when{};
   when.tm_year = 2026 - 1900;
@@ -773,9 +784,9 @@ TEST(PlayerPictures, NamesCarryTheGameAndTheTime) {
     int which, width, x, y;
     std::uint8_t r, g, b;
   };
-  const Expect pixels[] = {{0, 320, 0, 0, 255, 255, 255},     {0, 320, 319, 239, 255, 0, 0},
-                           {0, 320, 1, 0, 0, 0, 0},           {1, 960, 2, 2, 255, 255, 255},
-                           {1, 960, 3, 0, 0, 0, 0},           {1, 960, 957, 717, 255, 0, 0}};
+  const Expect pixels[] = {{0, 320, 0, 0, 255, 255, 255}, {0, 320, 319, 239, 255, 0, 0},
+                           {0, 320, 1, 0, 0, 0, 0},       {1, 960, 2, 2, 255, 255, 255},
+                           {1, 960, 3, 0, 0, 0, 0},       {1, 960, 957, 717, 255, 0, 0}};
   for (const Expect& e : pixels) {
     PngImage image;
     std::string error;
@@ -798,7 +809,8 @@ TEST(PlayerPictures, NamesCarryTheGameAndTheTime) {
   EXPECT_EQ(files, 3u);
   // A folder that cannot be made says so.
   folder.write("file", "x");
-  EXPECT_NE(savePlayerPicture(folder.root() / "file" / "sub", "Lantern", time, picture, 1).error, "");
+  EXPECT_NE(savePlayerPicture(folder.root() / "file" / "sub", "Lantern", time, picture, 1).error,
+            "");
 }
 
 // --- the cached game-folder lookup ---
@@ -835,13 +847,27 @@ TEST_P(PathCacheTest, AnswersAsTheWalkOverTheFolderDoes) {
                                   folder.root() / "scripts" / "Town" / "a01.bqs");
   GamePathCache cache(folder.root(), GetParam());
   using namespace std::string_view_literals;
-  const std::string_view paths[] = {
-      ".\\scripts\\town\\p07.bqs", "SCRIPTS/TOWN/P07.bqs", "scripts//town//P07.BQS",
-      ".\\scripts\\Town\\p08.bqs", ".\\scripts\\Town\\P08.bqs", ".\\scripts\\town\\p09.bqs",
-      ".\\scripts\\items.bqs\\x", "scripts\\items.bqs\\", ".\\scripts\\.\\\\items.bqs",
-      "data\\TITLE.RAW", "data\\title.raw\0x"sv, ".\\scripts\\out\\secret.bqs",
-      ".\\scripts\\town\\a01.bqs", ".\\scripts\\..\\scripts\\items.bqs", "scripts\\..", "..\\x",
-      "C:\\data\\title.raw", "\\data\\title.raw", "", ".", ".\\nothing\\at\\all"};
+  const std::string_view paths[] = {".\\scripts\\town\\p07.bqs",
+                                    "SCRIPTS/TOWN/P07.bqs",
+                                    "scripts//town//P07.BQS",
+                                    ".\\scripts\\Town\\p08.bqs",
+                                    ".\\scripts\\Town\\P08.bqs",
+                                    ".\\scripts\\town\\p09.bqs",
+                                    ".\\scripts\\items.bqs\\x",
+                                    "scripts\\items.bqs\\",
+                                    ".\\scripts\\.\\\\items.bqs",
+                                    "data\\TITLE.RAW",
+                                    "data\\title.raw\0x"sv,
+                                    ".\\scripts\\out\\secret.bqs",
+                                    ".\\scripts\\town\\a01.bqs",
+                                    ".\\scripts\\..\\scripts\\items.bqs",
+                                    "scripts\\..",
+                                    "..\\x",
+                                    "C:\\data\\title.raw",
+                                    "\\data\\title.raw",
+                                    "",
+                                    ".",
+                                    ".\\nothing\\at\\all"};
   for (std::string_view path : paths) {
     SCOPED_TRACE(path);
     // Twice: the second answer comes from the listings kept by the first.
@@ -970,15 +996,14 @@ TEST(PathCache, ByTimesAListingReadJustAfterAChangeIsReadAgainUntilItSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRules, PathCacheTest,
-                         ::testing::Values(Checking::Watch, Checking::Times),
-                         [](const auto& info) {
+                         ::testing::Values(Checking::Watch, Checking::Times), [](const auto& info) {
                            return info.param == Checking::Watch ? "Watched" : "ByTimes";
                          });
 
 // A small file is read from the bytes the host keeps, a large one through the file's
 // own buffer: both read alike.
-constexpr std::size_t kKeptSizes[] = {0, (KeptFile::kMaxBytes / GameFile::kBufferBytes + 1) *
-                                             GameFile::kBufferBytes};
+constexpr std::size_t kKeptSizes[] = {
+    0, (KeptFile::kMaxBytes / GameFile::kBufferBytes + 1) * GameFile::kBufferBytes};
 
 TEST(GameFile, ReadsAcrossItsBufferByBytesAndBlocksAlike) {
   for (std::size_t lead : kKeptSizes) {
@@ -1084,8 +1109,8 @@ TEST(FileReplacer, ReplacesOnlyARegularFileAndLeavesNoTemporaryBehind) {
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_EQ(readText(target), "new");
   EXPECT_EQ(entriesOf(folder.root()),
-            (std::vector<std::string>{"data", "dir.raw", "link.raw", "maps", "pipe.raw",
-                                      "scripts", "shot.raw"}));
+            (std::vector<std::string>{"data", "dir.raw", "link.raw", "maps", "pipe.raw", "scripts",
+                                      "shot.raw"}));
 }
 
 TEST(FileReplacer, AWriteCutShortKeepsThePreviousFile) {
@@ -1122,8 +1147,8 @@ TEST(KeyBindings, TurnPhysicalKeysIntoTheGamesKeys) {
   bindings.keys[KeyBindings::Back] = 14;     // ...and Backspace goes back
   const struct {
     int physical, game;
-  } cases[] = {{17, 200}, {200, 0}, {28, 57}, {14, 28}, {57, 0}, {208, 208},
-               {1, 1},    {30, 30}, {0, 0},   {300, 0}};
+  } cases[] = {{17, 200},  {200, 0}, {28, 57}, {14, 28}, {57, 0},
+               {208, 208}, {1, 1},   {30, 30}, {0, 0},   {300, 0}};
   for (const auto& c : cases) EXPECT_EQ(bindings.translateKey(c.physical), c.game) << c.physical;
   EXPECT_EQ(bindings.translateButton(0), 57);
   EXPECT_EQ(bindings.translateButton(KeyBindings::kPadEscapeButton), 1);
@@ -1146,8 +1171,8 @@ TEST(KeyBindings, AKeyBoundTwiceOrAnActionWithoutAKeyIsRefused) {
       {"F11", [](KeyBindings& b) { b.keys[KeyBindings::Up] = 87; }, "F11 cannot be bound."},
       {"button twice", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = 0; },
        "A is already the button`for Screenshot."},
-      {"no button", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = KeyBindings::kNoButton; },
-       ""},
+      {"no button",
+       [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = KeyBindings::kNoButton; }, ""},
   };
   for (const Case& c : cases) {
     KeyBindings bindings;

@@ -10,8 +10,8 @@ namespace {
 struct ByteCase {
   const char* name;
   std::vector<std::uint8_t> bytes;
-  std::vector<int> held;      // keys down afterwards
-  std::vector<int> notHeld;   // keys that must not be down
+  std::vector<int> held;     // keys down afterwards
+  std::vector<int> notHeld;  // keys that must not be down
 };
 
 }  // namespace
@@ -23,7 +23,10 @@ TEST(KeyboardDriver, TurnsControllerBytesIntoHeldKeys) {
       {"keypad enter is 156, not enter", {0xE0, 0x1C}, {156}, {28}},
       {"main enter", {0x1C}, {28}, {156}},
       {"break code releases", {0x39, 0xB9}, {}, {57}},
-      {"prefixed break releases the extended key only", {0x48, 0xE0, 0x48, 0xE0, 0xC8}, {72}, {200}},
+      {"prefixed break releases the extended key only",
+       {0x48, 0xE0, 0x48, 0xE0, 0xC8},
+       {72},
+       {200}},
       {"auto-repeat only sets the key again", {0x39, 0x39, 0x39}, {57}, {}},
       {"fake shift around arrows marks 170 only", {0xE0, 0x2A, 0xE0, 0x4B}, {170, 203}, {42}},
       {"the prefix applies to one byte only", {0xE0, 0x4B, 0x4B}, {203, 75}, {}},

@@ -52,9 +52,10 @@ TEST(ItemCatalog, NamesAreFoundInAnyCaseAndKeptOnceAsFirstSpelled) {
     const char* name;
     bool known;
   };
-  const Case cases[] = {{"herbal potion", true}, {"HERBAL POTION", true}, {"Herbal Potio", false},
-                        {"lamp", true},          {"Rope", false},         {"Heals a little.", false},
-                        {"Ghost", false},        {"Late", false},         {"", false}};
+  const Case cases[] = {
+      {"herbal potion", true}, {"HERBAL POTION", true}, {"Herbal Potio", false},
+      {"lamp", true},          {"Rope", false},         {"Heals a little.", false},
+      {"Ghost", false},        {"Late", false},         {"", false}};
   for (const Case& k : cases) EXPECT_EQ(c.contains(k.name), k.known) << k.name;
 }
 
@@ -163,7 +164,7 @@ using Picture = std::vector<Color16>;
 
 constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kMap = packColor(8, 16, 8);
-constexpr Color16 kMenuOverMap = packColor(20, 40, 20);  // (3 x 24 + 8) / 4, ...
+constexpr Color16 kMenuOverMap = packColor(20, 40, 20);   // (3 x 24 + 8) / 4, ...
 constexpr Color16 kItemOverMap = packColor(2, 4, 20);     // item.raw (0, 0, 24)
 constexpr Color16 kItemBarOverMap = packColor(2, 40, 2);  // its top rows, (0, 48, 0)
 constexpr Color16 kHand = packColor(31, 0, 0);
@@ -195,8 +196,7 @@ class TextReference {
   TextReference() : test_(folder_.root()) { test_.game->allocateBuffers(); }
   // Whether the pixels of `color` in `p`, in the 12 rows from y and the columns
   // x..x+width-1, are exactly the ink of `text` drawn at (x, y) with spacing 2.
-  bool shows(const Picture& p, int x, int y, int width, const char* text,
-             Color16 color = kWhite) {
+  bool shows(const Picture& p, int x, int y, int width, const char* text, Color16 color = kWhite) {
     return compare(p, x, y, width, text, color, false);
   }
   // The same for text that ends at `right`, looked at in the columns right-width..right-1.
@@ -251,7 +251,7 @@ constexpr char kMenuItems[] =
 // plain colours too.
 struct MenuFixture {
   explicit MenuFixture(const std::vector<const char*>& members = {"Arin", "Bel", "Nobody",
-                                                                   "arin"}) {
+                                                                  "arin"}) {
     folder.write("data/menu.raw", solidRaw(76800, 192, 192, 192));
     // The item panel has a green bar behind its top row.
     folder.write("data/item.raw", solidRaw(320 * 24, 0, 192, 0) + solidRaw(320 * 216, 0, 0, 192));
@@ -292,7 +292,8 @@ struct MenuFixture {
       if (end == std::string::npos) end = keys.size();
       std::string line = keys.substr(start, end - start);
       std::size_t capture = line.find("capture ");
-      if (capture != std::string::npos) line = line.substr(0, capture + 8) + path(line.substr(capture + 8));
+      if (capture != std::string::npos)
+        line = line.substr(0, capture + 8) + path(line.substr(capture + 8));
       text += line + "\n";
       start = end + 1;
     }
@@ -321,8 +322,12 @@ TEST(MainMenu, PlayTimeReadsHoursMinutesAndSeconds) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0:00:00"},           {30700, "0:05:07"},         {359999, "0:59:59"},
-      {360000, "1:00:00"},      {3618000, "10:03:00"},      {92159999, "255:59:59"},
+      {0, "0:00:00"},
+      {30700, "0:05:07"},
+      {359999, "0:59:59"},
+      {360000, "1:00:00"},
+      {3618000, "10:03:00"},
+      {92159999, "255:59:59"},
       {92160000, "0:00:00"},  // hours are counted modulo 256
       {4294967295u, "154:27:52"},
   };
@@ -625,8 +630,9 @@ TEST(ItemMenu, HoldingSInTheListWritesItAsScreenshotButNotOnTheTopRow) {
     EXPECT_FALSE(std::filesystem::exists(f.folder.root() / "sshot.raw"));
   }
   MenuFixture f;
-  f.runMenu("1000 tap space\n3000 tap space\n3500 tap down\n4000 press s\n4100 release s\n"
-            "5000 tap enter\n7500 tap enter\n");
+  f.runMenu(
+      "1000 tap space\n3000 tap space\n3500 tap down\n4000 press s\n4100 release s\n"
+      "5000 tap enter\n7500 tap enter\n");
   std::ifstream in(f.folder.root() / "sshot.raw", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 230400u);

@@ -170,12 +170,14 @@ TEST(PlayersFile, TwentyFirstRecordIsDroppedAndToldOnce) {
   EXPECT_EQ(f.globals().templateCount, 20);
   EXPECT_NE(findTemplate(f.game(), "P19"), nullptr);
   EXPECT_EQ(findTemplate(f.game(), "P20"), nullptr);
-  EXPECT_EQ(f.err, ".\\scripts\\players.bqs has more than 20 players; only the first 20 are kept\n");
+  EXPECT_EQ(f.err,
+            ".\\scripts\\players.bqs has more than 20 players; only the first 20 are kept\n");
 }
 
 TEST(PlayersFile, LongNameIsCutToNineteenAndStillJoinsByItsFullName) {
-  PartyFixture f("!Brightquill Player Name AbcdefghijKlmnopqrstUvwxyz "
-                 "Class 12345678901234567890123 end END!");
+  PartyFixture f(
+      "!Brightquill Player Name AbcdefghijKlmnopqrstUvwxyz "
+      "Class 12345678901234567890123 end END!");
   ASSERT_EQ(f.globals().templateCount, 1);
   EXPECT_STREQ(f.globals().playerTemplates[0].name, "AbcdefghijKlmnopqrs");
   EXPECT_STREQ(f.globals().playerTemplates[0].className, "1234567890123456789");
@@ -234,11 +236,12 @@ TEST(Gauges, FillWidthFollowsCurrentOverMaximumWithinSixtyPixels) {
     std::int64_t current, maximum;
     int fill;
   };
-  const Case cases[] = {
-      {35, 35, 60}, {40, 80, 30}, {0, 80, 0},   {0, 0, 0},     {7, 0, 0},   {1, 3, 20},
-      {2, 3, 40},   {59, 60, 59}, {100, 50, 60}, {65535, 1, 60}, {-5, 80, 0}, {5, -10, 0},
-      {1, 7, 8},  // 8.57 cut toward zero
-  };
+  const Case cases[] =
+      {
+          {35, 35, 60}, {40, 80, 30}, {0, 80, 0},   {0, 0, 0},     {7, 0, 0},
+          {1, 3, 20},   {2, 3, 40},   {59, 60, 59}, {100, 50, 60}, {65535, 1, 60},
+          {-5, 80, 0},  {5, -10, 0},  {1, 7, 8},  // 8.57 cut toward zero
+      };
   for (const Case& c : cases) {
     EXPECT_EQ(gaugeFill(c.current, c.maximum), c.fill) << c.current << "/" << c.maximum;
   }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,10 +256,7 @@ TEST_F(PersonsTest, LookPersonTurnsOnlyAndBetweenTheFourCodes) {
     PersonOp look;
     int facing;
   };
-  const Case cases[] = {{lookLeft, 4},
-                        {lookRight, 6},
-                        {lookUp, 0},
-                        {lookDown, 2}};
+  const Case cases[] = {{lookLeft, 4}, {lookRight, 6}, {lookUp, 0}, {lookDown, 2}};
   place(40, 100, 100);
   for (const Case& c : cases) {
     c.look(persons, 40);
@@ -437,9 +434,7 @@ struct DrawingTest : PersonsTest {
   Color16 sheetPixel(int n, int r, int c) const {
     return sheet[static_cast<std::size_t>((16 * (n / 20) + r) * 320 + 16 * (n % 20) + c)];
   }
-  void fillCanvas() {
-    std::fill(game.pixels.mapCanvas, game.pixels.mapCanvas + 352 * 272, kFill);
-  }
+  void fillCanvas() { std::fill(game.pixels.mapCanvas, game.pixels.mapCanvas + 352 * 272, kFill); }
   Color16 canvas(int x, int y) const { return game.pixels.mapCanvas[y * 352 + x]; }
   // Where the canvas differs from the fill: the drawn box, or an empty one.
   struct Box {
@@ -532,8 +527,8 @@ TEST_F(DrawingTest, PersonWalkingInIsDrawnOnlyOnceWhollyInsideTheCanvas) {
 }
 
 TEST_F(DrawingTest, PersonsAtTheCanvasCornersAreDrawnWhole) {
-  place(1, 100, 50);  // composed (0, 0)
-  place(2, 121, 66);  // composed (21, 16)
+  place(1, 100, 50);                                                 // composed (0, 0)
+  place(2, 121, 66);                                                 // composed (21, 16)
   game.worldMap.occupancyLayer[WorldMap::cellIndex(110, 58)] = 254;  // the party
   fillCanvas();
   persons.drawPersons();
@@ -577,11 +572,11 @@ TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
     bool drawn;
   };
   const Case cases[] = {
-      {3, 2, 0, true},     // sprite 62: transparent rows at the top and in the middle
-      {3, 6, 1, true},     // sprite 67
-      {14, 4, 1, true},    // sprite 285, opaque
-      {0, 0, 0, true},     // sprite 0
-      {15, 0, 0, false},   // past the sheet
+      {3, 2, 0, true},    // sprite 62: transparent rows at the top and in the middle
+      {3, 6, 1, true},    // sprite 67
+      {14, 4, 1, true},   // sprite 285, opaque
+      {0, 0, 0, true},    // sprite 0
+      {15, 0, 0, false},  // past the sheet
       {255, 6, 1, false},
   };
   for (const Case& c : cases) {
@@ -757,7 +752,7 @@ TEST_F(FrameTest, LeaderStandsOnTheCentreCellOverThePersons) {
   persons.personLook[2] = 6;
   place(2, 110, 58);
   game.mapView.redrawMap();
-  EXPECT_EQ(spriteOnScreen(144, 112), 6 * 20);      // a transparent row: the person shows
+  EXPECT_EQ(spriteOnScreen(144, 112), 6 * 20);  // a transparent row: the person shows
   EXPECT_EQ(spriteOnScreen(144, 112 + 2), 3 * 20 + 4);
   EXPECT_EQ(spriteOnScreen(159, 127), 3 * 20 + 4);
   EXPECT_EQ(spriteOnScreen(144, 112 + 7), 6 * 20);  // the gap between opaque rows

@@ -1,6 +1,7 @@
+#include "host/replay.h"
+
 #include <gtest/gtest.h>
 
-#include "host/replay.h"
 #include "support/test_game.h"
 
 TEST(Replay, ParsesTimesActionsAndKeys) {
@@ -26,10 +27,10 @@ TEST(Replay, ParsesTimesActionsAndKeys) {
     int key;
   };
   const Expected expected[] = {
-      {1500, ReplayEvent::Kind::Press, 205},  {1750, ReplayEvent::Kind::Release, 205},
-      {1750, ReplayEvent::Kind::Press, 72},   {1800, ReplayEvent::Kind::Release, 72},
-      {2000, ReplayEvent::Kind::Press, 57},   {2050, ReplayEvent::Kind::Release, 57},
-      {2010, ReplayEvent::Kind::Capture, 0},  {2010, ReplayEvent::Kind::Button, 2},
+      {1500, ReplayEvent::Kind::Press, 205}, {1750, ReplayEvent::Kind::Release, 205},
+      {1750, ReplayEvent::Kind::Press, 72},  {1800, ReplayEvent::Kind::Release, 72},
+      {2000, ReplayEvent::Kind::Press, 57},  {2050, ReplayEvent::Kind::Release, 57},
+      {2010, ReplayEvent::Kind::Capture, 0}, {2010, ReplayEvent::Kind::Button, 2},
       {2015, ReplayEvent::Kind::End, 0},
   };
   ASSERT_EQ(replay.events.size(), std::size(expected));
@@ -46,13 +47,12 @@ TEST(Replay, NamesEveryKeyOfTheFormat) {
     const char* name;
     int key;
   };
-  const Case cases[] = {{"escape", 1},  {"enter", 28},  {"space", 57}, {"up", 200},
-                        {"down", 208},  {"left", 203},  {"right", 205}, {"a", 30},
-                        {"m", 50},      {"s", 31},      {"z", 44},     {"0", 11},
-                        {"1", 2},       {"9", 10},      {"f1", 59},    {"f10", 68},
-                        {"f11", 87},    {"f12", 88},    {"kp0", 82},   {"kp2", 80},
-                        {"kp4", 75},    {"kp6", 77},    {"kp8", 72},   {"kp9", 73},
-                        {"156", 156},   {"255", 255},   {"SPACE", 57}};
+  const Case cases[] = {{"escape", 1}, {"enter", 28},  {"space", 57}, {"up", 200}, {"down", 208},
+                        {"left", 203}, {"right", 205}, {"a", 30},     {"m", 50},   {"s", 31},
+                        {"z", 44},     {"0", 11},      {"1", 2},      {"9", 10},   {"f1", 59},
+                        {"f10", 68},   {"f11", 87},    {"f12", 88},   {"kp0", 82}, {"kp2", 80},
+                        {"kp4", 75},   {"kp6", 77},    {"kp8", 72},   {"kp9", 73}, {"156", 156},
+                        {"255", 255},  {"SPACE", 57}};
   for (const Case& c : cases) EXPECT_EQ(replayKeyNumber(c.name), c.key) << c.name;
   for (const char* bad : {"0x20", "256", "kp10", "f13", "", "spacebar"}) {
     EXPECT_EQ(replayKeyNumber(bad), -1) << bad;

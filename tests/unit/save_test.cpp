@@ -1,7 +1,6 @@
 // Saves: what a save brings back, what a damaged or hostile save is told and changes
 // (nothing), and how a save survives a full disk, a read-only folder and a kill.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +20,8 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 class SaveTest : public testing::Test {
@@ -96,7 +96,8 @@ namespace {
 struct HostileSave {
   const char* name;
   // Turns the good save (of game `gameName`) into the hostile one.
-  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&, const std::string&)> make;
+  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&, const std::string&)>
+      make;
   const char* message;
   SaveSlots::State shownAs;
 };
@@ -108,20 +109,45 @@ constexpr const char* kDamaged = "This save is damaged`and cannot be loaded.";
 constexpr std::size_t kViewXAt = 50 + 40 + 4 * 131072 + 65536 + 3342336;
 
 const HostileSave kHostileSaves[] = {
-    {"CutShort", [](auto s, auto&) { s.resize(s.size() / 2); return s; }, kDamaged,
-     SaveSlots::State::Damaged},
-    {"CutToTheFormatName", [](auto s, auto&) { s.resize(17); return s; }, kDamaged,
-     SaveSlots::State::Damaged},
+    {"CutShort",
+     [](auto s, auto&) {
+       s.resize(s.size() / 2);
+       return s;
+     },
+     kDamaged, SaveSlots::State::Damaged},
+    {"CutToTheFormatName",
+     [](auto s, auto&) {
+       s.resize(17);
+       return s;
+     },
+     kDamaged, SaveSlots::State::Damaged},
     {"Empty", [](auto, auto&) { return std::vector<std::uint8_t>{}; }, kDamaged,
      SaveSlots::State::Damaged},
-    {"AFlippedByte", [](auto s, auto&) { s[s.size() / 2] ^= 0x40; return s; }, kDamaged,
-     SaveSlots::State::Damaged},
-    {"NotASave", [](auto s, auto&) { s[0] = 'X'; return s; }, kDamaged, SaveSlots::State::Damaged},
+    {"AFlippedByte",
+     [](auto s, auto&) {
+       s[s.size() / 2] ^= 0x40;
+       return s;
+     },
+     kDamaged, SaveSlots::State::Damaged},
+    {"NotASave",
+     [](auto s, auto&) {
+       s[0] = 'X';
+       return s;
+     },
+     kDamaged, SaveSlots::State::Damaged},
     {"AnotherGames", [](auto s, auto& name) { return renamedSave(s, name, "Some Other Game"); },
      "This save belongs to another game.", SaveSlots::State::OtherGame},
-    {"ANewerVersion", [](auto s, auto&) { s[16] = 2; return s; },
+    {"ANewerVersion",
+     [](auto s, auto&) {
+       s[16] = 2;
+       return s;
+     },
      "This save was made by a newer`version of Brightquill.", SaveSlots::State::NewerVersion},
-    {"Huge", [](auto s, auto&) { s.resize(SaveFile::kMaxFileBytes + 1); return s; },
+    {"Huge",
+     [](auto s, auto&) {
+       s.resize(SaveFile::kMaxFileBytes + 1);
+       return s;
+     },
      "This save is far too large`to be one of this game; not loaded.", SaveSlots::State::Damaged},
     // Crafted: the checksum fits, the contents do not.
     {"AViewOffTheMap",
@@ -136,9 +162,8 @@ const HostileSave kHostileSaves[] = {
      kDamaged, SaveSlots::State::Good},
     {"ATextWithoutItsZeroByte",
      [](auto s, auto& name) {
-       return craftedSave(s, name, [](std::vector<std::uint8_t>& snap) {
-         std::memset(snap.data(), 'A', 50);
-       });
+       return craftedSave(
+           s, name, [](std::vector<std::uint8_t>& snap) { std::memset(snap.data(), 'A', 50); });
      },
      kDamaged, SaveSlots::State::Good},
     {"ASnapshotOneByteShort",
@@ -293,8 +318,8 @@ TEST_F(SaveTest, AFullDiskKeepsThePreviousSaveAndSaysSo) {
     setrlimit(RLIMIT_FSIZE, &limit);
     Game& g = game();
     const char* message = g.saveSlots.save(1, g.pixels.backBuffer);
-    return message != nullptr &&
-                   std::string(message) == "The disk is full: not saved.`The slot keeps what it held."
+    return message != nullptr && std::string(message) ==
+                                     "The disk is full: not saved.`The slot keeps what it held."
                ? 0
                : 1;
   });

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "host/game_file.h"
 #include "script/event_triggers.h"
-#include "base/ascii_case.h"
 #include "script/token_reader.h"
 #include "support/reading_host.h"
 #include "support/world_fixture.h"
@@ -95,7 +93,9 @@ TEST(TokenReader, SplitsQuotesAndComments) {
       {"last", {"last", ""}},
       {"a\r\nb\r\n[c\r\nd]\r\n", {"a", "b", "c\nd", ""}},
       {"a\tb\n\n  c", {"a", "b", "c", ""}},
-      {"a b\x1A" "c d", {"a", "b", ""}},
+      {"a b\x1A"
+       "c d",
+       {"a", "b", ""}},
       {"[unclosed text\nto the end", {"unclosed text\nto the end", ""}},
       {"[] after", {"", "after", ""}},
       {std::string("ab\0cd ef", 8), {"ab", "ef", ""}},
@@ -124,11 +124,16 @@ TEST(TokenReader, EqualsNoCase) {
     bool equal;
   };
   const Case cases[] = {
-      {"FlagNeeded", "FLAGNEEDED", true}, {"FlagNeeded", "flagneeded", true},
-      {"FlagNeeded", "FlagNeede", false}, {"FlagNeeded", "FlagNeededs", false},
-      {"", "", true},                     {"a", "", false},
-      {"A[", "a{", false},                {"$choice1", "$CHOICE1", true},
-      {"end", "END", true},               {"en d", "end", false},
+      {"FlagNeeded", "FLAGNEEDED", true},
+      {"FlagNeeded", "flagneeded", true},
+      {"FlagNeeded", "FlagNeede", false},
+      {"FlagNeeded", "FlagNeededs", false},
+      {"", "", true},
+      {"a", "", false},
+      {"A[", "a{", false},
+      {"$choice1", "$CHOICE1", true},
+      {"end", "END", true},
+      {"en d", "end", false},
   };
   for (const Case& c : cases) EXPECT_EQ(equalsNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
@@ -138,8 +143,8 @@ TEST(TokenReader, NumberConversion) {
     const char* token;
     std::int64_t value;
   };
-  const Case cases[] = {{"12abc", 12}, {"abc", 0},  {"-7", -7},     {"+5", 5}, {" 42", 42},
-                        {"", 0},       {"- 3", 0},  {"0012", 12},   {"3-4", 3}};
+  const Case cases[] = {{"12abc", 12}, {"abc", 0}, {"-7", -7},   {"+5", 5}, {" 42", 42},
+                        {"", 0},       {"- 3", 0}, {"0012", 12}, {"3-4", 3}};
   for (const Case& c : cases) EXPECT_EQ(tokenNumber(c.token), c.value) << c.token;
 }
 
@@ -257,8 +262,10 @@ TEST(FlagList, AgreesWithTheSlotRulesOverRandomSetsAndRemovals) {
       f.setFlag(name);
       if (findIn(name) < 0) {
         auto empty = std::find(slots.begin(), slots.end(), std::string());
-        if (empty != slots.end()) *empty = name;
-        else if (slots.size() < FlagList::kSlots) slots.push_back(name);
+        if (empty != slots.end())
+          *empty = name;
+        else if (slots.size() < FlagList::kSlots)
+          slots.push_back(name);
       }
     } else if (op < 9) {
       f.removeFlag(name);
@@ -308,7 +315,8 @@ TEST(FlagList, EachOperationCostsTheSameHoweverFullTheListIs) {
     if (f.testFlag(name + "x")) std::abort();
     f.removeFlag(name);
   }
-  const double few = std::chrono::duration<double>(std::chrono::steady_clock::now() - startFew).count();
+  const double few =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - startFew).count();
   for (int i = 0; f.used < FlagList::kSlots; ++i) f.setFlag("Fill" + std::to_string(i));
   // Now each new name is looked for and refused (told once).
   const auto startFull = std::chrono::steady_clock::now();
@@ -317,7 +325,8 @@ TEST(FlagList, EachOperationCostsTheSameHoweverFullTheListIs) {
     f.setFlag(name);
     if (f.testFlag(name + "x")) std::abort();
   }
-  const double full = std::chrono::duration<double>(std::chrono::steady_clock::now() - startFull).count();
+  const double full =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - startFull).count();
   // A search of every slot makes the full list hundreds of times slower.
   EXPECT_LT(full, few * 10 + 0.05) << "few " << few << " s, full " << full << " s";
 }
@@ -396,9 +405,11 @@ TEST(ScriptRunner, LongLabelsAreKnownByTheirFirst29Characters) {
   ScriptGame g;
   const std::string label = "TheDragonOfTheNorthernMountainsIsSlain";
   g.flags().setFlag(label);
-  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded NONE FlagNeeded " + label + " end\n"
+  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded NONE FlagNeeded " + label +
+                      " end\n"
                       "FlagNeeded NONE SetFlag Plain end\n"
-                      "FlagNeeded " + label + " SetFlag Heroic end\n"),
+                      "FlagNeeded " +
+                      label + " SetFlag Heroic end\n"),
             ScriptStatus::Done);
   EXPECT_TRUE(g.flag("Heroic"));
   EXPECT_FALSE(g.flag("Plain"));
@@ -477,8 +488,9 @@ TEST(ScriptRunner, UnknownCommandShowsBothMessagesAndStopsTheSection) {
             ScriptStatus::Failed);
   EXPECT_TRUE(g.flag("First"));
   EXPECT_FALSE(g.flag("After"));
-  EXPECT_EQ(g.host->pages, g.pagesOf({"Error! Action not implemented:`Action: (Dance)",
-                                      "Unable to execute: .\\scripts\\t.bqs`Error in script file."}));
+  EXPECT_EQ(g.host->pages,
+            g.pagesOf({"Error! Action not implemented:`Action: (Dance)",
+                       "Unable to execute: .\\scripts\\t.bqs`Error in script file."}));
 }
 
 TEST(ScriptRunner, FailureInsideABlockNamesTheMapAndTheSectionGoesOn) {
@@ -510,23 +522,39 @@ TEST(ScriptRunner, SkippedBlocks) {
       {"nested blocks are passed over",
        "FlagNeeded Absent FlagNeeded NONE SetFlag Inner end CheckItem Lamp end SetFlag Skipped "
        "end SetFlag After end",
-       ScriptStatus::Done, {"After"}, {"Inner", "Skipped"}},
+       ScriptStatus::Done,
+       {"After"},
+       {"Inner", "Skipped"}},
       {"a message text end closes the skipped block early",
        "FlagNeeded Absent TextWindow end SetFlag Leaked end SetFlag NeverRead end",
-       ScriptStatus::Done, {"Leaked"}, {"NeverRead"}},
+       ScriptStatus::Done,
+       {"Leaked"},
+       {"NeverRead"}},
       {"a flag named end ends the skip before the block is read",
        "FlagNeeded end SetFlag InBlock end SetFlag After end",
-       ScriptStatus::Done, {"InBlock"}, {"After"}},
+       ScriptStatus::Done,
+       {"InBlock"},
+       {"After"}},
       {"a choice inside a skipped block is passed over through its end",
        "FlagNeeded Absent ChoiceWindow [Go?] Yes No end SetFlag Skipped end SetFlag After end",
-       ScriptStatus::Done, {"After"}, {"Skipped"}},
+       ScriptStatus::Done,
+       {"After"},
+       {"Skipped"}},
       {"a flag named like a keyword opens a nested block",
        "FlagNeeded Absent SetFlag CheckItem end SetFlag Skipped end SetFlag After end",
-       ScriptStatus::Done, {"After"}, {"Skipped"}},
+       ScriptStatus::Done,
+       {"After"},
+       {"Skipped"}},
       {"a block skipped to the end of the file",
-       "FlagNeeded Absent SetFlag Skipped", ScriptStatus::Failed, {}, {"Skipped"}},
-      {"a choice block not chosen", "$Choice2 SetFlag Chosen end SetFlag After end",
-       ScriptStatus::Done, {"After"}, {"Chosen"}},
+       "FlagNeeded Absent SetFlag Skipped",
+       ScriptStatus::Failed,
+       {},
+       {"Skipped"}},
+      {"a choice block not chosen",
+       "$Choice2 SetFlag Chosen end SetFlag After end",
+       ScriptStatus::Done,
+       {"After"},
+       {"Chosen"}},
   };
   for (const Case& c : cases) {
     ScriptGame g;
@@ -579,8 +607,8 @@ TEST(ScriptCommands, CheckPositionTestsThePartysCell) {
     bool runs;
   };
   // The view starts at (5, 7): the party stands on (15, 15).
-  const Case cases[] = {{"15 15", true}, {"15 16", false}, {"16 15", false}, {"15abc 15", true},
-                        {"x y", false}};
+  const Case cases[] = {
+      {"15 15", true}, {"15 16", false}, {"16 15", false}, {"15abc 15", true}, {"x y", false}};
   for (const Case& c : cases) {
     ScriptGame g;
     std::string body = std::string("CheckPosition ") + c.cell +
@@ -602,8 +630,8 @@ TEST(ScriptCommands, TextWindowShowsItsTextWithItsMarks) {
   EXPECT_EQ(g.runText(section("TextWindow [Welcome to the harbor!`Mind the gulls.] "
                               "textwindow \"One`Two`Three`Four`Five\"")),
             ScriptStatus::Done);
-  EXPECT_EQ(g.host->pages, g.pagesOf({"Welcome to the harbor!`Mind the gulls.",
-                                      "One`Two`Three`Four`Five"}));
+  EXPECT_EQ(g.host->pages,
+            g.pagesOf({"Welcome to the harbor!`Mind the gulls.", "One`Two`Three`Four`Five"}));
   EXPECT_EQ(g.host->pages.size(), 3u);  // the second text takes two pages
 }
 
@@ -735,8 +763,8 @@ TEST(ScriptCommands, ChoiceFlagsOutliveTheScript) {
 }
 
 // The picture of the choice window while the player decides, taken by a capture.
-void choicePicture(ScriptGame& g, std::string_view script,
-                                         const char* expectedText, int expectedCount) {
+void choicePicture(ScriptGame& g, std::string_view script, const char* expectedText,
+                   int expectedCount) {
   auto file = g.folder.root() / "choice.raw";
   g.queueKeys("+3000 capture " + file.string() + "\n+100 tap space\n");
   EXPECT_EQ(g.runText(section(script)), ScriptStatus::Done);
@@ -795,13 +823,13 @@ TEST(ScriptFileNames, PositionPersonAndAutomaticNames) {
     const char* expected;
   };
   const Case cases[] = {
-      {positionScriptName(31, 40), "031040.bqs"},  {positionScriptName(5, 120), "005120.bqs"},
-      {positionScriptName(0, 0), "000000.bqs"},    {positionScriptName(255, 255), "255255.bqs"},
-      {positionScriptName(12, 34), "012034.bqs"},  {personScriptName(7), "p07.bqs"},
-      {personScriptName(0), "p00.bqs"},            {personScriptName(99), "p99.bqs"},
-      {personScriptName(42), "p42.bqs"},           {automaticScriptName(13), "a13.bqs"},
-      {automaticScriptName(123), "a13.bqs"},       {automaticScriptName(100), "a10.bqs"},
-      {automaticScriptName(255), "a25.bqs"},       {automaticScriptName(256 + 7), "a07.bqs"},
+      {positionScriptName(31, 40), "031040.bqs"}, {positionScriptName(5, 120), "005120.bqs"},
+      {positionScriptName(0, 0), "000000.bqs"},   {positionScriptName(255, 255), "255255.bqs"},
+      {positionScriptName(12, 34), "012034.bqs"}, {personScriptName(7), "p07.bqs"},
+      {personScriptName(0), "p00.bqs"},           {personScriptName(99), "p99.bqs"},
+      {personScriptName(42), "p42.bqs"},          {automaticScriptName(13), "a13.bqs"},
+      {automaticScriptName(123), "a13.bqs"},      {automaticScriptName(100), "a10.bqs"},
+      {automaticScriptName(255), "a25.bqs"},      {automaticScriptName(256 + 7), "a07.bqs"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.name.c_str(), c.expected);
   MapGlobals globals;
@@ -836,8 +864,8 @@ TEST(EventTriggers, StepEventRunsThePartysCellScript) {
     const char* eventText;
     bool runs;
   };
-  const Case cases[] = {{"Stairs", true}, {"", true}, {"No Event", false}, {"no event", false},
-                        {"NO EVENT", false}, {"No Events", true}};
+  const Case cases[] = {{"Stairs", true},    {"", true},          {"No Event", false},
+                        {"no event", false}, {"NO EVENT", false}, {"No Events", true}};
   for (const Case& c : cases) {
     TriggerGame g;
     g.markAll("No Event");
@@ -915,11 +943,11 @@ TEST(EventTriggers, AutomaticScriptsOfThePersonsInView) {
   WorldMap& map = g.game->worldMap;
   map.viewX = 40;
   map.viewY = 60;
-  map.occupancyLayer[WorldMap::cellIndex(40, 60)] = 7;         // top-left composed cell
+  map.occupancyLayer[WorldMap::cellIndex(40, 60)] = 7;              // top-left composed cell
   map.occupancyLayer[WorldMap::cellIndex(40 + 21, 60 + 16)] = 123;  // bottom-right
-  map.occupancyLayer[WorldMap::cellIndex(50, 68)] = 254;       // the party
-  map.occupancyLayer[WorldMap::cellIndex(40 + 22, 60)] = 8;    // one column too far
-  map.occupancyLayer[WorldMap::cellIndex(40, 60 + 17)] = 9;    // one row too far
+  map.occupancyLayer[WorldMap::cellIndex(50, 68)] = 254;            // the party
+  map.occupancyLayer[WorldMap::cellIndex(40 + 22, 60)] = 8;         // one column too far
+  map.occupancyLayer[WorldMap::cellIndex(40, 60 + 17)] = 9;         // one row too far
   g.setter("a07.bqs", "Seven");
   g.setter("a13.bqs", "OneTwentyThree");
   g.setter("a08.bqs", "Eight");
@@ -986,8 +1014,8 @@ std::string repeated(std::string_view piece, int times) {
 
 TEST(RunawayScripts, MillionNestedBlocksFailOnceWithAMessage) {
   ScriptGame g;
-  std::string text = section("SetFlag Before " + repeated("FlagNeeded NONE ", 1000000) +
-                             "SetFlag Deepest");
+  std::string text =
+      section("SetFlag Before " + repeated("FlagNeeded NONE ", 1000000) + "SetFlag Deepest");
   g.write("scripts/deep.bqs", text);
   EXPECT_EQ(g.run("scripts/deep.bqs"), ScriptStatus::Failed);
   EXPECT_TRUE(g.flag("Before"));
@@ -1064,7 +1092,7 @@ TEST(ScriptWorldCommands, ScrollCommandsStepThePartyWithoutAWalkTest) {
   map.viewX = 20;
   map.viewY = 30;
   g.game->personSet.leaderFacing = FacingUp;
-  g.placePerson(7, 31, 38);  // right of the party, on (30, 38)
+  g.placePerson(7, 31, 38);                  // right of the party, on (30, 38)
   g.game->tileBank.backgroundBlocks[0] = 1;  // every cell blocks
   EXPECT_EQ(g.runText(section("ScrollRight ScrollDown ScrollDown ScrollLeft ScrollUp")),
             ScriptStatus::Done);
@@ -1078,8 +1106,7 @@ TEST(ScriptWorldCommands, PersonCommandsTakeTheLowEightBitsAndZeroForTheTalker) 
   TownGame g;
   g.placePerson(7, 40, 40);
   g.game->personSet.talkPerson = 7;
-  EXPECT_EQ(g.runText(section("MovePersonLeft 0 LookUp 263 MovePersonDown 7")),
-            ScriptStatus::Done);
+  EXPECT_EQ(g.runText(section("MovePersonLeft 0 LookUp 263 MovePersonDown 7")), ScriptStatus::Done);
   PersonSet& persons = g.game->personSet;
   EXPECT_EQ(persons.personX[7], 39);
   EXPECT_EQ(persons.personY[7], 41);
@@ -1092,8 +1119,7 @@ TEST(ScriptWorldCommands, PersonCommandsTakeTheLowEightBitsAndZeroForTheTalker) 
   EXPECT_EQ(g.runText(section("LookLeft 0")), ScriptStatus::Done);
   EXPECT_EQ(persons.personFacing[7], FacingLeft);
   // Numbers that name nobody are passed over.
-  EXPECT_EQ(g.runText(section("MovePersonRight 200 LookUp 150 SetFlag After")),
-            ScriptStatus::Done);
+  EXPECT_EQ(g.runText(section("MovePersonRight 200 LookUp 150 SetFlag After")), ScriptStatus::Done);
   EXPECT_TRUE(g.flag("After"));
   EXPECT_EQ(persons.personX[7], 39);
 }
@@ -1170,8 +1196,8 @@ TEST(ScriptWorldCommands, WarpLoadsTheMapAndRunsItsStartScript) {
     const char* word;
     std::uint8_t facing;
   };
-  const Case cases[] = {{"up", FacingUp},       {"DOWN", FacingDown}, {"Right", FacingRight},
-                        {"left", FacingLeft},   {"rihgt", FacingLeft}, {"", FacingLeft}};
+  const Case cases[] = {{"up", FacingUp},     {"DOWN", FacingDown},  {"Right", FacingRight},
+                        {"left", FacingLeft}, {"rihgt", FacingLeft}, {"", FacingLeft}};
   for (const Case& c : cases) {
     TownGame g;
     auto harbor = worldfixture::blankMap("harbor.map");
@@ -1228,13 +1254,14 @@ TEST(RunawayScripts, MapsWhoseStartScriptsWarpToEachOther) {
   EXPECT_TRUE(g.flag("East"));
   EXPECT_TRUE(g.flag("West"));
   EXPECT_TRUE(g.flag("After"));
-  EXPECT_EQ(g.host->pages, g.pagesOf({"Script nesting too deep!`.\\scripts\\west\\west.bqs",
-                                      "Script failed!"}));
+  EXPECT_EQ(g.host->pages,
+            g.pagesOf({"Script nesting too deep!`.\\scripts\\west\\west.bqs", "Script failed!"}));
 }
 
 TEST(RunawayScripts, WhenNoMoreFilesCanBeRememberedEveryRunningScriptStops) {
   ScriptGame g;
-  const std::string tooDeep = section(repeated("FlagNeeded NONE ", NestingGuard::kMaxBlockDepth + 1));
+  const std::string tooDeep =
+      section(repeated("FlagNeeded NONE ", NestingGuard::kMaxBlockDepth + 1));
   for (int i = 0; i <= NestingGuard::kMaxStoppedFiles; ++i) {
     g.write("scripts/r" + std::to_string(i) + ".bqs", tooDeep);
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -110,20 +110,17 @@ TEST(Font, OnlyTheBlankAndMarkGlyphsHaveNoInk) {
 }
 
 TEST(Font, TheAAndGPictures) {
-  const std::vector<std::string> a = {".####.", "##..##", "##..##", "##..##",
-                                      "######", "##..##", "##..##", "##..##",
-                                      "......", "......", "......"};
-  const std::vector<std::string> g = {"......", "......", ".#####", "##..##",
-                                      "##..##", "##..##", "##..##", ".#####",
-                                      "....##", "#...##", ".####."};
+  const std::vector<std::string> a = {".####.", "##..##", "##..##", "##..##", "######", "##..##",
+                                      "##..##", "##..##", "......", "......", "......"};
+  const std::vector<std::string> g = {"......", "......", ".#####", "##..##", "##..##", "##..##",
+                                      "##..##", ".#####", "....##", "#...##", ".####."};
   EXPECT_EQ(picture('A'), a);
   EXPECT_EQ(picture('g'), g);
 }
 
 TEST(Font, BracesBarTildeAndTheHighCodesAreAnEllipsis) {
-  const std::vector<std::string> ellipsis = {"........", "........", "........",
-                                             "........", "........", "........",
-                                             "##.##.##", "##.##.##"};
+  const std::vector<std::string> ellipsis = {"........", "........", "........", "........",
+                                             "........", "........", "##.##.##", "##.##.##"};
   for (int code = 123; code <= 141; ++code) EXPECT_EQ(picture(code), ellipsis) << code;
 }
 
@@ -202,8 +199,8 @@ TEST(TextPen, PresentsOncePerGlyphDrawnButNotPerMark) {
   };
   const Case cases[] = {
       {"   ", false, 3},     // spaces draw nothing but are glyphs
-      {"a`b", false, 3},    // a single line: the mark is a glyph
-      {"a`b*c+d", true, 4}, // a page: marks only move the pen
+      {"a`b", false, 3},     // a single line: the mark is a glyph
+      {"a`b*c+d", true, 4},  // a page: marks only move the pen
   };
   for (const Case& c : cases) {
     TextGame t;
@@ -270,8 +267,8 @@ TEST(TextPen, NeverWritesOutsideItsTarget) {
   struct Where {
     int x, y;
   };
-  const Where places[] = {{-5, -5}, {35, 25}, {-100, 10}, {10, 29}, {39, 0},
-                          {1000, 1000}, {-32768, -32768}, {32767, 12}};
+  const Where places[] = {{-5, -5}, {35, 25},     {-100, 10},       {10, 29},
+                          {39, 0},  {1000, 1000}, {-32768, -32768}, {32767, 12}};
   for (const Where& w : places) {
     pen.drawText(w.x, w.y, "Wm@g|~Q");
     pen.drawPage(w.x, w.y, 0, "Wm`Wm+Wm^Wm`Wm");
@@ -314,12 +311,9 @@ TEST(TextPen, APageHoldsFourLinesAndSkipStartsAtTheMarginAfterAnyMark) {
     std::vector<int> strokesPerLine;  // at line tops 100, 115, 130, 145, 160
   };
   const Case cases[] = {
-      {"l`ll`lll`llll`lllll", 0, {1, 2, 3, 4, 0}},
-      {"l`ll`lll`llll`lllll", 4, {5, 0, 0, 0, 0}},
-      {"l`ll`lll`llll`lllll", 2, {3, 4, 5, 0, 0}},
-      {"l+ll^lll`llll+lllll", 4, {5, 0, 0, 0, 0}},
-      {"l`ll`lll`llll`", 0, {1, 2, 3, 4, 0}},
-      {"l`ll", 9, {0, 0, 0, 0, 0}},
+      {"l`ll`lll`llll`lllll", 0, {1, 2, 3, 4, 0}}, {"l`ll`lll`llll`lllll", 4, {5, 0, 0, 0, 0}},
+      {"l`ll`lll`llll`lllll", 2, {3, 4, 5, 0, 0}}, {"l+ll^lll`llll+lllll", 4, {5, 0, 0, 0, 0}},
+      {"l`ll`lll`llll`", 0, {1, 2, 3, 4, 0}},      {"l`ll", 9, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     TextGame t;
@@ -352,8 +346,7 @@ TEST(TextPen, WrapBreaksAtTheLastSpaceAndMeasuresMarksAsGlyphs) {
       {repeat('a', 20) + " " + repeat('a', 12), repeat('a', 20) + " " + repeat('a', 12), 1},
       {repeat('a', 20) + " " + repeat('a', 13), repeat('a', 20) + "+" + repeat('a', 13), 2},
       // About 300 pixels: "night" would start at 260.
-      {"The keeper lights the lantern every night", "The keeper lights the lantern every+night",
-       2},
+      {"The keeper lights the lantern every night", "The keeper lights the lantern every+night", 2},
       // A line begun by a mark is measured from the mark's advance: ` 10, + 18, ^ 42,
       // and a choice mark adds 10 though it draws nothing.
       {"Hi`" + repeat('a', 30) + " a", "Hi`" + repeat('a', 30) + "+a", 3},
@@ -457,8 +450,11 @@ TEST(TextWindow, OpaqueCopyKeepsZeroPixelsAndStaysInsideTheTarget) {
   struct Place {
     int x, y, width, height;
   };
-  const Place places[] = {{-100, -50, 288, 72}, {200, 200, 288, 72}, {0, 0, 5000, 5000},
-                          {-2000000000, 2000000000, 288, 72}, {16, 8, -5, -5}};
+  const Place places[] = {{-100, -50, 288, 72},
+                          {200, 200, 288, 72},
+                          {0, 0, 5000, 5000},
+                          {-2000000000, 2000000000, 288, 72},
+                          {16, 8, -5, -5}};
   for (const Place& p : places) {
     window.x = p.x;
     window.y = p.y;
@@ -536,8 +532,9 @@ TEST(TextWindow, MessagesTurnPagesOfFourLinesWithTheSpaceBar) {
 TEST(TextWindow, OnlyTheSpaceBarDismissesAMessageAndSWritesAScreenshot) {
   TextGame t;
   Game& g = t.game();
-  t.keys("+500 tap enter\n+600 tap escape\n+700 tap down\n+800 press s\n+820 release s\n"
-         "+1500 tap space\n");
+  t.keys(
+      "+500 tap enter\n+600 tap escape\n+700 tap down\n+800 press s\n+820 release s\n"
+      "+1500 tap space\n");
   std::int64_t start = t.test->host->gameClockMs();
   g.textWindow.showMessage("Hello");
   EXPECT_GE(t.test->host->gameClockMs(), start + 1550);

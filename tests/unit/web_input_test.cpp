@@ -30,11 +30,11 @@ TEST(DomKeyTable, KeysAreNumberedAsOnThePcKeyboard) {
     const char* code;
     int key;
   } cases[] = {
-      {"ArrowUp", 200},   {"ArrowDown", 208}, {"ArrowLeft", 203}, {"ArrowRight", 205},
-      {"Numpad8", 72},    {"Numpad2", 80},    {"Space", 57},      {"Enter", 28},
-      {"NumpadEnter", 156}, {"Escape", 1},    {"KeyM", 50},       {"KeyS", 31},
-      {"ControlRight", 157}, {"F12", 88},     {"IntlBackslash", 86},
-      {"", 0},            {"Arrowup", 0},     {"Fn", 0},
+      {"ArrowUp", 200},      {"ArrowDown", 208}, {"ArrowLeft", 203},    {"ArrowRight", 205},
+      {"Numpad8", 72},       {"Numpad2", 80},    {"Space", 57},         {"Enter", 28},
+      {"NumpadEnter", 156},  {"Escape", 1},      {"KeyM", 50},          {"KeyS", 31},
+      {"ControlRight", 157}, {"F12", 88},        {"IntlBackslash", 86}, {"", 0},
+      {"Arrowup", 0},        {"Fn", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(keyNumberForDomCode(c.code), c.key) << c.code;
 }
@@ -43,7 +43,7 @@ TEST(DomKeyTable, StandardPadButtonsAreTheWindowsKeys) {
   struct Case {
     int button;
     int key;
-  } cases[] = {{0, 57}, {1, 28}, {2, 31}, {3, 0}, {8, 1}, {9, 50},
+  } cases[] = {{0, 57},   {1, 28},   {2, 31},   {3, 0},    {8, 1},  {9, 50},
                {12, 200}, {13, 208}, {14, 203}, {15, 205}, {16, 0}, {-1, 0}};
   for (const Case& c : cases) EXPECT_EQ(keyNumberForStandardPadButton(c.button), c.key) << c.button;
 }
@@ -80,7 +80,8 @@ TEST(KeyPollQueue, TwoQuickTapsAreTwoTapsInOrder) {
   queue.change(kSpace, kKeyboard, false);
   queue.change(kUp, kKeyboard, false);
   EXPECT_EQ(poll(queue, 0), (std::vector<Delivered>{{kSpace, true}, {kUp, true}}));
-  EXPECT_EQ(poll(queue, 50), (std::vector<Delivered>{{kSpace, false}, {kSpace, true}, {kUp, false}}));
+  EXPECT_EQ(poll(queue, 50),
+            (std::vector<Delivered>{{kSpace, false}, {kSpace, true}, {kUp, false}}));
   EXPECT_EQ(poll(queue, 67), std::vector<Delivered>{});
   EXPECT_EQ(poll(queue, 100), (std::vector<Delivered>{{kSpace, false}}));
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "support/world_fixture.h"
 #include "host/program_exit.h"
+#include "support/world_fixture.h"
 #include "world/packed_sprite.h"
 #include "world/sprite_packing.h"
 
@@ -248,11 +248,16 @@ TEST(TileBank, BlockingFollowsTheMapsTablesAndHighBackgroundTilesNeverBlock) {
     bool blocks;
   };
   const Case cases[] = {
-      {"background 0", tiles.blocksBackground(0)},     {"background 299", tiles.blocksBackground(299)},
-      {"background 1", !tiles.blocksBackground(1)},    {"background 300", !tiles.blocksBackground(300)},
-      {"background 1199", !tiles.blocksBackground(1199)}, {"background -1", !tiles.blocksBackground(-1)},
-      {"animated 7", tiles.blocksAnimated(7)},         {"animated 0", !tiles.blocksAnimated(0)},
-      {"object 0", tiles.blocksObject(0)},             {"object 7", !tiles.blocksObject(7)},
+      {"background 0", tiles.blocksBackground(0)},
+      {"background 299", tiles.blocksBackground(299)},
+      {"background 1", !tiles.blocksBackground(1)},
+      {"background 300", !tiles.blocksBackground(300)},
+      {"background 1199", !tiles.blocksBackground(1199)},
+      {"background -1", !tiles.blocksBackground(-1)},
+      {"animated 7", tiles.blocksAnimated(7)},
+      {"animated 0", !tiles.blocksAnimated(0)},
+      {"object 0", tiles.blocksObject(0)},
+      {"object 7", !tiles.blocksObject(7)},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.blocks) << c.what;
 }
@@ -445,7 +450,7 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   std::memset(file->cellEvents[77], 'x', 51);
   std::memset(file->mapScriptName, 'y', 50);
   file->backdropEnabled = 1;
-  file->backdropStepX = 3;   // 0, 3, ..., 15, 18: never meets 16
+  file->backdropStepX = 3;  // 0, 3, ..., 15, 18: never meets 16
   file->backdropWrapX = 16;
   file->backdropStepY = -2;  // 0, -2, ..., -14: meets -16
   file->backdropWrapY = -16;
@@ -514,8 +519,8 @@ int cellTile(int x, int y) { return x % 20 + 20 * (y % 20); }
 
 void fillCellTiles(WorldMap& map) {
   for (int x = 0; x < 256; ++x)
-    for (int y = 0; y < 256; ++y) map.backgroundLayer[WorldMap::cellIndex(x, y)] =
-        static_cast<std::int16_t>(cellTile(x, y));
+    for (int y = 0; y < 256; ++y)
+      map.backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(cellTile(x, y));
 }
 
 }  // namespace
@@ -633,8 +638,8 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
   if (backdrop) {
     for (int y = 0; y < 272; ++y)
       for (int x = 0; x < 352; ++x)
-        canvas[y * 352 + x] =
-            tiles.animatedTiles[backdropTile][((y + 16 + offsetY) % 16) * 16 + (x + 16 + offsetX) % 16];
+        canvas[y * 352 + x] = tiles.animatedTiles[backdropTile][((y + 16 + offsetY) % 16) * 16 +
+                                                                (x + 16 + offsetX) % 16];
   }
   for (int i = 0; i < 17; ++i) {
     for (int j = 0; j < 22; ++j) {
@@ -643,7 +648,8 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
       const int a = map.animatedLayer[cell], o = map.objectLayer[cell];
       if (b < 0 || b >= 1200) b = 0;
       if (!(backdrop && b == 0)) opaque(16 * j, 16 * i, tiles.backgroundTiles[b]);
-      if (a != 0 && a + frame >= 0 && a + frame < 300) opaque(16 * j, 16 * i, tiles.animatedTiles[a + frame]);
+      if (a != 0 && a + frame >= 0 && a + frame < 300)
+        opaque(16 * j, 16 * i, tiles.animatedTiles[a + frame]);
       if (o > 0 && o < 300) packed(16 * j, 16 * i, tiles.objectTiles[o]);
     }
   }
@@ -708,7 +714,8 @@ TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
     std::fill(std::begin(map.occupancyLayer), std::end(map.occupancyLayer), std::uint8_t{0});
     for (int p = 1; p <= 20; ++p) {
       const int j = next(22), i = next(17);
-      map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)] = static_cast<std::uint8_t>(p);
+      map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)] =
+          static_cast<std::uint8_t>(p);
       persons.personOffsetX[p] = persons.personOffsetY[p] = 0;
       (next(2) ? persons.personOffsetX[p] : persons.personOffsetY[p]) = next(31) - 15;
       persons.personLook[p] = static_cast<std::uint8_t>(next(15));
@@ -750,11 +757,13 @@ TEST(MapView, ShowViewCopiesTheWindowAtTheScroll) {
   WorldGame w(false);
   Game& g = *w.game;
   for (int y = 0; y < 272; ++y)
-    for (int x = 0; x < 352; ++x) g.pixels.mapCanvas[y * 352 + x] = static_cast<Color16>(x + 1000 * (y % 60));
+    for (int x = 0; x < 352; ++x)
+      g.pixels.mapCanvas[y * 352 + x] = static_cast<Color16>(x + 1000 * (y % 60));
   struct Case {
     int dx, dy, column, row;
   };
-  const Case cases[] = {{0, 0, 16, 16}, {15, 0, 31, 16}, {-15, 0, 1, 16}, {0, 15, 16, 31}, {0, -15, 16, 1}};
+  const Case cases[] = {
+      {0, 0, 16, 16}, {15, 0, 31, 16}, {-15, 0, 1, 16}, {0, 15, 16, 31}, {0, -15, 16, 1}};
   for (const Case& c : cases) {
     g.mapView.showView(c.dx, c.dy);
     EXPECT_EQ(w.backPixel(0, 0), c.column + 1000 * (c.row % 60)) << c.dx << "," << c.dy;
@@ -770,8 +779,8 @@ TEST(MapView, FinishFrameLaysTheFiveForegroundTilesAroundThePartyWithTheStepOffs
   struct Around {
     int column, row, x, y;
   };
-  const Around around[] = {{10, 7, 144, 96}, {9, 8, 128, 112}, {10, 8, 144, 112},
-                           {11, 8, 160, 112}, {10, 9, 144, 128}};
+  const Around around[] = {
+      {10, 7, 144, 96}, {9, 8, 128, 112}, {10, 8, 144, 112}, {11, 8, 160, 112}, {10, 9, 144, 128}};
   for (std::size_t i = 0; i < 5; ++i)
     map.foregroundLayer[WorldMap::cellIndex(vx + around[i].column, vy + around[i].row)] =
         static_cast<std::int16_t>(50 + i);
@@ -784,8 +793,10 @@ TEST(MapView, FinishFrameLaysTheFiveForegroundTilesAroundThePartyWithTheStepOffs
   EXPECT_EQ(w.host->retraces, 0) << "presentAfterDraw 0 does not present";
   for (std::size_t i = 0; i < 5; ++i) {
     // The tile's anti-diagonal: column 15 - row.
-    EXPECT_EQ(w.backPixel(around[i].x - 5 + 15, around[i].y), foregroundColour(50 + static_cast<int>(i)));
-    EXPECT_EQ(w.backPixel(around[i].x - 5, around[i].y + 15), foregroundColour(50 + static_cast<int>(i)));
+    EXPECT_EQ(w.backPixel(around[i].x - 5 + 15, around[i].y),
+              foregroundColour(50 + static_cast<int>(i)));
+    EXPECT_EQ(w.backPixel(around[i].x - 5, around[i].y + 15),
+              foregroundColour(50 + static_cast<int>(i)));
   }
   EXPECT_EQ(w.backPixel(128 - 5 + 15, 96), 0);
 
@@ -867,23 +878,32 @@ TEST(Walking, TheWalkTestLooksUpEveryLayerAndTheOccupant) {
       {"all free", [](Game&, int) {}, true},
       {"object tile 0 blocking", [](Game& g, int) { g.tileBank.objectBlocks[0] = 1; }, false},
       {"animated tile 0 blocking", [](Game& g, int) { g.tileBank.animatedBlocks[0] = 1; }, false},
-      {"background tile 0 blocking", [](Game& g, int) { g.tileBank.backgroundBlocks[0] = 1; }, false},
-      {"blocking background tile", [](Game& g, int cell) {
+      {"background tile 0 blocking", [](Game& g, int) { g.tileBank.backgroundBlocks[0] = 1; },
+       false},
+      {"blocking background tile",
+       [](Game& g, int cell) {
          g.worldMap.backgroundLayer[cell] = 17;
          g.tileBank.backgroundBlocks[17] = 1;
-       }, false},
-      {"background tile 300 and up never block", [](Game& g, int cell) {
+       },
+       false},
+      {"background tile 300 and up never block",
+       [](Game& g, int cell) {
          g.worldMap.backgroundLayer[cell] = 300;
          g.tileBank.backgroundBlocks[0] = 0;
-       }, true},
-      {"blocking object", [](Game& g, int cell) {
+       },
+       true},
+      {"blocking object",
+       [](Game& g, int cell) {
          g.worldMap.objectLayer[cell] = 299;
          g.tileBank.objectBlocks[299] = 1;
-       }, false},
-      {"blocking animated base", [](Game& g, int cell) {
+       },
+       false},
+      {"blocking animated base",
+       [](Game& g, int cell) {
          g.worldMap.animatedLayer[cell] = 40;
          g.tileBank.animatedBlocks[40] = 1;
-       }, false},
+       },
+       false},
       {"a person", [](Game& g, int cell) { g.worldMap.occupancyLayer[cell] = 7; }, false},
       {"the party's mark", [](Game& g, int cell) { g.worldMap.occupancyLayer[cell] = 254; }, false},
   };
@@ -905,7 +925,7 @@ TEST(Walking, APersonsWalkNeverLeavesTheMap) {
     bool moves;
   };
   const Case cases[] = {
-      {255, 9, Right, false}, {254, 9, Right, true}, {0, 9, Left, false}, {1, 9, Left, true},
+      {255, 9, Right, false}, {254, 9, Right, true}, {0, 9, Left, false},   {1, 9, Left, true},
       {9, 0, Up, false},      {9, 1, Up, true},      {9, 255, Down, false}, {9, 254, Down, true},
       {-1, 9, Right, false},  {9, 300, Up, false},
   };
@@ -925,8 +945,8 @@ int shownScroll(const WorldGame& w, bool horizontal, int viewX, int viewY) {
          (horizontal ? w.backPixel(boundary, 0) : w.backPixel(0, boundary)) == first)
     ++boundary;
   const int column = first - 1;  // background tile number
-  const int cellOffset = horizontal ? (column % 20 - viewX % 20 + 20) % 20
-                                    : (column / 20 - viewY % 20 + 20) % 20;
+  const int cellOffset =
+      horizontal ? (column % 20 - viewX % 20 + 20) % 20 : (column / 20 - viewY % 20 + 20) % 20;
   return 16 * cellOffset + (16 - boundary) % 16 - 16;
 }
 
@@ -973,7 +993,8 @@ TEST(Walking, AStepScrollsInEightFramesAndMovesTheMarks) {
     EXPECT_EQ(map.occupancyLayer[partyCell], 0);
     EXPECT_EQ(map.occupancyLayer[targetCell], 254);
     // The frame composed last already shows the party at rest on the new cell.
-    EXPECT_EQ(w.canvasPixel(16 * 10, 16 * 8), backgroundColour(cellTile(110 + kDx[d], 108 + kDy[d])));
+    EXPECT_EQ(w.canvasPixel(16 * 10, 16 * 8),
+              backgroundColour(cellTile(110 + kDx[d], 108 + kDy[d])));
   }
 }
 
@@ -1016,7 +1037,8 @@ TEST(Walking, AWarpOrScrollInsideAStepIsKept) {
     EXPECT_FALSE(g.flagList.testFlag("Go")) << "the script did not run";
     EXPECT_EQ(map.viewX + 10, c.partyX);
     EXPECT_EQ(map.viewY + 8, c.partyY);
-    EXPECT_EQ(std::string(map.mapPath), c.mapsLoaded == 2 ? ".\\maps\\other.map" : ".\\maps\\test.map");
+    EXPECT_EQ(std::string(map.mapPath),
+              c.mapsLoaded == 2 ? ".\\maps\\other.map" : ".\\maps\\test.map");
     int marks = 0;
     for (std::uint8_t who : map.occupancyLayer) marks += who == WorldMap::kPartyMark ? 1 : 0;
     EXPECT_EQ(marks, 1);
@@ -1055,8 +1077,10 @@ TEST(Walking, TalkingTurnsThePersonDuringItsScriptAndBackAfterwards) {
     int dx, dy;
     std::uint8_t turned;
   };
-  const Case cases[] = {{FacingRight, 1, 0, FacingLeft}, {FacingLeft, -1, 0, FacingRight},
-                        {FacingUp, 0, -1, FacingDown}, {FacingDown, 0, 1, FacingUp}};
+  const Case cases[] = {{FacingRight, 1, 0, FacingLeft},
+                        {FacingLeft, -1, 0, FacingRight},
+                        {FacingUp, 0, -1, FacingDown},
+                        {FacingDown, 0, 1, FacingUp}};
   for (const Case& c : cases) {
     std::fill(std::begin(map.occupancyLayer), std::end(map.occupancyLayer), 0);
     map.setOccupant(30 + c.dx, 38 + c.dy, 7);
@@ -1190,7 +1214,8 @@ TEST(ScreenEffects, QuickEffectsEndAtTheSamePictureInOneFrame) {
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), g.pixels.backBuffer));
   g.screenEffects.fadeOut();
   EXPECT_EQ(w.host->retraces, 2);
-  EXPECT_TRUE(std::all_of(g.pixels.backBuffer, g.pixels.backBuffer + 76800, [](Color16 p) { return p == 0; }));
+  EXPECT_TRUE(std::all_of(g.pixels.backBuffer, g.pixels.backBuffer + 76800,
+                          [](Color16 p) { return p == 0; }));
 }
 
 // --- Warps -----------------------------------------------------------------------------
@@ -1333,7 +1358,9 @@ TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
   WorldGame w(false);
   const std::string images =
       (std::filesystem::path(BRIGHTQUILL_FIXTURES).parent_path().parent_path() / "content" /
-       "images").string() + "/";
+       "images")
+          .string() +
+      "/";
   for (const char* name : {"tiles", "atiles", "otiles", "ftiles", "gfx"})
     ASSERT_TRUE(pngToRaw(images + name + ".png", w.folder, std::string("data/") + name + ".raw"));
   Game& g = *w.game;
@@ -1371,7 +1398,8 @@ TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
   map->objectLayer[at(32, 27)] = 21;
   map->foregroundLayer[at(32, 26)] = 5;
   const int ridge[] = {20, 21, 21, 26, 22}, eave[] = {23, 24, 24, 24, 25};
-  const int under[] = {72, 73, 73, 73, 74}, upper[] = {64, 63, 61, 63, 65}, lower[] = {66, 67, 70, 67, 68};
+  const int under[] = {72, 73, 73, 73, 74}, upper[] = {64, 63, 61, 63, 65},
+            lower[] = {66, 67, 70, 67, 68};
   for (int i = 0; i < 5; ++i) {
     map->foregroundLayer[at(24 + i, 30)] = static_cast<std::int16_t>(ridge[i]);
     map->foregroundLayer[at(24 + i, 31)] = static_cast<std::int16_t>(eave[i]);
@@ -1398,7 +1426,8 @@ TEST(WorldPicture, DISABLED_CapturesATownWhileWalking) {
   savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
   int frame = 0;
   w.host->onRetrace = [&] {
-    if (frame++ % 4 == 2) savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
+    if (frame++ % 4 == 2)
+      savePicture(g.pixels.backBuffer, "/tmp/world-" + std::to_string(shot++) + ".png");
   };
   for (int i = 0; i < 3; ++i) g.walking.stepPartyRight();
   for (int i = 0; i < 2; ++i) g.walking.stepPartyUp();

@@ -5,13 +5,13 @@
 #include <set>
 #include <sstream>
 
+#include "base/ascii_case.h"
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
 #include "image_command.h"
 #include "map_command.h"
 #include "usage_error.h"
-#include "base/ascii_case.h"
 
 namespace fs = std::filesystem;
 
@@ -169,7 +169,8 @@ void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostrea
     if (line.empty() || made.count(line)) continue;
     const fs::path relative(line);
     // A manifest edited by hand must not name files outside the folder.
-    if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0) continue;
+    if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0)
+      continue;
     const fs::path file = game / relative;
     if (fs::is_regular_file(fs::symlink_status(file, ec)) && fs::remove(file, ec)) {
       out << file.string() << ": removed (its source is gone)\n";
@@ -231,8 +232,7 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   buildMaps(source, game, counts, err);
   copyScripts(source, game, counts, err);
   removeStale(game, counts, err);
-  out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept
-      << " up to date";
+  out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept << " up to date";
   if (counts.removed > 0) out << ", " << counts.removed << " removed";
   out << "\n";
 

@@ -45,6 +45,7 @@ int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   GameFacts facts(folder);
   GameChecker(facts, report).run();
   report.print(err);
-  out << folder << ": " << report.errorCount() << " error(s), " << report.warningCount() << " warning(s)\n";
+  out << folder << ": " << report.errorCount() << " error(s), " << report.warningCount()
+      << " warning(s)\n";
   return report.hasErrors() ? 1 : 0;
 }

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "known_images.h"
-#include "persons/person_set.h"
-#include "world/tile_bank.h"
-#include "record_file_checker.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "known_images.h"
+#include "persons/person_set.h"
+#include "record_file_checker.h"
 #include "script_checker.h"
+#include "world/tile_bank.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ std::string cellText(std::size_t i) {
 }
 
 // Files of a game folder in a fixed order, so that reports do not change from run to run.
-std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& folder, bool recursive) {
+std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& folder,
+                                               bool recursive) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   if (recursive) {
@@ -28,8 +29,8 @@ std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& fold
       if (it->is_regular_file()) files.push_back(it->path());
     }
   } else {
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
       if (it->is_regular_file()) files.push_back(it->path());
     }
   }
@@ -42,7 +43,8 @@ std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& fold
 void GameChecker::checkImages() {
   for (const KnownImage* image = knownImagesBegin(); image != knownImagesEnd(); ++image) {
     std::string gamePath = std::string(".\\data\\") + image->name;
-    std::size_t want = static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 3;
+    std::size_t want =
+        static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 3;
     auto path = facts_.resolve(gamePath);
     if (!path) {
       report_.error(facts_.shown(facts_.root() / "data" / image->name), 0,
@@ -53,8 +55,9 @@ void GameChecker::checkImages() {
     std::uintmax_t size = std::filesystem::file_size(*path, ec);
     if (size != want) {
       report_.error(facts_.shown(*path), 0,
-                    "the file holds " + std::to_string(size) + " bytes; a " + std::to_string(image->width) + "x" +
-                        std::to_string(image->height) + " image needs " + std::to_string(want) +
+                    "the file holds " + std::to_string(size) + " bytes; a " +
+                        std::to_string(image->width) + "x" + std::to_string(image->height) +
+                        " image needs " + std::to_string(want) +
                         (size < want ? " (the rest is drawn white)" : ""));
     }
   }
@@ -68,8 +71,9 @@ void GameChecker::checkMap(const std::string& name) {
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(*path, ec);
   if (size != mapfile::kFileSize) {
-    report_.error(shown, 0, "the file holds " + std::to_string(size) + " bytes; a map file holds " +
-                                std::to_string(mapfile::kFileSize));
+    report_.error(shown, 0,
+                  "the file holds " + std::to_string(size) + " bytes; a map file holds " +
+                      std::to_string(mapfile::kFileSize));
   }
   std::string script(fieldText(map->mapScriptName, sizeof map->mapScriptName));
   std::string folder = script.substr(0, script.find('.'));
@@ -80,15 +84,17 @@ void GameChecker::checkMap(const std::string& name) {
   std::string startName = folder.substr(0, 9) + ".bqs";
   std::string scripts = ".\\scripts\\" + folder + "\\";
   if (!facts_.resolve(scripts + startName)) {
-    report_.error(shown, 0, "the map's start script scripts\\" + folder + "\\" + startName +
-                                " is missing: loading the map shows \"Script failed!\"");
+    report_.error(shown, 0,
+                  "the map's start script scripts\\" + folder + "\\" + startName +
+                      " is missing: loading the map shows \"Script failed!\"");
   }
 
   int missingEvents = 0, badTiles = 0;
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     if (equalsNoCase(fieldText(map->cellEvents[i], mapfile::kEventTextBytes), "No Event")) continue;
     char file[16];
-    std::snprintf(file, sizeof file, "%03d%03d.bqs", static_cast<int>(i / 256), static_cast<int>(i % 256));
+    std::snprintf(file, sizeof file, "%03d%03d.bqs", static_cast<int>(i / 256),
+                  static_cast<int>(i % 256));
     if (facts_.resolve(scripts + file)) {
       // A cell the party can stand on runs its script as a step event, on every pass.
       auto blocks = [](const std::uint8_t* table, int tile) {
@@ -102,12 +108,15 @@ void GameChecker::checkMap(const std::string& name) {
       continue;
     }
     if (++missingEvents <= 10) {
-      report_.warning(shown, 0, "cell " + cellText(i) + " has an event but no position script scripts\\" + folder +
-                                    "\\" + file + ": nothing happens there");
+      report_.warning(shown, 0,
+                      "cell " + cellText(i) + " has an event but no position script scripts\\" +
+                          folder + "\\" + file + ": nothing happens there");
     }
   }
   if (missingEvents > 10) {
-    report_.warning(shown, 0, std::to_string(missingEvents - 10) + " more event cells without their position script");
+    report_.warning(
+        shown, 0,
+        std::to_string(missingEvents - 10) + " more event cells without their position script");
   }
   struct Layer {
     const char* name;
@@ -123,32 +132,41 @@ void GameChecker::checkMap(const std::string& name) {
       int t = layer.cells[i];
       if (t >= 0 && t <= layer.limit) continue;
       if (++badTiles <= 10) {
-        report_.error(shown, 0, std::string(layer.name) + " layer cell " + cellText(i) + ": tile " + std::to_string(t) +
-                                    " is outside the tile set (0 to " + std::to_string(layer.limit) + ")");
+        report_.error(shown, 0,
+                      std::string(layer.name) + " layer cell " + cellText(i) + ": tile " +
+                          std::to_string(t) + " is outside the tile set (0 to " +
+                          std::to_string(layer.limit) + ")");
       }
     }
   }
-  if (badTiles > 10) report_.error(shown, 0, std::to_string(badTiles - 10) + " more cells with tiles outside their set");
+  if (badTiles > 10)
+    report_.error(shown, 0,
+                  std::to_string(badTiles - 10) + " more cells with tiles outside their set");
 
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     std::uint8_t v = map->occupancyLayer[i];
     if (v == 0) continue;
     if (v >= mapfile::kPersons) {
-      report_.error(shown, 0, "cell " + cellText(i) + " holds the occupant " + std::to_string(v) +
-                                  ", which is no person number (1 to " +
-                                  std::to_string(PersonSet::kPersons - 1) + ")");
+      report_.error(shown, 0,
+                    "cell " + cellText(i) + " holds the occupant " + std::to_string(v) +
+                        ", which is no person number (1 to " +
+                        std::to_string(PersonSet::kPersons - 1) + ")");
       continue;
     }
-    if (map->personX[v] != static_cast<int>(i / 256) || map->personY[v] != static_cast<int>(i % 256)) {
-      report_.warning(shown, 0, "person " + std::to_string(v) + " stands on cell " + cellText(i) +
-                                    " but its position says (" + std::to_string(map->personX[v]) + "," +
-                                    std::to_string(map->personY[v]) + ")");
+    if (map->personX[v] != static_cast<int>(i / 256) ||
+        map->personY[v] != static_cast<int>(i % 256)) {
+      report_.warning(shown, 0,
+                      "person " + std::to_string(v) + " stands on cell " + cellText(i) +
+                          " but its position says (" + std::to_string(map->personX[v]) + "," +
+                          std::to_string(map->personY[v]) + ")");
     }
     char file[8];
     std::snprintf(file, sizeof file, "p%02d.bqs", static_cast<int>(v));
     if (!facts_.resolve(scripts + file)) {
-      report_.warning(shown, 0, "person " + std::to_string(v) + " on cell " + cellText(i) + " has no talk script scripts\\" +
-                                    folder + "\\" + file + ": talking to it does nothing");
+      report_.warning(shown, 0,
+                      "person " + std::to_string(v) + " on cell " + cellText(i) +
+                          " has no talk script scripts\\" + folder + "\\" + file +
+                          ": talking to it does nothing");
     }
   }
 }
@@ -160,15 +178,17 @@ void GameChecker::checkScripts() {
     return;
   }
   if (!facts_.resolve(".\\scripts\\start.bqs")) {
-    report_.error(facts_.shown(*folder / "start.bqs"), 0, "the start script is missing: the game starts on no map");
+    report_.error(facts_.shown(*folder / "start.bqs"), 0,
+                  "the start script is missing: the game starts on no map");
   }
   ScriptChecker checker(facts_, report_);
   for (const std::filesystem::path& file : sortedFiles(*folder, true)) {
     std::string name = file.filename().string();
     if (!endsWithNoCase(name, ".bqs")) continue;
     std::filesystem::path relative = std::filesystem::relative(file, *folder);
-    if (relative.parent_path().empty() && (equalsNoCase(name, "players.bqs") || equalsNoCase(name, "items.bqs") ||
-                                            equalsNoCase(name, "game.bqs"))) {
+    if (relative.parent_path().empty() &&
+        (equalsNoCase(name, "players.bqs") || equalsNoCase(name, "items.bqs") ||
+         equalsNoCase(name, "game.bqs"))) {
       continue;
     }
     std::string gamePath = ".\\scripts";
@@ -177,12 +197,13 @@ void GameChecker::checkScripts() {
     auto step = stepCells_.find(upperCopy(gamePath));
     int line = 0;
     if (step != stepCells_.end() && checker.onlyShowsText(line)) {
-      report_.warning(checker.shown(), line,
-                      "the step event of cell " + step->second +
-                          " only shows text: it runs on every pass while the party stands on the "
-                          "cell, so the text comes back at once; guard it with a flag (SetFlag, and "
-                          "a section for the flag in the HeaderList) or move the party (a Scroll "
-                          "command, a Warp)");
+      report_.warning(
+          checker.shown(), line,
+          "the step event of cell " + step->second +
+              " only shows text: it runs on every pass while the party stands on the "
+              "cell, so the text comes back at once; guard it with a flag (SetFlag, and "
+              "a section for the flag in the HeaderList) or move the party (a Scroll "
+              "command, a Warp)");
     }
   }
 }

@@ -101,7 +101,8 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
 bool GamePack::write(const fs::path& file, std::string& error) const {
   z_stream stream{};
   // 16 + 15: a gzip wrapper, which the browser's DecompressionStream("gzip") reads.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + 15, 9, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     error = "cannot start compressing";
     return false;
   }
@@ -121,7 +122,8 @@ bool GamePack::write(const fs::path& file, std::string& error) const {
   const fs::path temporary = file.string() + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    out.write(reinterpret_cast<const char*>(packed.data()),
+              static_cast<std::streamsize>(packed.size()));
     out.flush();
     if (!out) {
       error = file.string() + ": cannot write";

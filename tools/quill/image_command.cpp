@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "diagnostics.h"
 #include "base/color16.h"
+#include "diagnostics.h"
 #include "display/raw_image.h"
 #include "host/png_codec.h"
 #include "known_images.h"
@@ -54,7 +54,6 @@ Color16 nearestVisible(int r, int g, int b) {
   return best;
 }
 
-
 bool parseSize(const std::string& text, int& width, int& height) {
   std::size_t x = text.find_first_of("xX");
   if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
@@ -80,7 +79,8 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -123,8 +123,8 @@ int ImageCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   throw UsageError(kHelp);
 }
 
-int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath, std::ostream& /*out*/,
-                        std::ostream& err) {
+int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath,
+                        std::ostream& /*out*/, std::ostream& err) {
   Diagnostics report;
   PngImage png;
   std::string why;
@@ -145,7 +145,8 @@ int ImageCommand::toRaw(const std::string& pngPath, const std::string& rawPath, 
     return 1;
   }
   bool zeroIsTransparent = known && known->zeroIsTransparent;
-  std::size_t pixelCount = static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);
+  std::size_t pixelCount =
+      static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);
   std::vector<Color16> pixels(pixelCount);
   std::size_t nudged = 0, halfTransparent = 0, firstNudged = 0;
   for (std::size_t i = 0; i < pixelCount; ++i) {
@@ -190,7 +191,8 @@ int ImageCommand::toPng(const std::string& rawPath, const std::string& pngPath,
   int width = 0, height = 0;
   if (!size.empty()) {
     if (!parseSize(size, width, height)) {
-      throw UsageError("quill image to-png: --size must be WIDTHxHEIGHT, such as 320x240, not " + size);
+      throw UsageError("quill image to-png: --size must be WIDTHxHEIGHT, such as 320x240, not " +
+                       size);
     }
     if (known && (width != known->width || height != known->height)) {
       report.error(rawPath, 0,

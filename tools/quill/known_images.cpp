@@ -8,15 +8,12 @@ namespace {
 
 // The data folder's images, then the screenshot the game writes.
 constexpr KnownImage kImages[] = {
-    {"title.raw", 320, 135, false},   {"textwin.raw", 288, 72, true},
-    {"menu.raw", 320, 240, false},    {"item.raw", 320, 240, false},
-    {"hand.raw", 16, 16, true},       {"tiles.raw", 320, 960, false},
-    {"otiles.raw", 320, 240, true},   {"ftiles.raw", 320, 240, true},
-    {"atiles.raw", 320, 240, false},  {"gfx.raw", 320, 240, true},
-    {"face0.raw", 48, 48, false},     {"emptym.raw", 60, 2, false},
-    {"hpfullm.raw", 60, 2, false},    {"mpfullm.raw", 60, 2, false},
-    {"expempty.raw", 63, 8, false},   {"expfullm.raw", 63, 8, false},
-    {"sshot.raw", 320, 240, false},
+    {"title.raw", 320, 135, false}, {"textwin.raw", 288, 72, true}, {"menu.raw", 320, 240, false},
+    {"item.raw", 320, 240, false},  {"hand.raw", 16, 16, true},     {"tiles.raw", 320, 960, false},
+    {"otiles.raw", 320, 240, true}, {"ftiles.raw", 320, 240, true}, {"atiles.raw", 320, 240, false},
+    {"gfx.raw", 320, 240, true},    {"face0.raw", 48, 48, false},   {"emptym.raw", 60, 2, false},
+    {"hpfullm.raw", 60, 2, false},  {"mpfullm.raw", 60, 2, false},  {"expempty.raw", 63, 8, false},
+    {"expfullm.raw", 63, 8, false}, {"sshot.raw", 320, 240, false},
 };
 constexpr std::size_t kDataImages = std::size(kImages) - 1;
 

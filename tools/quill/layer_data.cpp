@@ -22,7 +22,8 @@ int base64Value(char c) {
 }
 
 std::string inflatesPast(std::size_t tiles) {
-  return "the layer data inflates to more than the " + std::to_string(tiles) + " tiles the layer has";
+  return "the layer data inflates to more than the " + std::to_string(tiles) +
+         " tiles the layer has";
 }
 
 // Inflates a whole zlib (windowBits 15) or gzip (15 + 16) stream, expecting `want` bytes.
@@ -58,13 +59,14 @@ bool inflateAll(const std::vector<std::uint8_t>& in, int windowBits, std::size_t
 bool idsFromBytes(const std::vector<std::uint8_t>& bytes, std::size_t count,
                   std::vector<std::uint32_t>& gids, std::string& error) {
   if (bytes.size() != count * 4) {
-    error = "the layer data holds " + std::to_string(bytes.size() / 4) + " tiles, but the layer has " +
-            std::to_string(count);
+    error = "the layer data holds " + std::to_string(bytes.size() / 4) +
+            " tiles, but the layer has " + std::to_string(count);
     return false;
   }
   gids.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    gids[i] = static_cast<std::uint32_t>(bytes[i * 4]) | static_cast<std::uint32_t>(bytes[i * 4 + 1]) << 8 |
+    gids[i] = static_cast<std::uint32_t>(bytes[i * 4]) |
+              static_cast<std::uint32_t>(bytes[i * 4 + 1]) << 8 |
               static_cast<std::uint32_t>(bytes[i * 4 + 2]) << 16 |
               static_cast<std::uint32_t>(bytes[i * 4 + 3]) << 24;
   }
@@ -73,8 +75,8 @@ bool idsFromBytes(const std::vector<std::uint8_t>& bytes, std::size_t count,
 
 }  // namespace
 
-bool LayerData::decodeCsv(std::string_view text, std::size_t count, std::vector<std::uint32_t>& gids,
-                          std::string& error) {
+bool LayerData::decodeCsv(std::string_view text, std::size_t count,
+                          std::vector<std::uint32_t>& gids, std::string& error) {
   gids.clear();
   gids.reserve(count);
   std::size_t i = 0;
@@ -195,7 +197,8 @@ bool LayerData::decodeBase64(std::string_view text, std::string_view compression
 std::string LayerData::encodeBase64Zlib(const std::vector<std::uint32_t>& gids) {
   std::vector<std::uint8_t> bytes(gids.size() * 4);
   for (std::size_t i = 0; i < gids.size(); ++i) {
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(gids[i] >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      bytes[i * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(gids[i] >> (8 * b));
   }
   uLongf packedSize = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> packed(packedSize);

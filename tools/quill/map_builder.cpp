@@ -14,7 +14,9 @@ namespace {
 constexpr std::uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical, diagonal
 constexpr std::uint32_t kHexRotation = 0x10000000u;
 
-std::string cellText(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string cellText(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
 
 std::string objectText(const TiledObject& object) {
   std::string text = "object " + std::to_string(object.id);
@@ -32,7 +34,8 @@ int cellOf(double pixels) {
 std::string gidRange(const TiledTileset& tileset) {
   if (tileset.tileCount <= 0) return "gids from " + std::to_string(tileset.firstGid);
   return "gids " + std::to_string(tileset.firstGid) + " to " +
-         std::to_string(static_cast<std::uint64_t>(tileset.firstGid) + static_cast<std::uint64_t>(tileset.tileCount) - 1);
+         std::to_string(static_cast<std::uint64_t>(tileset.firstGid) +
+                        static_cast<std::uint64_t>(tileset.tileCount) - 1);
 }
 
 }  // namespace
@@ -49,15 +52,18 @@ bool MapBuilder::intProperty(const TiledProperties& properties, const std::strin
     case TiledProperty::Kind::Int:
     case TiledProperty::Kind::Float: number = p->number; break;
     case TiledProperty::Kind::String:
-      error(at, where + "property \"" + name + "\" must be a number, not the text \"" + p->text + "\"");
+      error(at,
+            where + "property \"" + name + "\" must be a number, not the text \"" + p->text + "\"");
       return false;
   }
   if (number != std::floor(number) || number < static_cast<double>(low) ||
       number > static_cast<double>(high)) {
-    std::string shown = number == std::floor(number) ? std::to_string(static_cast<long long>(number))
-                                                     : std::to_string(number);
-    error(at, where + "property \"" + name + "\" is " + shown + "; it must be a whole number from " +
-                  std::to_string(low) + " to " + std::to_string(high));
+    std::string shown = number == std::floor(number)
+                            ? std::to_string(static_cast<long long>(number))
+                            : std::to_string(number);
+    error(at, where + "property \"" + name + "\" is " + shown +
+                  "; it must be a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high));
     return false;
   }
   value = static_cast<std::int64_t>(number);
@@ -100,8 +106,8 @@ bool MapBuilder::readMapProperties(mapfile::MapData& map, const std::string& scr
   struct Backdrop {
     const char* name;
     std::int16_t* field;
-  } backdrop[] = {{"backdropWrapX", &map.backdropWrapX}, {"backdropWrapY", &map.backdropWrapY},
-                  {"backdropStepX", &map.backdropStepX}, {"backdropStepY", &map.backdropStepY},
+  } backdrop[] = {{"backdropWrapX", &map.backdropWrapX},     {"backdropWrapY", &map.backdropWrapY},
+                  {"backdropStepX", &map.backdropStepX},     {"backdropStepY", &map.backdropStepY},
                   {"backdropEnabled", &map.backdropEnabled}, {"backdropTile", &map.backdropTile}};
   for (const Backdrop& b : backdrop) {
     std::int64_t value = 0;
@@ -117,7 +123,8 @@ bool MapBuilder::readMapProperties(mapfile::MapData& map, const std::string& scr
   offsetY_ = static_cast<int>(offsetY);
   if (offsetX_ + tiled_.width > 256 || offsetY_ + tiled_.height > 256) {
     error(0, "the map is " + std::to_string(tiled_.width) + "x" + std::to_string(tiled_.height) +
-                 " at offset " + cellText(offsetX_, offsetY_) + ", which reaches past the game's 256x256 cells");
+                 " at offset " + cellText(offsetX_, offsetY_) +
+                 ", which reaches past the game's 256x256 cells");
     return false;
   }
   std::string defaultEvent = "No Event";
@@ -139,7 +146,8 @@ void MapBuilder::readBlocking(const TiledTileset& tileset, const LayerTarget& ta
     if (blocks == 0) continue;
     int line = p->line ? p->line : tileset.line;
     if (!target.blocks) {
-      report_.error(tileset.file, line, where + "foreground tiles never block walking; remove \"blocks\"");
+      report_.error(tileset.file, line,
+                    where + "foreground tiles never block walking; remove \"blocks\"");
     } else if (id < 0 || id >= static_cast<int>(mapfile::kBlockTableBytes)) {
       report_.error(tileset.file, line,
                     where + "only tiles 0 to " + std::to_string(mapfile::kBlockTableBytes - 1) +
@@ -155,24 +163,25 @@ void MapBuilder::buildLayer(const TiledTileLayer& layer, const LayerTarget& targ
                             const TiledTileset* tileset) {
   if (layer.width != tiled_.width || layer.height != tiled_.height) {
     error(layer.line, "layer \"" + layer.name + "\" is " + std::to_string(layer.width) + "x" +
-                          std::to_string(layer.height) + " but the map is " + std::to_string(tiled_.width) +
-                          "x" + std::to_string(tiled_.height));
+                          std::to_string(layer.height) + " but the map is " +
+                          std::to_string(tiled_.width) + "x" + std::to_string(tiled_.height));
     return;
   }
   int reported = 0;
   // Cells are named as the game and the object errors name them: with the map's offset.
   auto cellError = [&](int x, int y, const std::string& message) {
     if (++reported <= 20) {
-      error(layer.line, "layer \"" + layer.name + "\" cell " + cellText(x + offsetX_, y + offsetY_) + ": " +
-                            message);
+      error(layer.line, "layer \"" + layer.name + "\" cell " +
+                            cellText(x + offsetX_, y + offsetY_) + ": " + message);
     } else if (reported == 21) {
       error(layer.line, "layer \"" + layer.name + "\": more cells with errors not shown");
     }
   };
   for (int y = 0; y < layer.height; ++y) {
     for (int x = 0; x < layer.width; ++x) {
-      std::uint32_t gid = layer.gids[static_cast<std::size_t>(y) * static_cast<std::size_t>(layer.width) +
-                                     static_cast<std::size_t>(x)];
+      std::uint32_t gid =
+          layer.gids[static_cast<std::size_t>(y) * static_cast<std::size_t>(layer.width) +
+                     static_cast<std::size_t>(x)];
       if (gid & kFlipBits) {
         cellError(x, y, "the tile is flipped or rotated; the game draws tiles only as they are");
         continue;
@@ -185,15 +194,16 @@ void MapBuilder::buildLayer(const TiledTileLayer& layer, const LayerTarget& targ
         for (const TiledTileset& t : tiled_.tilesets) {
           if (t.firstGid <= gid && (!owner || t.firstGid > owner->firstGid)) owner = &t;
         }
-        const bool pastOwner = owner && owner->tileCount > 0 &&
-                               gid - owner->firstGid >= static_cast<std::uint32_t>(owner->tileCount);
+        const bool pastOwner =
+            owner && owner->tileCount > 0 &&
+            gid - owner->firstGid >= static_cast<std::uint32_t>(owner->tileCount);
         if (!tileset || owner != tileset || pastOwner) {
           std::string why = "the tile (gid " + std::to_string(gid) + ")";
           if (!owner) {
             why += " is from no tileset";
           } else {
-            why += (pastOwner ? " is past the end of the tileset \"" : " is from the tileset \"") + owner->name +
-                   "\" (" + gidRange(*owner) + ")";
+            why += (pastOwner ? " is past the end of the tileset \"" : " is from the tileset \"") +
+                   owner->name + "\" (" + gidRange(*owner) + ")";
           }
           if (owner != tileset) why += std::string(", not from \"") + target.name + "\"";
           cellError(x, y, why);
@@ -201,19 +211,22 @@ void MapBuilder::buildLayer(const TiledTileLayer& layer, const LayerTarget& targ
         }
         std::uint32_t local = gid - tileset->firstGid;
         if (local >= static_cast<std::uint32_t>(target.tileLimit)) {
-          cellError(x, y, "tile " + std::to_string(local) + " is past the last " + target.name +
-                              " tile, " + std::to_string(target.tileLimit - 1));
+          cellError(x, y,
+                    "tile " + std::to_string(local) + " is past the last " + target.name +
+                        " tile, " + std::to_string(target.tileLimit - 1));
           continue;
         }
         tile = static_cast<int>(local);
       }
-      std::size_t index = static_cast<std::size_t>(x + offsetX_) * 256 + static_cast<std::size_t>(y + offsetY_);
+      std::size_t index =
+          static_cast<std::size_t>(x + offsetX_) * 256 + static_cast<std::size_t>(y + offsetY_);
       target.cells[index] = static_cast<std::int16_t>(tile);
     }
   }
 }
 
-void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY, mapfile::MapData& map) {
+void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY,
+                             mapfile::MapData& map) {
   std::string where = objectText(object) + " (person) at cell " + cellText(cellX, cellY) + ": ";
   const TiledProperties& props = object.properties;
   if (!findProperty(props, "number")) {
@@ -239,7 +252,8 @@ void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY, ma
     }
     if (!found) {
       error(facingWord->line ? facingWord->line : object.line,
-            where + "\"facing\" is \"" + facingWord->text + "\"; use up, down, left, right or a number");
+            where + "\"facing\" is \"" + facingWord->text +
+                "\"; use up, down, left, right or a number");
       ok = false;
     }
   } else {
@@ -277,7 +291,8 @@ void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY, ma
   copyField(map.personLabels[n], sizeof map.personLabels[n], label);
 }
 
-void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY, mapfile::MapData& map) {
+void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY,
+                            mapfile::MapData& map) {
   std::string where = objectText(object) + " (event) at cell " + cellText(cellX, cellY) + ": ";
   std::string text = object.name;
   if (!findProperty(object.properties, "text") && text.size() > mapfile::kEventTextBytes - 1) {
@@ -295,8 +310,10 @@ void MapBuilder::placeEvent(const TiledObject& object, int cellX, int cellY, map
     error(object.line, where + "the event reaches past the edge of the map");
     return;
   }
-  if (object.gid == 0 && object.width >= 16) lastX = cellX + static_cast<int>(std::ceil(object.width / 16.0 - 1e-9)) - 1;
-  if (object.gid == 0 && object.height >= 16) lastY = cellY + static_cast<int>(std::ceil(object.height / 16.0 - 1e-9)) - 1;
+  if (object.gid == 0 && object.width >= 16)
+    lastX = cellX + static_cast<int>(std::ceil(object.width / 16.0 - 1e-9)) - 1;
+  if (object.gid == 0 && object.height >= 16)
+    lastY = cellY + static_cast<int>(std::ceil(object.height / 16.0 - 1e-9)) - 1;
   if (lastX >= offsetX_ + tiled_.width || lastY >= offsetY_ + tiled_.height) {
     error(object.line, where + "the event reaches past the edge of the map");
     return;
@@ -318,16 +335,19 @@ void MapBuilder::placeObject(const TiledObject& object, mapfile::MapData& map) {
   // Its template would have given the class, the tile and the properties: without it the
   // object is refused, whatever class it shows.
   if (object.hasTemplate) {
-    error(object.line, objectText(object) + ": its template could not be read, so the object is left out");
+    error(object.line,
+          objectText(object) + ": its template could not be read, so the object is left out");
     return;
   }
   bool person = equalsNoCase(object.className, "person");
   bool event = equalsNoCase(object.className, "event");
   if (!person && !event) {
-    report_.warning(tiled_.file, object.line,
-                    objectText(object) + ": ignored; only the classes person and event mean something to the game" +
-                        (object.className.empty() ? std::string(" (it has no class)")
-                                                  : " (its class is \"" + object.className + "\")"));
+    report_.warning(
+        tiled_.file, object.line,
+        objectText(object) +
+            ": ignored; only the classes person and event mean something to the game" +
+            (object.className.empty() ? std::string(" (it has no class)")
+                                      : " (its class is \"" + object.className + "\")"));
     return;
   }
   // A tile object stands on its bottom-left corner, every other object on its top-left.
@@ -353,8 +373,8 @@ bool MapBuilder::build(mapfile::MapData& map, const std::string& scriptName) {
     return false;
   }
   if (tiled_.tileWidth != 16 || tiled_.tileHeight != 16) {
-    error(0, "the tiles are " + std::to_string(tiled_.tileWidth) + "x" + std::to_string(tiled_.tileHeight) +
-                 " pixels; the game's are 16x16");
+    error(0, "the tiles are " + std::to_string(tiled_.tileWidth) + "x" +
+                 std::to_string(tiled_.tileHeight) + " pixels; the game's are 16x16");
     return false;
   }
   if (tiled_.width <= 0 || tiled_.height <= 0 || tiled_.width > 256 || tiled_.height > 256) {
@@ -364,10 +384,11 @@ bool MapBuilder::build(mapfile::MapData& map, const std::string& scriptName) {
   }
   if (!readMapProperties(map, scriptName)) return false;
 
-  LayerTarget targets[] = {{"background", map.backgroundLayer, TileBank::kBackgroundTiles, map.backgroundBlocks},
-                           {"animated", map.animatedLayer, TileBank::kSetTiles, map.animatedBlocks},
-                           {"object", map.objectLayer, TileBank::kSetTiles, map.objectBlocks},
-                           {"foreground", map.foregroundLayer, TileBank::kSetTiles, nullptr}};
+  LayerTarget targets[] = {
+      {"background", map.backgroundLayer, TileBank::kBackgroundTiles, map.backgroundBlocks},
+      {"animated", map.animatedLayer, TileBank::kSetTiles, map.animatedBlocks},
+      {"object", map.objectLayer, TileBank::kSetTiles, map.objectBlocks},
+      {"foreground", map.foregroundLayer, TileBank::kSetTiles, nullptr}};
   for (const LayerTarget& target : targets) {
     const TiledTileset* tileset = nullptr;
     for (const TiledTileset& t : tiled_.tilesets) {
@@ -394,9 +415,10 @@ bool MapBuilder::build(mapfile::MapData& map, const std::string& scriptName) {
     bool known = false;
     for (const LayerTarget& target : targets) known |= equalsNoCase(layer.name, target.name);
     if (!known) {
-      report_.warning(tiled_.file, layer.line,
-                      "tile layer \"" + layer.name +
-                          "\" ignored; the game's layers are background, animated, object and foreground");
+      report_.warning(
+          tiled_.file, layer.line,
+          "tile layer \"" + layer.name +
+              "\" ignored; the game's layers are background, animated, object and foreground");
     }
   }
   for (const TiledObject& object : tiled_.objects) placeObject(object, map);

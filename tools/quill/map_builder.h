@@ -27,7 +27,8 @@ class MapBuilder {
   };
 
   bool readMapProperties(mapfile::MapData& map, const std::string& scriptName);
-  void buildLayer(const TiledTileLayer& layer, const LayerTarget& target, const TiledTileset* tileset);
+  void buildLayer(const TiledTileLayer& layer, const LayerTarget& target,
+                  const TiledTileset* tileset);
   void readBlocking(const TiledTileset& tileset, const LayerTarget& target);
   void placeObject(const TiledObject& object, mapfile::MapData& map);
   void placePerson(const TiledObject& object, int cellX, int cellY, mapfile::MapData& map);

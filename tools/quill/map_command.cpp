@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "diagnostics.h"
+#include "host/png_codec.h"
 #include "map_builder.h"
 #include "map_exporter.h"
 #include "map_file_io.h"
 #include "map_info.h"
 #include "map_renderer.h"
-#include "host/png_codec.h"
 #include "tile_sheets.h"
 #include "tiled_files.h"
 #include "usage_error.h"
@@ -110,7 +110,8 @@ int MapCommand::run(const std::vector<std::string>& args, std::ostream& out, std
     if (positional[0] == "export") return exportMap(positional[1], output, images, out, err);
     if (positional[0] == "render") {
       if (gameDir.empty()) {
-        throw UsageError("quill map render: --game DIR names the game folder whose tiles draw the map");
+        throw UsageError(
+            "quill map render: --game DIR names the game folder whose tiles draw the map");
       }
       return render(positional[1], output, gameDir, cells, out, err);
     }
@@ -133,8 +134,8 @@ int MapCommand::build(const std::string& input, const std::string& output, std::
   return ok && !report.hasErrors() ? 0 : 1;
 }
 
-int MapCommand::exportMap(const std::string& input, const std::string& output, const std::string& images,
-                          std::ostream& /*out*/, std::ostream& err) {
+int MapCommand::exportMap(const std::string& input, const std::string& output,
+                          const std::string& images, std::ostream& /*out*/, std::ostream& err) {
   Diagnostics report;
   auto map = MapFileIo::blank();
   if (!MapFileIo::load(input, *map, report)) {
@@ -143,7 +144,8 @@ int MapCommand::exportMap(const std::string& input, const std::string& output, c
   }
   std::string json = MapExporter(*map, input, report).toJson(images);
   // Without a folder of the user's own pictures, the tilesets need pictures beside the map.
-  if (images.empty() && !TileSheets::write(input, std::filesystem::path(output).parent_path(), report)) {
+  if (images.empty() &&
+      !TileSheets::write(input, std::filesystem::path(output).parent_path(), report)) {
     report.print(err);
     return 1;
   }
@@ -164,16 +166,18 @@ int MapCommand::info(const std::string& input, std::ostream& out, std::ostream& 
   return 0;
 }
 
-int MapCommand::render(const std::string& input, const std::string& output, const std::string& gameDir,
-                       const std::string& cellText, std::ostream& /*out*/, std::ostream& err) {
+int MapCommand::render(const std::string& input, const std::string& output,
+                       const std::string& gameDir, const std::string& cellText,
+                       std::ostream& /*out*/, std::ostream& err) {
   Diagnostics report;
   MapRenderer::Cells cells;
   if (!cellText.empty()) {
     long long values[4];
     if (!parseNumberList(cellText, values, 4) || values[0] < 0 || values[1] < 0 || values[2] < 1 ||
         values[3] < 1 || values[0] + values[2] > 256 || values[1] + values[3] > 256) {
-      throw UsageError("quill map render: --cells must be X,Y,WIDTH,HEIGHT within the 256x256 cells, not " +
-                       cellText);
+      throw UsageError(
+          "quill map render: --cells must be X,Y,WIDTH,HEIGHT within the 256x256 cells, not " +
+          cellText);
     }
     cells = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
              static_cast<int>(values[3])};

@@ -11,7 +11,8 @@ class MapCommand {
   int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
-  int build(const std::string& input, const std::string& output, std::ostream& out, std::ostream& err);
+  int build(const std::string& input, const std::string& output, std::ostream& out,
+            std::ostream& err);
   int exportMap(const std::string& input, const std::string& output, const std::string& images,
                 std::ostream& out, std::ostream& err);
   int info(const std::string& input, std::ostream& out, std::ostream& err);

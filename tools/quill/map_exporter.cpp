@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "layer_data.h"
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "layer_data.h"
 
 using nlohmann::json;
 
@@ -31,7 +31,9 @@ json property(const std::string& name, const json& value) {
   return json{{"name", name}, {"type", type}, {"value", value}};
 }
 
-std::string cellText(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string cellText(int x, int y) {
+  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
 
 }  // namespace
 
@@ -47,8 +49,8 @@ std::string MapExporter::text(const char* field, std::size_t size, const std::st
     }
   };
   if (value.size() == size) {
-    warn(what + " fills its whole field with no end; the export keeps its first " + std::to_string(size - 1) +
-         " characters");
+    warn(what + " fills its whole field with no end; the export keeps its first " +
+         std::to_string(size - 1) + " characters");
     value = value.substr(0, size - 1);
   }
   for (std::size_t i = value.size() + 1; i < size; ++i) {
@@ -89,10 +91,24 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
   int objectId = 1;
   json persons = personObjects(objectId);
   json eventObjects = this->eventObjects(events, defaultEvent, objectId);
-  layers.push_back(json{{"id", layerId++}, {"name", "persons"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
-                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", persons}});
-  layers.push_back(json{{"id", layerId++}, {"name", "events"}, {"type", "objectgroup"}, {"x", 0}, {"y", 0},
-                        {"opacity", 1}, {"visible", true}, {"draworder", "topdown"}, {"objects", eventObjects}});
+  layers.push_back(json{{"id", layerId++},
+                        {"name", "persons"},
+                        {"type", "objectgroup"},
+                        {"x", 0},
+                        {"y", 0},
+                        {"opacity", 1},
+                        {"visible", true},
+                        {"draworder", "topdown"},
+                        {"objects", persons}});
+  layers.push_back(json{{"id", layerId++},
+                        {"name", "events"},
+                        {"type", "objectgroup"},
+                        {"x", 0},
+                        {"y", 0},
+                        {"opacity", 1},
+                        {"visible", true},
+                        {"draworder", "topdown"},
+                        {"objects", eventObjects}});
 
   json document{{"type", "map"},
                 {"version", "1.8"},
@@ -115,9 +131,12 @@ std::string MapExporter::toJson(const std::string& imageFolder) {
 json MapExporter::mapProperties() {
   const mapfile::MapData& m = map_;
   json properties = json::array();
-  properties.push_back(property("script", text(m.mapScriptName, sizeof m.mapScriptName, "the script name")));
-  properties.push_back(property("headerTextA", text(m.headerTextA, sizeof m.headerTextA, "header text A")));
-  properties.push_back(property("headerTextB", text(m.headerTextB, sizeof m.headerTextB, "header text B")));
+  properties.push_back(
+      property("script", text(m.mapScriptName, sizeof m.mapScriptName, "the script name")));
+  properties.push_back(
+      property("headerTextA", text(m.headerTextA, sizeof m.headerTextA, "header text A")));
+  properties.push_back(
+      property("headerTextB", text(m.headerTextB, sizeof m.headerTextB, "header text B")));
   properties.push_back(property("backdropWrapX", m.backdropWrapX));
   properties.push_back(property("backdropWrapY", m.backdropWrapY));
   properties.push_back(property("backdropStepX", m.backdropStepX));
@@ -133,11 +152,13 @@ std::vector<std::string> MapExporter::eventTexts() {
   quietCount_ = &eventProblems;
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     int x = static_cast<int>(i / 256), y = static_cast<int>(i % 256);
-    events[i] = text(map_.cellEvents[i], mapfile::kEventTextBytes, "the event text of cell " + cellText(x, y));
+    events[i] = text(map_.cellEvents[i], mapfile::kEventTextBytes,
+                     "the event text of cell " + cellText(x, y));
   }
   quietCount_ = nullptr;
   if (eventProblems > 0) {
-    warn(quietFirst_ + (eventProblems > 1 ? " (and " + std::to_string(eventProblems - 1) + " more event text problems)"
+    warn(quietFirst_ + (eventProblems > 1 ? " (and " + std::to_string(eventProblems - 1) +
+                                                " more event text problems)"
                                           : std::string()));
   }
   return events;
@@ -159,7 +180,8 @@ std::string MapExporter::commonest(const std::vector<std::string>& events) {
 
 json MapExporter::tileset(std::size_t layer, const std::string& imageFolder) {
   const mapfile::MapData& m = map_;
-  const std::uint8_t* blockTables[] = {m.backgroundBlocks, m.animatedBlocks, m.objectBlocks, nullptr};
+  const std::uint8_t* blockTables[] = {m.backgroundBlocks, m.animatedBlocks, m.objectBlocks,
+                                       nullptr};
   const LayerSource& source = kLayers[layer];
   json tiles = json::array();
   if (blockTables[layer]) {
@@ -186,7 +208,8 @@ json MapExporter::tileset(std::size_t layer, const std::string& imageFolder) {
 
 json MapExporter::tileLayer(std::size_t layer, int layerId) {
   const mapfile::MapData& m = map_;
-  const std::int16_t* cells[] = {m.backgroundLayer, m.animatedLayer, m.objectLayer, m.foregroundLayer};
+  const std::int16_t* cells[] = {m.backgroundLayer, m.animatedLayer, m.objectLayer,
+                                 m.foregroundLayer};
   const LayerSource& source = kLayers[layer];
   std::vector<std::uint32_t> gids(mapfile::kCells);
   int outside = 0;
@@ -196,8 +219,9 @@ json MapExporter::tileLayer(std::size_t layer, int layerId) {
       std::uint32_t gid = 0;
       if (tile < 0 || tile >= source.tileCount) {
         if (++outside <= 10) {
-          warn(std::string(source.name) + " layer cell " + cellText(x, y) + ": tile " + std::to_string(tile) +
-               " is outside the tileset (0 to " + std::to_string(source.tileCount - 1) + "); exported as empty");
+          warn(std::string(source.name) + " layer cell " + cellText(x, y) + ": tile " +
+               std::to_string(tile) + " is outside the tileset (0 to " +
+               std::to_string(source.tileCount - 1) + "); exported as empty");
         }
       } else if (tile != 0) {
         gid = source.firstGid + static_cast<std::uint32_t>(tile);
@@ -205,7 +229,8 @@ json MapExporter::tileLayer(std::size_t layer, int layerId) {
       gids[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = gid;
     }
   }
-  if (outside > 10) warn(std::string(source.name) + " layer: " + std::to_string(outside - 10) + " more such cells");
+  if (outside > 10)
+    warn(std::string(source.name) + " layer: " + std::to_string(outside - 10) + " more such cells");
   return json{{"id", layerId},
               {"name", source.name},
               {"type", "tilelayer"},
@@ -230,33 +255,45 @@ json MapExporter::personObjects(int& objectId) {
     bool hasData = m.personX[n] || m.personY[n] || m.personLook[n] || m.personFacing[n] ||
                    m.personWanderChance[n] || m.personAnimates[n] || m.personLabels[n][0];
     if (!onMap) {
-      if (hasData) warn("person " + std::to_string(n) + " is not on the map at its cell " + cellText(x, y) + "; left out");
+      if (hasData)
+        warn("person " + std::to_string(n) + " is not on the map at its cell " + cellText(x, y) +
+             "; left out");
       continue;
     }
     placed[n] = true;
-    std::string label = text(m.personLabels[n], sizeof m.personLabels[n], "the label of person " + std::to_string(n));
-    json props = json::array({property("number", static_cast<int>(n)), property("look", m.personLook[n]),
-                              property("facing", m.personFacing[n]),
-                              property("wanderChance", m.personWanderChance[n]),
-                              property("animates", m.personAnimates[n]), property("label", label)});
-    persons.push_back(json{{"id", objectId++}, {"name", label}, {"type", "person"}, {"x", x * 16}, {"y", y * 16},
-                           {"width", 16}, {"height", 16}, {"rotation", 0}, {"visible", true},
+    std::string label = text(m.personLabels[n], sizeof m.personLabels[n],
+                             "the label of person " + std::to_string(n));
+    json props = json::array(
+        {property("number", static_cast<int>(n)), property("look", m.personLook[n]),
+         property("facing", m.personFacing[n]), property("wanderChance", m.personWanderChance[n]),
+         property("animates", m.personAnimates[n]), property("label", label)});
+    persons.push_back(json{{"id", objectId++},
+                           {"name", label},
+                           {"type", "person"},
+                           {"x", x * 16},
+                           {"y", y * 16},
+                           {"width", 16},
+                           {"height", 16},
+                           {"rotation", 0},
+                           {"visible", true},
                            {"properties", props}});
   }
-  if (m.personX[0] || m.personY[0] || m.personLook[0] || m.personFacing[0] || m.personLabels[0][0]) {
+  if (m.personX[0] || m.personY[0] || m.personLook[0] || m.personFacing[0] ||
+      m.personLabels[0][0]) {
     warn("person 0 has values, but the game never places person 0; left out");
   }
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     std::uint8_t v = m.occupancyLayer[i];
     if (v == 0 || (v < mapfile::kPersons && placed[v])) continue;
-    warn("cell " + cellText(static_cast<int>(i / 256), static_cast<int>(i % 256)) + ": the occupant " +
-         std::to_string(v) + (v == 254 ? " (the party's mark)" : "") + " is no person of the map; left out");
+    warn("cell " + cellText(static_cast<int>(i / 256), static_cast<int>(i % 256)) +
+         ": the occupant " + std::to_string(v) + (v == 254 ? " (the party's mark)" : "") +
+         " is no person of the map; left out");
   }
   return persons;
 }
 
-json MapExporter::eventObjects(const std::vector<std::string>& events, const std::string& defaultEvent,
-                               int& objectId) {
+json MapExporter::eventObjects(const std::vector<std::string>& events,
+                               const std::string& defaultEvent, int& objectId) {
   json objects = json::array();
   for (std::size_t i = 0; i < mapfile::kCells; ++i) {
     if (events[i] == defaultEvent) continue;
@@ -266,8 +303,14 @@ json MapExporter::eventObjects(const std::vector<std::string>& events, const std
            "\" means no event and cannot be an event object; exported with the default text");
       continue;
     }
-    objects.push_back(json{{"id", objectId++}, {"name", events[i]}, {"type", "event"}, {"x", x * 16},
-                           {"y", y * 16}, {"width", 16}, {"height", 16}, {"rotation", 0},
+    objects.push_back(json{{"id", objectId++},
+                           {"name", events[i]},
+                           {"type", "event"},
+                           {"x", x * 16},
+                           {"y", y * 16},
+                           {"width", 16},
+                           {"height", 16},
+                           {"rotation", 0},
                            {"visible", true},
                            {"properties", json::array({property("text", events[i])})}});
   }

@@ -30,8 +30,8 @@ class MapExporter {
   nlohmann::json tileLayer(std::size_t layer, int layerId);
   // Objects are numbered on from `objectId`.
   nlohmann::json personObjects(int& objectId);
-  nlohmann::json eventObjects(const std::vector<std::string>& events, const std::string& defaultEvent,
-                              int& objectId);
+  nlohmann::json eventObjects(const std::vector<std::string>& events,
+                              const std::string& defaultEvent, int& objectId);
 
   std::string text(const char* field, std::size_t size, const std::string& what);
   void warn(const std::string& message) { report_.warning(mapPath_, 0, message); }

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, Diagnostics& report) {
+bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                          Diagnostics& report) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    report.error(path, 0, std::filesystem::exists(path, ec) ? "cannot read the map file: it is not a regular file"
-                                                            : "cannot read the map file: no such file");
+    report.error(path, 0,
+                 std::filesystem::exists(path, ec)
+                     ? "cannot read the map file: it is not a regular file"
+                     : "cannot read the map file: no such file");
     return false;
   }
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -25,12 +28,13 @@ bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& by
     return false;
   }
   if (size != mapfile::kFileSize) {
-    report.warning(path, 0,
-                   "the file holds " + std::to_string(size) + " bytes; a map file holds " +
-                       std::to_string(mapfile::kFileSize) +
-                       (size < mapfile::kFileSize
-                            ? ", so the game keeps the previous map's values in the fields it does not reach"
-                            : ", and the game reads no further"));
+    report.warning(
+        path, 0,
+        "the file holds " + std::to_string(size) + " bytes; a map file holds " +
+            std::to_string(mapfile::kFileSize) +
+            (size < mapfile::kFileSize
+                 ? ", so the game keeps the previous map's values in the fields it does not reach"
+                 : ", and the game reads no further"));
   }
   return true;
 }
@@ -45,7 +49,9 @@ bool MapFileIo::load(const std::string& path, mapfile::MapData& map, Diagnostics
 bool MapFileIo::save(const std::string& path, const mapfile::MapData& map, Diagnostics& report) {
   std::vector<std::uint8_t> bytes = mapfile::encodeMap(map);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (out)
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     report.error(path, 0, "cannot write the map file");
     return false;

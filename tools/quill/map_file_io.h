@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,8 @@ class MapFileIo {
   // The bytes of a map file that the game reads, no more than a map file holds, whatever
   // the file's size (which is reported as a warning when it is wrong). False, after an
   // error, when the file is no regular file or cannot be read.
-  static bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, Diagnostics& report);
+  static bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
+                        Diagnostics& report);
   static bool save(const std::string& path, const mapfile::MapData& map, Diagnostics& report);
   static std::unique_ptr<mapfile::MapData> blank() { return std::make_unique<mapfile::MapData>(); }
 };

@@ -24,7 +24,8 @@ void printLayer(std::ostream& out, const char* name, const std::int16_t* cells, 
     first = false;
   }
   out << "  " << name << ": " << used << " cells not 0, tiles " << lowest << " to " << highest;
-  if (outside > 0) out << ", " << outside << " cells outside the tile set (0 to " << limit - 1 << ")";
+  if (outside > 0)
+    out << ", " << outside << " cells outside the tile set (0 to " << limit - 1 << ")";
   out << "\n";
 }
 
@@ -45,11 +46,13 @@ void MapInfo::print(const mapfile::MapData& m, std::ostream& out) {
   std::string_view script = fieldText(m.mapScriptName, sizeof m.mapScriptName);
   std::string_view folder = script.substr(0, script.find('.'));
   printText(out, "script name", m.mapScriptName, sizeof m.mapScriptName);
-  out << "script folder: scripts\\" << folder << "\\ (start script " << folder.substr(0, 9) << ".bqs)\n";
+  out << "script folder: scripts\\" << folder << "\\ (start script " << folder.substr(0, 9)
+      << ".bqs)\n";
   printText(out, "header text A", m.headerTextA, sizeof m.headerTextA);
   printText(out, "header text B", m.headerTextB, sizeof m.headerTextB);
-  out << "backdrop: " << (m.backdropEnabled ? "on" : "off") << ", tile " << m.backdropTile << ", step "
-      << m.backdropStepX << "," << m.backdropStepY << ", wrap " << m.backdropWrapX << "," << m.backdropWrapY << "\n";
+  out << "backdrop: " << (m.backdropEnabled ? "on" : "off") << ", tile " << m.backdropTile
+      << ", step " << m.backdropStepX << "," << m.backdropStepY << ", wrap " << m.backdropWrapX
+      << "," << m.backdropWrapY << "\n";
   out << "layers:\n";
   printLayer(out, "background", m.backgroundLayer, 1200);
   printLayer(out, "animated", m.animatedLayer, 297);
@@ -68,7 +71,8 @@ void MapInfo::print(const mapfile::MapData& m, std::ostream& out) {
     std::string_view text = fieldText(m.cellEvents[i], mapfile::kEventTextBytes);
     if (equalsNoCase(text, "No Event")) continue;
     char name[16];
-    std::snprintf(name, sizeof name, "%03d%03d.bqs", static_cast<int>(i / 256), static_cast<int>(i % 256));
+    std::snprintf(name, sizeof name, "%03d%03d.bqs", static_cast<int>(i / 256),
+                  static_cast<int>(i % 256));
     out << "  (" << i / 256 << "," << i % 256 << ") " << name << " \"" << text << "\"\n";
     if (++shown == 50 && events > 50) out << "  ...\n";
   }

@@ -26,8 +26,8 @@ class CollectingHost : public HeadlessHost {
   std::string said;
 };
 
-constexpr const char* kDrawingImages[] = {"tiles.raw", "otiles.raw", "ftiles.raw", "atiles.raw", "gfx.raw"};
-
+constexpr const char* kDrawingImages[] = {"tiles.raw", "otiles.raw", "ftiles.raw", "atiles.raw",
+                                          "gfx.raw"};
 
 }  // namespace
 
@@ -48,7 +48,8 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
   WorldMap& world = game->worldMap;
   mapfile::decodeFields(bytes.data(), bytes.size(), world.fieldTargets());
   std::string faults = repairLoadedMap(*game, mapPath);
-  if (!faults.empty()) report.warning(mapPath, 0, "the game repairs this map as it loads it: " + faults);
+  if (!faults.empty())
+    report.warning(mapPath, 0, "the game repairs this map as it loads it: " + faults);
   std::size_t start = 0;
   while (start < host.said.size()) {
     std::size_t end = host.said.find('\n', start);
@@ -57,8 +58,10 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
     start = end + 1;
     bool matters = line.rfind("Image file missing", 0) != 0;
     for (const char* image : kDrawingImages) {
-      matters |= line.size() >= std::strlen(image) && line.compare(line.size() - std::strlen(image), std::string::npos, image) == 0 &&
-                 (line.size() == std::strlen(image) || line[line.size() - std::strlen(image) - 1] == '\\');
+      matters |=
+          line.size() >= std::strlen(image) &&
+          line.compare(line.size() - std::strlen(image), std::string::npos, image) == 0 &&
+          (line.size() == std::strlen(image) || line[line.size() - std::strlen(image) - 1] == '\\');
     }
     if (matters && !line.empty()) report.warning(gameDir, 0, line);
   }
@@ -80,11 +83,13 @@ bool MapRenderer::render(const std::string& mapPath, const std::string& gameDir,
       for (int cy = by; cy < std::min(by + kBlockRows, cells.y + cells.height); ++cy) {
         for (int cx = bx; cx < std::min(bx + kBlockColumns, cells.x + cells.width); ++cx) {
           for (int py = 0; py < 16; ++py) {
-            const Color16* from = canvas + ((cy - world.viewY) * 16 + py) * kCanvasWidth + (cx - world.viewX) * 16;
-            std::uint8_t* to = &rgb[((static_cast<std::size_t>(cy - cells.y) * 16 + static_cast<std::size_t>(py)) *
-                                         static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(cx - cells.x) * 16) *
-                                    3];
+            const Color16* from =
+                canvas + ((cy - world.viewY) * 16 + py) * kCanvasWidth + (cx - world.viewX) * 16;
+            std::uint8_t* to =
+                &rgb[((static_cast<std::size_t>(cy - cells.y) * 16 + static_cast<std::size_t>(py)) *
+                          static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(cx - cells.x) * 16) *
+                     3];
             for (int px = 0; px < 16; ++px, to += 3) {
               const Rgb8 colour = widenedRgb8(from[px]);
               to[0] = colour.red;

@@ -45,18 +45,26 @@ std::vector<TextFile> scripts(const std::string& name) {
   char chest[16];
   std::snprintf(chest, sizeof chest, "%03d%03d.bqs", TemplateMap::kChestX, TemplateMap::kChestY);
   const std::string folder = std::string("scripts/") + kMapName + "/";
-  const std::string start = std::to_string(TemplateMap::kStartX) + " " + std::to_string(TemplateMap::kStartY);
+  const std::string start =
+      std::to_string(TemplateMap::kStartX) + " " + std::to_string(TemplateMap::kStartY);
   return {
       {"scripts/game.bqs",
        "!Brightquill\n# What the game says of itself, and what the party starts with.\n\n"
-       "Name [" + name + "]\n"
-       "TitleMessage [" + name + "`Copyright 2026 you`A game made with Brightquill]\n"
-       "Farewell [" + name + "] [Thank you for playing!] end\n"
-       "Gold 50\n"
-       "Items [Apple] end\n"},
+       "Name [" +
+           name +
+           "]\n"
+           "TitleMessage [" +
+           name +
+           "`Copyright 2026 you`A game made with Brightquill]\n"
+           "Farewell [" +
+           name +
+           "] [Thank you for playing!] end\n"
+           "Gold 50\n"
+           "Items [Apple] end\n"},
       {"scripts/start.bqs",
        "!Brightquill\n# Run once at start-up: who is in the party, and the first map.\n" +
-           section("  AddPlayer Hero\n  Warp " + start + " " + kMapName + ".map down\n"
+           section("  AddPlayer Hero\n  Warp " + start + " " + kMapName +
+                   ".map down\n"
                    "  TextWindow [Walk with the arrow keys, talk and`read with the space bar, "
                    "open the`menu with M, leave with Escape.]\n")},
       {"scripts/items.bqs",
@@ -74,24 +82,29 @@ std::vector<TextFile> scripts(const std::string& name) {
        "# chooses the section.\n"
        "HeaderList\n  FlagNeeded NONE\n  FlagNeeded MetGuide\nend\n\n"
        "FlagNeeded NONE\n"
-       "  TextWindow [Hello! I am person 1. What I say is`in scripts/" + std::string(kMapName) +
+       "  TextWindow [Hello! I am person 1. What I say is`in scripts/" +
+           std::string(kMapName) +
            "/p01.bqs.]\n"
-       "  ChoiceWindow [Shall I tell you about the chest?] Yes No end\n"
-       "  $Choice1\n    TextWindow [Walk to the end of the path and`press space in front of it.]\n  end\n"
-       "  SetFlag MetGuide\nend\n\n"
-       "FlagNeeded MetGuide\n  TextWindow [Good luck!]\nend\n"},
+           "  ChoiceWindow [Shall I tell you about the chest?] Yes No end\n"
+           "  $Choice1\n    TextWindow [Walk to the end of the path and`press space in front of "
+           "it.]\n  end\n"
+           "  SetFlag MetGuide\nend\n\n"
+           "FlagNeeded MetGuide\n  TextWindow [Good luck!]\nend\n"},
       {folder + cell,
        "!Brightquill\n# The sign's cell: its object tile blocks, so the space bar in\n"
        "# front of it runs this script.\n" +
            section("  TextWindow [The sign says: this is the event of`cell " +
-                   std::to_string(TemplateMap::kSignX) + ", " + std::to_string(TemplateMap::kSignY) +
-                   ", scripts/" + kMapName + "/" + cell + ".]\n")},
+                   std::to_string(TemplateMap::kSignX) + ", " +
+                   std::to_string(TemplateMap::kSignY) + ", scripts/" + kMapName + "/" + cell +
+                   ".]\n")},
       {folder + chest,
        "!Brightquill\n# The chest: opened once. The flag keeps it from giving twice.\n"
        "HeaderList\n  FlagNeeded NONE\n  FlagNeeded ChestOpened\nend\n\n"
-       "FlagNeeded NONE\n  BackgroundTile " + std::to_string(TemplateMap::kChestX) + " " +
-           std::to_string(TemplateMap::kChestY) + " " + std::to_string(PlaceholderArt::kChestOpen) +
-           "\n  AddItem [Old Key]\n  SetFlag ChestOpened\n  TextWindow [You found an Old Key!]\nend\n\n"
+       "FlagNeeded NONE\n  BackgroundTile " +
+           std::to_string(TemplateMap::kChestX) + " " + std::to_string(TemplateMap::kChestY) + " " +
+           std::to_string(PlaceholderArt::kChestOpen) +
+           "\n  AddItem [Old Key]\n  SetFlag ChestOpened\n  TextWindow [You found an Old "
+           "Key!]\nend\n\n"
            "FlagNeeded ChestOpened\n  TextWindow [The chest is empty.]\nend\n"},
   };
 }
@@ -128,11 +141,13 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   const fs::path dir = positional[0];
   std::error_code ec;
   if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
-    err << dir.string() << ": error: already there and not empty; quill new writes only into a new folder\n";
+    err << dir.string()
+        << ": error: already there and not empty; quill new writes only into a new folder\n";
     return 1;
   }
   if (name.empty()) name = fs::absolute(dir, ec).lexically_normal().filename().string();
-  if (name.empty()) name = fs::absolute(dir, ec).lexically_normal().parent_path().filename().string();
+  if (name.empty())
+    name = fs::absolute(dir, ec).lexically_normal().parent_path().filename().string();
   if (name.empty()) name = "New Game";
   // The name goes into bracketed script texts, which end at a bracket or a quote.
   for (char& c : name) {

@@ -218,7 +218,8 @@ std::vector<PlaceholderArt::Picture> PlaceholderArt::all(const std::string& game
   pictures.push_back(title.take());
 
   pictures.push_back(panel("textwin.png", 288, 72, {20, 30, 90}, {150, 170, 255}, ""));
-  pictures.push_back(panel("menu.png", 320, 240, {24, 36, 90}, {150, 170, 255}, "the main menu (M)"));
+  pictures.push_back(
+      panel("menu.png", 320, 240, {24, 36, 90}, {150, 170, 255}, "the main menu (M)"));
   pictures.push_back(panel("item.png", 320, 240, {24, 60, 70}, {150, 220, 220}, "the item list"));
 
   Canvas hand("hand.png", 16, 16);

@@ -1,8 +1,8 @@
 #include "record_file_checker.h"
 
+#include "base/ascii_case.h"
 #include "frame/game_info.h"
 #include "host/game_file.h"
-#include "base/ascii_case.h"
 #include "menu/item_catalog.h"
 #include "menu/items_file.h"
 #include "party/party_globals.h"
@@ -20,8 +20,9 @@ void RecordFileChecker::checkItems() {
   auto path = facts_.resolve(gamePath);
   GameFile file;
   if (!path || !file.open(facts_.host(), gamePath, GameFile::Mode::Text)) {
-    report_.error(facts_.shown(facts_.root() / "scripts" / "items.bqs"), 0,
-                  "the items file is missing: the game ends at start (\"Error couldn't load items!\")");
+    report_.error(
+        facts_.shown(facts_.root() / "scripts" / "items.bqs"), 0,
+        "the items file is missing: the game ends at start (\"Error couldn't load items!\")");
     return;
   }
   facts_.itemsKnown = true;
@@ -33,28 +34,33 @@ void RecordFileChecker::checkItems() {
     Diagnostics& report;
     std::string shown;
     bool full = false;
-    Collector(GameFacts& f, Diagnostics& r, std::string s) : facts(f), report(r), shown(std::move(s)) {}
+    Collector(GameFacts& f, Diagnostics& r, std::string s)
+        : facts(f), report(r), shown(std::move(s)) {}
 
     void notBrightquill(const Token& first, int line) override {
-      report.error(shown, line, "the first token is " + quoted(first) +
-                                    ", not !Brightquill: the game knows no items but Nothing");
+      report.error(shown, line,
+                   "the first token is " + quoted(first) +
+                       ", not !Brightquill: the game knows no items but Nothing");
     }
     void item(const Token& name, int, int line) override {
       constexpr std::size_t kLongest = ItemCatalog::kNameSize - 1;
       std::string itemName(name.view());
       if (itemName.size() > kLongest) {
-        report.warning(shown, line, "the item name " + quoted(name) + " is longer than " +
-                                        std::to_string(kLongest) + " characters; the game keeps " +
-                                        std::to_string(kLongest));
+        report.warning(shown, line,
+                       "the item name " + quoted(name) + " is longer than " +
+                           std::to_string(kLongest) + " characters; the game keeps " +
+                           std::to_string(kLongest));
         itemName.resize(kLongest);
       }
       if (facts.knowsItem(itemName)) {
-        report.warning(shown, line, "the item " + quoted(name) + " is listed twice; the first one counts");
+        report.warning(shown, line,
+                       "the item " + quoted(name) + " is listed twice; the first one counts");
       } else if (facts.items.size() >= static_cast<std::size_t>(ItemCatalog::kMaxNames)) {
         if (!full) {
-          report.warning(shown, line, "the catalogue is full (" + std::to_string(ItemCatalog::kMaxNames) +
-                                          " names, Nothing with them): " + quoted(name) +
-                                          " and every item after it are unknown to the game");
+          report.warning(shown, line,
+                         "the catalogue is full (" + std::to_string(ItemCatalog::kMaxNames) +
+                             " names, Nothing with them): " + quoted(name) +
+                             " and every item after it are unknown to the game");
         }
         full = true;
       } else {
@@ -66,8 +72,7 @@ void RecordFileChecker::checkItems() {
   int endLine = 0;
   switch (ItemsFile::read(file, collector, &lines, &endLine)) {
     case ItemsFile::End::NotBrightquill:
-    case ItemsFile::End::EndMark:
-      break;
+    case ItemsFile::End::EndMark: break;
     case ItemsFile::End::InName:
       report_.error(collector.shown, endLine, "the file ends where the item's name belongs");
       break;
@@ -86,9 +91,10 @@ void RecordFileChecker::checkPlayers() {
   GameFile file;
   facts_.playersKnown = true;
   if (!path || !file.open(facts_.host(), gamePath, GameFile::Mode::Text)) {
-    report_.error(facts_.shown(facts_.root() / "scripts" / "players.bqs"), 0,
-                  "the players file is missing: the game shows \"Couldn't Load Player data!\" and every "
-                  "AddPlayer adds an empty member");
+    report_.error(
+        facts_.shown(facts_.root() / "scripts" / "players.bqs"), 0,
+        "the players file is missing: the game shows \"Couldn't Load Player data!\" and every "
+        "AddPlayer adds an empty member");
     return;
   }
   struct Collector : PlayersFile::Listener {
@@ -99,12 +105,14 @@ void RecordFileChecker::checkPlayers() {
     int recordLine = 0;
     bool named = false;
     std::string name;
-    Collector(GameFacts& f, Diagnostics& r, std::string s) : facts(f), report(r), shown(std::move(s)) {}
+    Collector(GameFacts& f, Diagnostics& r, std::string s)
+        : facts(f), report(r), shown(std::move(s)) {}
 
     void notBrightquill(const Token& first, int line) override {
-      report.error(shown, line, "the first token is " + quoted(first) +
-                                    ", not !Brightquill: the game shows \"Corrupt Brightquill file, while "
-                                    "loading player data!\"");
+      report.error(shown, line,
+                   "the first token is " + quoted(first) +
+                       ", not !Brightquill: the game shows \"Corrupt Brightquill file, while "
+                       "loading player data!\"");
     }
     void recordBegins(int line) override {
       recordLine = line;
@@ -112,36 +120,42 @@ void RecordFileChecker::checkPlayers() {
       name.clear();
     }
     void unknownKey(const Token& key, int line) override {
-      report.error(shown, line, "unknown key " + quoted(key) +
-                                    ": the game shows \"Error! Action not implemented\" and takes the next "
-                                    "token as a key");
+      report.error(shown, line,
+                   "unknown key " + quoted(key) +
+                       ": the game shows \"Error! Action not implemented\" and takes the next "
+                       "token as a key");
     }
     void field(PlayersFile::Key key, const Token& value, int line) override {
       constexpr int kLongest = PlayersFile::kFieldSize - 1;
       if (key == PlayersFile::Key::Name || key == PlayersFile::Key::Class) {
         const char* what = key == PlayersFile::Key::Name ? "Name" : "Class";
         if (value.length > kLongest) {
-          report.warning(shown, line, std::string(what) + " " + quoted(value) + " is longer than " +
-                                          std::to_string(kLongest) + " characters; the game keeps " +
-                                          std::to_string(kLongest));
+          report.warning(shown, line,
+                         std::string(what) + " " + quoted(value) + " is longer than " +
+                             std::to_string(kLongest) + " characters; the game keeps " +
+                             std::to_string(kLongest));
         }
         if (key == PlayersFile::Key::Name) {
           name = std::string(value.view()).substr(0, static_cast<std::size_t>(kLongest));
           named = true;
         }
       } else if (key == PlayersFile::Key::FaceGfx && tokenNumber(value.view()) != 0) {
-        report.warning(shown, line, "FaceGfx " + std::string(value.view()) + ": the game has only face 0");
+        report.warning(shown, line,
+                       "FaceGfx " + std::string(value.view()) + ": the game has only face 0");
       }
     }
     void recordEnds(bool closed) override {
       if (!closed) return;
       if (++records > PartyGlobals::kMaxTemplates) {
-        report.warning(shown, recordLine, "more than " + std::to_string(PartyGlobals::kMaxTemplates) +
-                                              " players: the game keeps the first " +
-                                              std::to_string(PartyGlobals::kMaxTemplates));
+        report.warning(shown, recordLine,
+                       "more than " + std::to_string(PartyGlobals::kMaxTemplates) +
+                           " players: the game keeps the first " +
+                           std::to_string(PartyGlobals::kMaxTemplates));
         return;
       }
-      if (!named) report.warning(shown, recordLine, "the player record has no Name: no AddPlayer can find it");
+      if (!named)
+        report.warning(shown, recordLine,
+                       "the player record has no Name: no AddPlayer can find it");
       facts.players.push_back(name);
     }
   } collector(facts_, report_, facts_.shown(*path));
@@ -149,8 +163,7 @@ void RecordFileChecker::checkPlayers() {
   int endLine = 0;
   switch (PlayersFile::read(file, collector, &lines, &endLine)) {
     case PlayersFile::End::NotBrightquill:
-    case PlayersFile::End::EndMark:
-      break;
+    case PlayersFile::End::EndMark: break;
     case PlayersFile::End::InRecord:
       report_.error(collector.shown, endLine, "the player record has no end");
       break;
@@ -172,10 +185,11 @@ void RecordFileChecker::checkGameFile() {
     const std::string items = facts_.shown(facts_.root() / "scripts" / "items.bqs");
     for (const std::string& item : GameInfo().items) {
       if (facts_.knowsItem(item)) continue;
-      report_.warning(items, 0, "the party starts with \"" + item +
-                                    "\" (there is no scripts/game.bqs to name other items), "
-                                    "which the items file does not list" +
-                                    kUnlisted);
+      report_.warning(items, 0,
+                      "the party starts with \"" + item +
+                          "\" (there is no scripts/game.bqs to name other items), "
+                          "which the items file does not list" +
+                          kUnlisted);
     }
     return;
   }

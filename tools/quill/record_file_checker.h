@@ -3,8 +3,8 @@
 #include "diagnostics.h"
 #include "game_facts.h"
 
-// Reads the items file, the players file and the game's own file as the game does, keeping their names for the
-// script checks and reporting what the game would do wrong with them.
+// Reads the items file, the players file and the game's own file as the game does, keeping their
+// names for the script checks and reporting what the game would do wrong with them.
 class RecordFileChecker {
  public:
   RecordFileChecker(GameFacts& facts, Diagnostics& report) : facts_(facts), report_(report) {}

@@ -37,20 +37,22 @@ Token ScriptChecker::next() {
     const char* open = lines_.opener == '[' ? "[" : "\"";
     if (lines_.closer == 0) {
       unclosed_ = true;
-      error(lines_.tokenLine, std::string("the ") + open +
-                                  " opened here is never closed: the rest of the file is one text, and "
-                                  "the script fails there");
+      error(lines_.tokenLine,
+            std::string("the ") + open +
+                " opened here is never closed: the rest of the file is one text, and "
+                "the script fails there");
     } else if ((lines_.opener == '[') != (lines_.closer == ']')) {
-      warning(lines_.tokenLine, std::string("the text opened here with ") + open + " ends at the " +
-                                    (lines_.closer == ']' ? "]" : "\"") + " on line " +
-                                    std::to_string(lines_.line) +
-                                    (lines_.opener == '['
-                                         ? ": a \" cannot stand in a text; what follows it is read as commands"
-                                         : ""));
+      warning(lines_.tokenLine,
+              std::string("the text opened here with ") + open + " ends at the " +
+                  (lines_.closer == ']' ? "]" : "\"") + " on line " + std::to_string(lines_.line) +
+                  (lines_.opener == '['
+                       ? ": a \" cannot stand in a text; what follows it is read as commands"
+                       : ""));
     }
   }
   if (lines_.cut) {
-    warning(lines_.tokenLine, "the token is longer than 255 characters; the game keeps the first 255");
+    warning(lines_.tokenLine,
+            "the token is longer than 255 characters; the game keeps the first 255");
   }
   return token;
 }
@@ -68,10 +70,8 @@ bool ScriptChecker::onlyShowsText(int& line) const {
       case Command::ScrollRight:
       case Command::ScrollUp:
       case Command::ScrollDown:
-      case Command::Warp:
-        return false;
-      default:
-        break;
+      case Command::Warp: return false;
+      default: break;
     }
   }
   line = firstTextLine_;
@@ -128,7 +128,8 @@ void ScriptChecker::checkText(const Token& text, int line, bool choice) {
       // A mark between digits or standing alone between blanks reads as arithmetic.
       const char before = i > 0 ? t[i - 1] : ' ', after = i + 1 < t.size() ? t[i + 1] : ' ';
       auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-      if (digit(before) || digit(after) || (before == ' ' && after == ' ')) breakMark = static_cast<char>(c);
+      if (digit(before) || digit(after) || (before == ' ' && after == ' '))
+        breakMark = static_cast<char>(c);
     }
   }
   if (!blanks.empty()) {
@@ -136,21 +137,27 @@ void ScriptChecker::checkText(const Token& text, int line, bool choice) {
     for (char c : blanks) shown += std::string(shown.empty() ? "" : " ") + c;
     warning(line, "the text has " + shown + ", which the font draws as blank space; spell it out");
   }
-  if (ellipsis) warning(line, "the text has a character from { on, which the font draws as an ellipsis");
+  if (ellipsis)
+    warning(line, "the text has a character from { on, which the font draws as an ellipsis");
   for (const char* sign : {"(c)", "(C)", "(r)", "(R)"}) {
     if (t.find(sign) != std::string_view::npos) {
-      warning(line, std::string("the text has ") + sign +
-                        ", which the font draws as a letter in curly quotes; write the word out (Copyright)");
+      warning(
+          line,
+          std::string("the text has ") + sign +
+              ", which the font draws as a letter in curly quotes; write the word out (Copyright)");
       break;
     }
   }
   if (breakMark != 0) {
     warning(line, std::string("the ") + breakMark + " in the text starts a new line " +
-                      (breakMark == '+' ? "8" : "32") + " pixels in and is not drawn; spell the sign out if it is meant");
+                      (breakMark == '+' ? "8" : "32") +
+                      " pixels in and is not drawn; spell the sign out if it is meant");
   }
   if (hand) {
-    warning(line, choice ? "the * in the text puts a second place for the hand; the choice window places the hand itself"
-                         : "the * in the text marks where a choice's hand stands and draws nothing in a message");
+    warning(line, choice ? "the * in the text puts a second place for the hand; the choice window "
+                           "places the hand itself"
+                         : "the * in the text marks where a choice's hand stands and draws nothing "
+                           "in a message");
   }
 }
 
@@ -197,11 +204,13 @@ void ScriptChecker::check(const std::string& gamePath) {
       if (flag.empty()) continue;
       listed_.emplace_back(flag.view());
     } else {
-      warning(lines_.tokenLine, quoted(t) + " in the HeaderList is passed over; an entry is FlagNeeded and a flag");
+      warning(lines_.tokenLine,
+              quoted(t) + " in the HeaderList is passed over; an entry is FlagNeeded and a flag");
     }
   }
   if (listed_.empty()) {
-    warning(listLine, "the HeaderList names no flag: the section is the one the previous script chose");
+    warning(listLine,
+            "the HeaderList names no flag: the section is the one the previous script chose");
   }
   while (readSection()) {
   }
@@ -218,7 +227,8 @@ bool ScriptChecker::readSection() {
   Token t = next();
   if (t.empty()) return false;
   if (!equalsNoCase(t.view(), "FlagNeeded")) {
-    warning(lines_.tokenLine, quoted(t) + " between sections is passed over; a section starts with FlagNeeded");
+    warning(lines_.tokenLine,
+            quoted(t) + " between sections is passed over; a section starts with FlagNeeded");
     return true;
   }
   int openLine = lines_.tokenLine;
@@ -237,7 +247,8 @@ bool ScriptChecker::readBlock(int depth, int openLine) {
     if (t.empty()) {
       if (unclosed_) return false;
       error(openLine, std::string(depth == 0 ? "the section" : "the block") +
-                          " opened here has no end (or an empty quoted token stands in it): the script fails there");
+                          " opened here has no end (or an empty quoted token stands in it): the "
+                          "script fails there");
       return false;
     }
     if (equalsNoCase(t.view(), "end")) return true;
@@ -248,29 +259,31 @@ bool ScriptChecker::readBlock(int depth, int openLine) {
 bool ScriptChecker::argument(const Token& command, int depth, Token& value) {
   value = next();
   if (value.empty()) {
-    error(lines_.tokenLine, std::string(command.view()) + " needs more arguments: the file ends first");
+    error(lines_.tokenLine,
+          std::string(command.view()) + " needs more arguments: the file ends first");
     return false;
   }
   // A block that is passed over is read token by token: these words would end or open one.
   if (depth > 0 && (equalsNoCase(value.view(), "end") || opensBlock(value.view()))) {
-    warning(lines_.tokenLine, "the argument " + quoted(value) + " of " + std::string(command.view()) +
-                                  " inside a block would " +
+    warning(lines_.tokenLine, "the argument " + quoted(value) + " of " +
+                                  std::string(command.view()) + " inside a block would " +
                                   (equalsNoCase(value.view(), "end") ? "end" : "open") +
                                   " a block when the block is passed over");
   }
   return true;
 }
 
-void ScriptChecker::checkNumber(const Token& value, const Token& command, long long low, long long high,
-                                const std::string& what, bool outsideIsError) {
+void ScriptChecker::checkNumber(const Token& value, const Token& command, long long low,
+                                long long high, const std::string& what, bool outsideIsError) {
   if (!isNumber(value.view())) {
-    warning(lines_.tokenLine, std::string(command.view()) + ": " + quoted(value) + " is not a number; it counts as 0");
+    warning(lines_.tokenLine, std::string(command.view()) + ": " + quoted(value) +
+                                  " is not a number; it counts as 0");
     return;
   }
   long long n = tokenNumber(value.view());
   if (n < low || n > high) {
-    std::string message = std::string(command.view()) + ": " + what + " " + std::to_string(n) + " is outside " +
-                          std::to_string(low) + " to " + std::to_string(high);
+    std::string message = std::string(command.view()) + ": " + what + " " + std::to_string(n) +
+                          " is outside " + std::to_string(low) + " to " + std::to_string(high);
     if (outsideIsError) {
       error(lines_.tokenLine, message);
     } else {
@@ -279,21 +292,25 @@ void ScriptChecker::checkNumber(const Token& value, const Token& command, long l
   }
 }
 
-void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapName, const Token& direction) {
+void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapName,
+                              const Token& direction) {
   int line = lines_.tokenLine;
   static const char* kWords[] = {"up", "down", "left", "right"};
   bool knownWord = false;
   for (const char* w : kWords) knownWord |= equalsNoCase(direction.view(), w);
   if (!knownWord) {
-    warning(line, "Warp: the direction " + quoted(direction) + " is none of up, down, left, right; it gives left");
+    warning(line, "Warp: the direction " + quoted(direction) +
+                      " is none of up, down, left, right; it gives left");
   }
   const mapfile::MapData* map = facts_.map(std::string(mapName.view()));
   if (!map) {
-    error(line, "Warp to " + quoted(mapName) + ": there is no such file in maps; the game ends there (File missing)");
+    error(line, "Warp to " + quoted(mapName) +
+                    ": there is no such file in maps; the game ends there (File missing)");
     return;
   }
   long long cx = tokenNumber(x.view()), cy = tokenNumber(y.view());
-  std::string cell = "cell (" + std::to_string(cx) + "," + std::to_string(cy) + ") of " + std::string(mapName.view());
+  std::string cell = "cell (" + std::to_string(cx) + "," + std::to_string(cy) + ") of " +
+                     std::string(mapName.view());
   if (cx < 0 || cx > 255 || cy < 0 || cy > 255) {
     error(line, "Warp to " + cell + ": the cell is off the map");
     return;
@@ -301,9 +318,11 @@ void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapNa
   const MapCell low = partyCell(0, 0);
   const MapCell high = partyCell(WorldMap::kMaxViewX, WorldMap::kMaxViewY);
   if (cx < low.x || cx > high.x || cy < low.y || cy > high.y) {
-    warning(line, "Warp to " + cell + ": the view around the party would reach past the map's edge "
-                                      "(the party's cell must be in " + std::to_string(low.x) + "-" +
-                      std::to_string(high.x) + ", " + std::to_string(low.y) + "-" + std::to_string(high.y) + ")");
+    warning(line, "Warp to " + cell +
+                      ": the view around the party would reach past the map's edge "
+                      "(the party's cell must be in " +
+                      std::to_string(low.x) + "-" + std::to_string(high.x) + ", " +
+                      std::to_string(low.y) + "-" + std::to_string(high.y) + ")");
   }
   std::size_t i = static_cast<std::size_t>(cx) * 256 + static_cast<std::size_t>(cy);
   auto blocks = [](const std::uint8_t* table, int tile) {
@@ -379,15 +398,21 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
       if (form.command == Command::Warp) return;  // the warp's cell is checked as a whole
       const bool tile = kind == Argument::Tile;
       // CheckPosition off the map only never matches; BackgroundTile would write there.
-      checkNumber(value, command, 0, tile ? TileBank::kBackgroundTiles - 1 : 255, tile ? "tile" : kind == Argument::X ? "x" : "y",
+      checkNumber(value, command, 0, tile ? TileBank::kBackgroundTiles - 1 : 255,
+                  tile                  ? "tile"
+                  : kind == Argument::X ? "x"
+                                        : "y",
                   !form.opensBlock());
       return;
     }
     case Argument::Person:
       if (!isNumber(value.view())) {
-        warning(lines_.tokenLine, name + ": " + quoted(value) + " is not a number; it counts as 0, the person last talked to");
+        warning(lines_.tokenLine,
+                name + ": " + quoted(value) +
+                    " is not a number; it counts as 0, the person last talked to");
       } else if ((tokenNumber(value.view()) & 255) >= PersonSet::kPersons) {
-        error(lines_.tokenLine, name + ": person number " + std::to_string(tokenNumber(value.view()) & 255) +
+        error(lines_.tokenLine, name + ": person number " +
+                                    std::to_string(tokenNumber(value.view()) & 255) +
                                     " is outside 0 to " + std::to_string(PersonSet::kPersons - 1));
       }
       return;
@@ -400,14 +425,16 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
       }
       if (value.length > FlagList::kNameSize - 1) {
         warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than " +
-                                      std::to_string(FlagList::kNameSize - 1) + " characters and is cut");
+                                      std::to_string(FlagList::kNameSize - 1) +
+                                      " characters and is cut");
       }
       return;
     case Argument::Item:
       if (facts_.itemsKnown && !facts_.knowsItem(value.view())) {
-        error(lines_.tokenLine, name + ": there is no item " + quoted(value) +
-                                    " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
-                                    "not exist!\" and the script stops");
+        error(lines_.tokenLine,
+              name + ": there is no item " + quoted(value) +
+                  " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
+                  "not exist!\" and the script stops");
       }
       return;
     case Argument::Player:
@@ -419,8 +446,7 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
     case Argument::Text:
       checkText(value, lines_.tokenLine, form.command == Command::ChoiceWindow);
       return;
-    default:
-      return;  // a map name and a direction are checked with the command as a whole
+    default: return;  // a map name and a direction are checked with the command as a whole
   }
 }
 
@@ -436,13 +462,16 @@ void ScriptChecker::readAnswers(int line, int depth) {
     ++answers;
     checkText(answer, lines_.tokenLine, true);
     if (depth > 0 && opensBlock(answer.view())) {
-      warning(lines_.tokenLine, "the answer " + quoted(answer) +
-                                    " inside a block would open a block when the block is passed over");
+      warning(lines_.tokenLine,
+              "the answer " + quoted(answer) +
+                  " inside a block would open a block when the block is passed over");
     }
   }
-  if (answers == 0) warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
+  if (answers == 0)
+    warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
   if (answers > 3) {
     warning(line, "the ChoiceWindow has " + std::to_string(answers) +
-                      " answers; only the first three can be tested ($Choice1 to $Choice3) and three fit the window");
+                      " answers; only the first three can be tested ($Choice1 to $Choice3) and "
+                      "three fit the window");
   }
 }

@@ -39,17 +39,25 @@ ordered_json blockingTile(int id) {
 
 // The cells of one layer, in map cells (the game cell less the offset), as gids.
 struct Cells {
-  std::vector<std::uint32_t> gids = std::vector<std::uint32_t>(TemplateMap::kWidth * TemplateMap::kHeight, 0);
+  std::vector<std::uint32_t> gids =
+      std::vector<std::uint32_t>(TemplateMap::kWidth * TemplateMap::kHeight, 0);
   void put(int x, int y, int tile, int firstGid) {
-    gids[static_cast<std::size_t>(y * TemplateMap::kWidth + x)] = static_cast<std::uint32_t>(tile + firstGid);
+    gids[static_cast<std::size_t>(y * TemplateMap::kWidth + x)] =
+        static_cast<std::uint32_t>(tile + firstGid);
   }
 };
 
 ordered_json tileLayer(int id, const char* name, const Cells& cells) {
-  return {{"id", id},           {"name", name},      {"type", "tilelayer"},
-          {"x", 0},             {"y", 0},            {"width", TemplateMap::kWidth},
-          {"height", TemplateMap::kHeight},          {"opacity", 1},
-          {"visible", true},    {"data", cells.gids}};
+  return {{"id", id},
+          {"name", name},
+          {"type", "tilelayer"},
+          {"x", 0},
+          {"y", 0},
+          {"width", TemplateMap::kWidth},
+          {"height", TemplateMap::kHeight},
+          {"opacity", 1},
+          {"visible", true},
+          {"data", cells.gids}};
 }
 
 ordered_json object(int id, const char* name, const char* type, int cellX, int cellY,
@@ -82,8 +90,10 @@ std::string TemplateMap::map(const std::string& scriptName) {
     }
   }
   // A path from the start to the chest, a pond, a tree and the sign.
-  for (int x = kStartX - kOffset; x <= kChestX - kOffset; ++x) background.put(x, kStartY - kOffset, Art::kPath, bg);
-  for (int y = kStartY - kOffset; y <= kChestY - kOffset; ++y) background.put(kChestX - kOffset, y, Art::kPath, bg);
+  for (int x = kStartX - kOffset; x <= kChestX - kOffset; ++x)
+    background.put(x, kStartY - kOffset, Art::kPath, bg);
+  for (int y = kStartY - kOffset; y <= kChestY - kOffset; ++y)
+    background.put(kChestX - kOffset, y, Art::kPath, bg);
   background.put(kChestX - kOffset, kChestY - kOffset, Art::kChestShut, bg);
   for (int y = 13; y <= 16; ++y) {
     for (int x = 4; x <= 8; ++x) animated.put(x, y, Art::kWater, an);
@@ -95,13 +105,14 @@ std::string TemplateMap::map(const std::string& scriptName) {
   ordered_json persons = ordered_json::array(
       {object(1, "Guide", "person", 114, 108,
               ordered_json::array({property("number", "int", 1), property("look", "int", 1)}))});
-  ordered_json events = ordered_json::array(
-      {object(2, "sign", "event", kSignX, kSignY, ordered_json::array()),
-       object(3, "chest", "event", kChestX, kChestY, ordered_json::array())});
+  ordered_json events =
+      ordered_json::array({object(2, "sign", "event", kSignX, kSignY, ordered_json::array()),
+                           object(3, "chest", "event", kChestX, kChestY, ordered_json::array())});
 
   ordered_json tilesets = ordered_json::array();
   for (const Layer& layer : kLayers) {
-    tilesets.push_back({{"firstgid", layer.firstGid}, {"source", std::string(layer.name) + ".tsj"}});
+    tilesets.push_back(
+        {{"firstgid", layer.firstGid}, {"source", std::string(layer.name) + ".tsj"}});
   }
   ordered_json map = {
       {"type", "map"},
@@ -117,9 +128,9 @@ std::string TemplateMap::map(const std::string& scriptName) {
       {"nextobjectid", 4},
       {"class", "map"},
       {"properties",
-       ordered_json::array({property("script", "string", scriptName),
-                            property("offsetX", "int", kOffset), property("offsetY", "int", kOffset),
-                            property("fillTile", "int", Art::kWall)})},
+       ordered_json::array(
+           {property("script", "string", scriptName), property("offsetX", "int", kOffset),
+            property("offsetY", "int", kOffset), property("fillTile", "int", Art::kWall)})},
       {"tilesets", tilesets},
       {"layers", ordered_json::array({tileLayer(1, "background", background),
                                       tileLayer(2, "animated", animated),
@@ -174,7 +185,8 @@ std::string TemplateMap::project() {
     return ordered_json{{"name", name}, {"type", type}, {"value", std::move(value)}};
   };
   auto enumMember = [](const char* name, const char* enumType, const char* value) {
-    return ordered_json{{"name", name}, {"type", "string"}, {"propertyType", enumType}, {"value", value}};
+    return ordered_json{
+        {"name", name}, {"type", "string"}, {"propertyType", enumType}, {"value", value}};
   };
   // The defaults are those the map builder takes for a property the map leaves out, as
   // the editor writes only what was changed.
@@ -185,17 +197,17 @@ std::string TemplateMap::project() {
                    {"storageType", "string"},
                    {"values", {"up", "down", "left", "right"}},
                    {"valuesAsFlags", false}});
-  types.push_back({{"id", 2},
-                   {"name", "person"},
-                   {"type", "class"},
-                   {"useAs", {"object"}},
-                   {"color", "#ff3c5adc"},
-                   {"drawFill", true},
-                   {"members", ordered_json::array({member("number", "int", 0), member("look", "int", 0),
-                                                    enumMember("facing", "facing", "down"),
-                                                    member("wanderChance", "int", 0),
-                                                    member("animates", "bool", false),
-                                                    member("label", "string", "")})}});
+  types.push_back(
+      {{"id", 2},
+       {"name", "person"},
+       {"type", "class"},
+       {"useAs", {"object"}},
+       {"color", "#ff3c5adc"},
+       {"drawFill", true},
+       {"members", ordered_json::array(
+                       {member("number", "int", 0), member("look", "int", 0),
+                        enumMember("facing", "facing", "down"), member("wanderChance", "int", 0),
+                        member("animates", "bool", false), member("label", "string", "")})}});
   types.push_back({{"id", 3},
                    {"name", "event"},
                    {"type", "class"},
@@ -203,24 +215,21 @@ std::string TemplateMap::project() {
                    {"color", "#ffe0c040"},
                    {"drawFill", true},
                    {"members", ordered_json::array({member("text", "string", "")})}});
-  types.push_back({{"id", 4},
-                   {"name", "map"},
-                   {"type", "class"},
-                   {"useAs", {"map"}},
-                   {"color", "#ff808080"},
-                   {"drawFill", false},
-                   {"members", ordered_json::array({member("script", "string", ""),
-                                                    member("headerTextA", "string", ""),
-                                                    member("headerTextB", "string", ""),
-                                                    member("offsetX", "int", 0), member("offsetY", "int", 0),
-                                                    member("fillTile", "int", 0),
-                                                    member("defaultEvent", "string", "No Event"),
-                                                    member("backdropEnabled", "int", 0),
-                                                    member("backdropTile", "int", 0),
-                                                    member("backdropStepX", "int", 0),
-                                                    member("backdropStepY", "int", 0),
-                                                    member("backdropWrapX", "int", 0),
-                                                    member("backdropWrapY", "int", 0)})}});
+  types.push_back(
+      {{"id", 4},
+       {"name", "map"},
+       {"type", "class"},
+       {"useAs", {"map"}},
+       {"color", "#ff808080"},
+       {"drawFill", false},
+       {"members", ordered_json::array(
+                       {member("script", "string", ""), member("headerTextA", "string", ""),
+                        member("headerTextB", "string", ""), member("offsetX", "int", 0),
+                        member("offsetY", "int", 0), member("fillTile", "int", 0),
+                        member("defaultEvent", "string", "No Event"),
+                        member("backdropEnabled", "int", 0), member("backdropTile", "int", 0),
+                        member("backdropStepX", "int", 0), member("backdropStepY", "int", 0),
+                        member("backdropWrapX", "int", 0), member("backdropWrapY", "int", 0)})}});
   types.push_back({{"id", 5},
                    {"name", "tile"},
                    {"type", "class"},

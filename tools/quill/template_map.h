@@ -7,7 +7,7 @@
 // types make the editor offer the properties the map builder reads.
 class TemplateMap {
  public:
-  static constexpr int kOffset = 100;   // the map lies at cells (100, 100) of the game's 256x256
+  static constexpr int kOffset = 100;  // the map lies at cells (100, 100) of the game's 256x256
   static constexpr int kWidth = 30;
   static constexpr int kHeight = 20;
   // Game cells of what the new game's scripts refer to.

@@ -11,6 +11,7 @@ TextLines::TextLines(std::string_view text) {
 
 int TextLines::lineAt(std::ptrdiff_t offset) const {
   if (offset < 0) return 0;
-  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
+  auto it =
+      std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
   return static_cast<int>(it - lineStarts_.begin());
 }

@@ -35,9 +35,12 @@ constexpr std::uint8_t kDigits[10][5] = {
 
 // Each tile a square of the layer's shade with a dark edge, its number written in it.
 std::vector<std::uint8_t> placeholder(const Sheet& sheet, int width, int height) {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height) * 4);
   auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x)) *
+                            4];
     p[0] = r;
     p[1] = g;
     p[2] = b;
@@ -48,7 +51,8 @@ std::vector<std::uint8_t> placeholder(const Sheet& sheet, int width, int height)
     for (int x = 0; x < width; ++x) {
       const bool edge = x % kTile == 0 || y % kTile == 0;
       const int k = edge ? 2 : 1;
-      put(x, y, static_cast<std::uint8_t>(sheet.shade[0] / k), static_cast<std::uint8_t>(sheet.shade[1] / k),
+      put(x, y, static_cast<std::uint8_t>(sheet.shade[0] / k),
+          static_cast<std::uint8_t>(sheet.shade[1] / k),
           static_cast<std::uint8_t>(sheet.shade[2] / k));
     }
   }
@@ -61,7 +65,8 @@ std::vector<std::uint8_t> placeholder(const Sheet& sheet, int width, int height)
       const auto& glyph = kDigits[number[d] - '0'];
       for (int row = 0; row < 5; ++row) {
         for (int bit = 0; bit < 3; ++bit) {
-          if (glyph[row] & (4 >> bit)) put(left + static_cast<int>(d) * 4 + bit, top + row, 255, 255, 255);
+          if (glyph[row] & (4 >> bit))
+            put(left + static_cast<int>(d) * 4 + bit, top + row, 255, 255, 255);
         }
       }
     }
@@ -71,19 +76,23 @@ std::vector<std::uint8_t> placeholder(const Sheet& sheet, int width, int height)
 
 // The game's own tile set as a picture; empty when the game folder has no such file of
 // the right size.
-std::vector<std::uint8_t> fromGame(const std::optional<std::filesystem::path>& root, const KnownImage& image) {
+std::vector<std::uint8_t> fromGame(const std::optional<std::filesystem::path>& root,
+                                   const KnownImage& image) {
   if (!root) return {};
   HostOptions options;
   options.gameRoot = *root;
   HeadlessHost host(options);
   auto path = host.resolve(std::string(".\\data\\") + image.name);
   std::error_code ec;
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-  if (!path || !std::filesystem::is_regular_file(*path, ec) || std::filesystem::file_size(*path, ec) != pixels * 3) {
+  const std::size_t pixels =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  if (!path || !std::filesystem::is_regular_file(*path, ec) ||
+      std::filesystem::file_size(*path, ec) != pixels * 3) {
     return {};
   }
   std::ifstream in(*path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   std::vector<Color16> colours(pixels);
   decodeRawImage(bytes.data(), bytes.size(), colours.data(), pixels);
   std::vector<std::uint8_t> rgba(pixels * 4);
@@ -100,18 +109,21 @@ std::vector<std::uint8_t> fromGame(const std::optional<std::filesystem::path>& r
 // The game folder a map file lies in: the folder above its "maps" folder, when that holds
 // a "data" folder.
 std::optional<std::filesystem::path> gameFolderOf(const std::string& mapPath) {
-  const std::filesystem::path maps = std::filesystem::absolute(mapPath).lexically_normal().parent_path();
+  const std::filesystem::path maps =
+      std::filesystem::absolute(mapPath).lexically_normal().parent_path();
   if (!equalsNoCase(maps.filename().string(), "maps")) return std::nullopt;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(maps.parent_path(), ec)) {
-    if (equalsNoCase(entry.path().filename().string(), "data") && entry.is_directory(ec)) return maps.parent_path();
+    if (equalsNoCase(entry.path().filename().string(), "data") && entry.is_directory(ec))
+      return maps.parent_path();
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool TileSheets::write(const std::string& mapPath, const std::filesystem::path& folder, Diagnostics& report) {
+bool TileSheets::write(const std::string& mapPath, const std::filesystem::path& folder,
+                       Diagnostics& report) {
   const std::optional<std::filesystem::path> game = gameFolderOf(mapPath);
   bool ok = true;
   for (const Sheet& sheet : kSheets) {
@@ -121,10 +133,12 @@ bool TileSheets::write(const std::string& mapPath, const std::filesystem::path& 
     if (std::filesystem::exists(target, ec)) {
       int width = 0, height = 0;
       std::string why;
-      if (readPngSize(target, width, height, why) && width == image.width && height == image.height) continue;
-      report.error(target, 0, "is in the way: the export's tileset picture must be " + std::to_string(image.width) +
-                                  "x" + std::to_string(image.height) +
-                                  "; move it, or give --images FOLDER/ to point the tilesets elsewhere");
+      if (readPngSize(target, width, height, why) && width == image.width && height == image.height)
+        continue;
+      report.error(target, 0,
+                   "is in the way: the export's tileset picture must be " +
+                       std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       "; move it, or give --images FOLDER/ to point the tilesets elsewhere");
       ok = false;
       continue;
     }
@@ -132,9 +146,10 @@ bool TileSheets::write(const std::string& mapPath, const std::filesystem::path& 
     if (rgba.empty()) {
       rgba = placeholder(sheet, image.width, image.height);
       if (game) {
-        report.note(target, 0, std::string("the game folder has no ") + image.name + " of " +
-                                   std::to_string(image.width) + "x" + std::to_string(image.height) +
-                                   "; a numbered placeholder stands in");
+        report.note(target, 0,
+                    std::string("the game folder has no ") + image.name + " of " +
+                        std::to_string(image.width) + "x" + std::to_string(image.height) +
+                        "; a numbered placeholder stands in");
       }
     }
     if (!writePngRgba(target, image.width, image.height, rgba)) {

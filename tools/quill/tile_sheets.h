@@ -14,5 +14,6 @@ class TileSheets {
   // in a game's maps folder beside its data folder, numbered placeholder sheets otherwise.
   // A file already there is kept when it is a picture of the sheet's size; otherwise it is
   // left alone and reported as an error.
-  static bool write(const std::string& mapPath, const std::filesystem::path& folder, Diagnostics& report);
+  static bool write(const std::string& mapPath, const std::filesystem::path& folder,
+                    Diagnostics& report);
 };

@@ -17,12 +17,14 @@ bool TiledFiles::readText(const std::string& path, std::string& text, std::strin
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
-    why = std::filesystem::is_directory(status) ? "it is a folder, not a file" : "it is not a regular file";
+    why = std::filesystem::is_directory(status) ? "it is a folder, not a file"
+                                                : "it is not a regular file";
     return false;
   }
   std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec || size > kMaxFileBytes) {
-    why = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB, far more than any map or tileset";
+    why = "it is larger than " + std::to_string(kMaxFileBytes >> 20) +
+          " MB, far more than any map or tileset";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -66,8 +68,9 @@ bool TiledFiles::readExternalTileset(const std::string& mapPath, const std::stri
     return false;
   }
   if (std::filesystem::file_size(full, ec) > kMaxFileBytes) {
-    report.error(mapPath, line, "the tileset file " + source + " is larger than " +
-                                    std::to_string(kMaxFileBytes >> 20) + " MB, far more than any tileset");
+    report.error(mapPath, line,
+                 "the tileset file " + source + " is larger than " +
+                     std::to_string(kMaxFileBytes >> 20) + " MB, far more than any tileset");
     return false;
   }
   if (endsWithNoCase(source, ".tsx") || endsWithNoCase(source, ".xml")) {
@@ -76,13 +79,14 @@ bool TiledFiles::readExternalTileset(const std::string& mapPath, const std::stri
   return TmjReader::readTileset(file, tileset, report);
 }
 
-bool TiledFiles::readTemplate(const std::string& mapPath, const std::string& source, TiledObject& object,
-                              Diagnostics& report, int line) {
+bool TiledFiles::readTemplate(const std::string& mapPath, const std::string& source,
+                              TiledObject& object, Diagnostics& report, int line) {
   if (source.empty()) {
     report.error(mapPath, line, "an object's template is empty: it names no template file");
     return false;
   }
-  std::string file = (std::filesystem::path(mapPath).parent_path() / source).lexically_normal().string();
+  std::string file =
+      (std::filesystem::path(mapPath).parent_path() / source).lexically_normal().string();
   if (endsWithNoCase(source, ".tx") || endsWithNoCase(source, ".xml")) {
     return TmxReader::readTemplate(file, object, report);
   }

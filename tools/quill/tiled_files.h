@@ -17,8 +17,8 @@ class TiledFiles {
                                   TiledTileset& tileset, Diagnostics& report, int line);
   // An object template (.tx XML, .tj JSON), named relative to the map: the object it
   // holds, from which an object made from it takes what it does not set itself.
-  static bool readTemplate(const std::string& mapPath, const std::string& source, TiledObject& object,
-                           Diagnostics& report, int line);
+  static bool readTemplate(const std::string& mapPath, const std::string& source,
+                           TiledObject& object, Diagnostics& report, int line);
   // Maps and tilesets are read whole, so a larger file is refused before it is read.
   static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 

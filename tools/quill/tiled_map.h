@@ -12,9 +12,9 @@ struct TiledProperty {
   enum class Kind { String, Int, Float, Bool };
   std::string name;
   Kind kind = Kind::String;
-  std::string text;     // String
-  double number = 0;    // Int, Float
-  bool flag = false;    // Bool
+  std::string text;   // String
+  double number = 0;  // Int, Float
+  bool flag = false;  // Bool
   int line = 0;
 };
 

@@ -47,8 +47,8 @@ double numberOf(const json& owner, const char* key, double fallback = 0) {
 }
 
 // A whole number from the file, kept within [low, high] so that no cast can overflow.
-long long wholeOf(const json& owner, const char* key, long long fallback, long long low = -(1LL << 31),
-                  long long high = (1LL << 31) - 1) {
+long long wholeOf(const json& owner, const char* key, long long fallback,
+                  long long low = -(1LL << 31), long long high = (1LL << 31) - 1) {
   double v = numberOf(owner, key, static_cast<double>(fallback));
   if (!(v >= static_cast<double>(low))) return low;
   if (!(v <= static_cast<double>(high))) return high;
@@ -71,8 +71,8 @@ void readProperties(const json& owner, TiledProperties& properties) {
       property.kind = TiledProperty::Kind::Int;
       property.number = value->get<double>();
     } else if (value->is_number()) {
-      property.kind = stringOf(p, "type") == "int" ? TiledProperty::Kind::Int
-                                                    : TiledProperty::Kind::Float;
+      property.kind =
+          stringOf(p, "type") == "int" ? TiledProperty::Kind::Int : TiledProperty::Kind::Float;
       property.number = value->get<double>();
     } else if (value->is_string()) {
       property.kind = TiledProperty::Kind::String;
@@ -94,26 +94,30 @@ void readTilesetBody(const std::string& path, const json& node, TiledTileset& ti
     if (!tile.is_object()) continue;
     TiledProperties properties;
     readProperties(tile, properties);
-    if (!properties.empty()) tileset.tileProperties[static_cast<int>(wholeOf(tile, "id", 0))] = properties;
+    if (!properties.empty())
+      tileset.tileProperties[static_cast<int>(wholeOf(tile, "id", 0))] = properties;
   }
 }
 
-bool readLayer(const std::string& path, const TiledMap& map, const json& node, TiledTileLayer& layer,
-               Diagnostics& report) {
+bool readLayer(const std::string& path, const TiledMap& map, const json& node,
+               TiledTileLayer& layer, Diagnostics& report) {
   layer.name = stringOf(node, "name");
   layer.width = static_cast<int>(wholeOf(node, "width", map.width));
   layer.height = static_cast<int>(wholeOf(node, "height", map.height));
   std::string where = "layer \"" + layer.name + "\": ";
   if (node.contains("chunks")) {
-    report.error(path, 0, where + "the layer is stored in chunks (an infinite map); make the map finite");
+    report.error(path, 0,
+                 where + "the layer is stored in chunks (an infinite map); make the map finite");
     return false;
   }
   if (layer.width <= 0 || layer.height <= 0 || layer.width > 256 || layer.height > 256) {
-    report.error(path, 0, where + "the size " + std::to_string(layer.width) + "x" +
-                              std::to_string(layer.height) + " does not fit a 256x256 map");
+    report.error(path, 0,
+                 where + "the size " + std::to_string(layer.width) + "x" +
+                     std::to_string(layer.height) + " does not fit a 256x256 map");
     return false;
   }
-  std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+  std::size_t count =
+      static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
   auto data = node.find("data");
   std::string error;
   bool ok = true;
@@ -125,7 +129,8 @@ bool readLayer(const std::string& path, const TiledMap& map, const json& node, T
     for (const json& v : *data) {
       if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<std::int64_t>() >= 0)) {
         ok = false;
-        error = "tile " + std::to_string(layer.gids.size() + 1) + " of the data is not a tile number";
+        error =
+            "tile " + std::to_string(layer.gids.size() + 1) + " of the data is not a tile number";
         break;
       }
       std::uint64_t gid = v.get<std::uint64_t>();
@@ -170,7 +175,8 @@ void readObjectFields(const json& node, TiledObject& object) {
   if (node.contains("y")) object.y = numberOf(node, "y");
   if (node.contains("width")) object.width = numberOf(node, "width");
   if (node.contains("height")) object.height = numberOf(node, "height");
-  if (node.contains("gid")) object.gid = static_cast<std::uint32_t>(wholeOf(node, "gid", 0, 0, 0xFFFFFFFFLL));
+  if (node.contains("gid"))
+    object.gid = static_cast<std::uint32_t>(wholeOf(node, "gid", 0, 0, 0xFFFFFFFFLL));
   TiledProperties properties;
   readProperties(node, properties);
   mergeProperties(object.properties, properties);
@@ -183,7 +189,8 @@ void readObjects(const std::string& path, const json& group, TiledMap& map, Diag
     if (!node.is_object()) continue;
     TiledObject object;
     if (node.contains("template")) {
-      object.hasTemplate = !TiledFiles::readTemplate(path, stringOf(node, "template"), object, report, 0);
+      object.hasTemplate =
+          !TiledFiles::readTemplate(path, stringOf(node, "template"), object, report, 0);
     }
     readObjectFields(node, object);
     object.layerName = stringOf(group, "name");
@@ -191,7 +198,8 @@ void readObjects(const std::string& path, const json& group, TiledMap& map, Diag
   }
 }
 
-bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diagnostics& report, int depth) {
+bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diagnostics& report,
+                int depth) {
   auto layers = parent.find("layers");
   if (layers == parent.end() || !layers->is_array()) return true;
   bool ok = true;
@@ -209,14 +217,16 @@ bool readLayers(const std::string& path, const json& parent, TiledMap& map, Diag
       readObjects(path, node, map, report);
     } else if (type == "group") {
       if (depth >= TiledFiles::kMaxGroupDepth) {
-        report.error(path, 0, "group layer \"" + stringOf(node, "name") + "\" is nested deeper than " +
-                                  std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
+        report.error(path, 0,
+                     "group layer \"" + stringOf(node, "name") + "\" is nested deeper than " +
+                         std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
         return false;
       }
       ok = readLayers(path, node, map, report, depth + 1) && ok;
     } else if (type == "imagelayer") {
-      report.warning(path, 0, "image layer \"" + stringOf(node, "name") +
-                                  "\" ignored: the game's maps have no image layers");
+      report.warning(path, 0,
+                     "image layer \"" + stringOf(node, "name") +
+                         "\" ignored: the game's maps have no image layers");
     }
   }
   return ok;
@@ -254,12 +264,13 @@ bool TmjReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
   map.tileWidth = static_cast<int>(wholeOf(document, "tilewidth", 0));
   map.tileHeight = static_cast<int>(wholeOf(document, "tileheight", 0));
   auto infinite = document.find("infinite");
-  map.infinite = infinite != document.end() &&
-                 ((infinite->is_boolean() && infinite->get<bool>()) ||
-                  (infinite->is_number() && infinite->get<double>() != 0));
+  map.infinite =
+      infinite != document.end() && ((infinite->is_boolean() && infinite->get<bool>()) ||
+                                     (infinite->is_number() && infinite->get<double>() != 0));
   if (map.infinite) {
-    report.error(path, 0, "the map is infinite; the game's maps are 256x256 at most "
-                          "(Map > Map Properties > Infinite off)");
+    report.error(path, 0,
+                 "the map is infinite; the game's maps are 256x256 at most "
+                 "(Map > Map Properties > Infinite off)");
     return false;
   }
   readProperties(document, map.properties);

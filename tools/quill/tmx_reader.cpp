@@ -1,8 +1,7 @@
 #include "tmx_reader.h"
 
-#include <pugixml.hpp>
-
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "layer_data.h"
 #include "text_lines.h"
@@ -38,8 +37,8 @@ bool loadXml(XmlFile& xml, const std::string& path, Diagnostics& report) {
   pugi::xml_parse_result result = xml.document.load_buffer(xml.text.data(), xml.text.size());
   if (!result) {
     TextLines lines(xml.text);
-    report.error(path, lines.lineAt(result.offset), std::string("not a valid XML file: ") +
-                                                        result.description());
+    report.error(path, lines.lineAt(result.offset),
+                 std::string("not a valid XML file: ") + result.description());
     return false;
   }
   return true;
@@ -103,7 +102,8 @@ bool readLayer(const XmlFile& xml, const TiledMap& map, const pugi::xml_node& no
     xml.error(data, where + "the layer is stored in chunks (an infinite map); make the map finite");
     return false;
   }
-  std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+  std::size_t count =
+      static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
   std::string encoding = data.attribute("encoding").as_string();
   std::string compression = data.attribute("compression").as_string();
   std::string error;
@@ -132,7 +132,8 @@ bool readLayer(const XmlFile& xml, const TiledMap& map, const pugi::xml_node& no
 
 // The attributes the node sets, over what `object` holds (a template's object, or nothing).
 // `lines` is false for a template, whose lines are not the map's.
-void readObjectFields(const XmlFile& xml, const pugi::xml_node& node, TiledObject& object, bool lines) {
+void readObjectFields(const XmlFile& xml, const pugi::xml_node& node, TiledObject& object,
+                      bool lines) {
   if (node.attribute("id")) object.id = node.attribute("id").as_int();
   if (node.attribute("name")) object.name = node.attribute("name").as_string();
   if (node.attribute("type") || node.attribute("class")) {
@@ -143,7 +144,8 @@ void readObjectFields(const XmlFile& xml, const pugi::xml_node& node, TiledObjec
   if (node.attribute("y")) object.y = node.attribute("y").as_double();
   if (node.attribute("width")) object.width = node.attribute("width").as_double();
   if (node.attribute("height")) object.height = node.attribute("height").as_double();
-  if (node.attribute("gid")) object.gid = static_cast<std::uint32_t>(node.attribute("gid").as_ullong());
+  if (node.attribute("gid"))
+    object.gid = static_cast<std::uint32_t>(node.attribute("gid").as_ullong());
   TiledProperties properties;
   readProperties(xml, node, properties);
   if (!lines) {
@@ -157,8 +159,8 @@ void readObjects(const XmlFile& xml, const pugi::xml_node& group, TiledMap& map)
   for (pugi::xml_node node : group.children("object")) {
     TiledObject object;
     if (node.attribute("template")) {
-      object.hasTemplate = !TiledFiles::readTemplate(xml.path, node.attribute("template").as_string(), object,
-                                                     *xml.report, xml.lineOf(node));
+      object.hasTemplate = !TiledFiles::readTemplate(
+          xml.path, node.attribute("template").as_string(), object, *xml.report, xml.lineOf(node));
     }
     readObjectFields(xml, node, object, true);
     object.layerName = layerName;
@@ -182,8 +184,9 @@ bool readLayers(const XmlFile& xml, const pugi::xml_node& parent, TiledMap& map,
       readObjects(xml, node, map);
     } else if (kind == "group") {
       if (depth >= TiledFiles::kMaxGroupDepth) {
-        xml.error(node, "group layer \"" + std::string(node.attribute("name").as_string()) + "\" is nested " +
-                            "deeper than " + std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
+        xml.error(node, "group layer \"" + std::string(node.attribute("name").as_string()) +
+                            "\" is nested " + "deeper than " +
+                            std::to_string(TiledFiles::kMaxGroupDepth) + " groups");
         return false;
       }
       ok = readLayers(xml, node, map, depth + 1) && ok;
@@ -243,8 +246,9 @@ bool TmxReader::readMap(const std::string& path, TiledMap& map, Diagnostics& rep
   map.tileHeight = root.attribute("tileheight").as_int();
   map.infinite = root.attribute("infinite").as_int() != 0;
   if (map.infinite) {
-    xml.error(root, "the map is infinite; the game's maps are 256x256 at most "
-                    "(Map > Map Properties > Infinite off)");
+    xml.error(root,
+              "the map is infinite; the game's maps are 256x256 at most "
+              "(Map > Map Properties > Infinite off)");
     return false;
   }
   readProperties(xml, root, map.properties);

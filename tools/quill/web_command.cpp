@@ -68,7 +68,8 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   for (const char* name : kEngineFiles) {
     fs::copy_file(engine / name, fs::path(output) / name, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-      err << (fs::path(output) / name).string() << ": error: cannot write: " << ec.message() << "\n";
+      err << (fs::path(output) / name).string() << ": error: cannot write: " << ec.message()
+          << "\n";
       return 1;
     }
   }

@@ -11,7 +11,8 @@
 class WebCommand {
  public:
   // `defaultEngine` is where the browser build puts the engine when none is named.
-  explicit WebCommand(std::filesystem::path defaultEngine) : defaultEngine_(std::move(defaultEngine)) {}
+  explicit WebCommand(std::filesystem::path defaultEngine)
+      : defaultEngine_(std::move(defaultEngine)) {}
   int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
   static constexpr const char* kEngineFiles[] = {"index.html", "page.js", "brightquill.js",

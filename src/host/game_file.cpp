@@ -1,13 +1,9 @@
 #include "host/game_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "host/host.h"
-#include "host/posix/regular_file.h"
 
 GameFile::~GameFile() { close(); }
 
@@ -23,10 +19,7 @@ bool GameFile::open(Host& host, std::string_view gamePath, Mode mode) {
   ended_ = false;
   next_ = 0;
   line_ = tokenLine_ = 1;
-  struct stat info {};
-  const int fd = openRegularFile(path, info);
-  if (fd < 0) return false;
-  fd_ = fd;
+  if (!file_.open(path)) return false;
   data_ = buffer_;
   filled_ = 0;
   open_ = true;
@@ -47,10 +40,7 @@ void GameFile::openBytes(std::shared_ptr<const std::string> bytes, Mode mode) {
 }
 
 void GameFile::close() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  file_.close();
   kept_.reset();
   data_ = buffer_;
   next_ = filled_ = 0;
@@ -58,17 +48,12 @@ void GameFile::close() {
 }
 
 bool GameFile::fill() {
-  if (fd_ < 0) return false;  // kept bytes: all of them are there already
+  if (!file_.isOpen()) return false;  // kept bytes: all of them are there already
   next_ = filled_ = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
-    if (got > 0) {
-      filled_ = static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    return false;
-  }
+  const std::ptrdiff_t got = file_.read(buffer_, sizeof buffer_);
+  if (got <= 0) return false;
+  filled_ = static_cast<std::size_t>(got);
+  return true;
 }
 
 int GameFile::getSlow() {
@@ -110,14 +95,10 @@ std::size_t GameFile::read(void* destination, std::size_t count) {
     std::memcpy(bytes, data_ + next_, n);
     next_ += n;
   }
-  while (fd_ >= 0 && n < count) {
-    const ssize_t got = ::read(fd_, bytes + n, count - n);
-    if (got > 0) {
-      n += static_cast<std::size_t>(got);
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    break;
+  while (file_.isOpen() && n < count) {
+    const std::ptrdiff_t got = file_.read(bytes + n, count - n);
+    if (got <= 0) break;
+    n += static_cast<std::size_t>(got);
   }
   return n;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/read_only_file.h"
+
 class Host;
 
 // A file of the game folder opened for reading, byte by byte. A small file is read from
@@ -58,7 +60,7 @@ class GameFile {
   bool fill();
 
   bool open_ = false;
-  int fd_ = -1;  // -1 when reading kept bytes
+  ReadOnlyFile file_;  // not open when reading kept bytes
   std::shared_ptr<const std::string> kept_;
   const unsigned char* data_ = buffer_;  // the kept bytes, or the buffer
   Mode mode_ = Mode::Raw;

@@ -1,25 +1,15 @@
 #include "host/game_path_cache.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <type_traits>
 
+#include "host/folder_watch.h"
 #include "host/game_path_rules.h"
 #include "host/kept_file.h"
+#include "host/system_folder.h"
 
 namespace {
-
-std::int64_t nanos(const struct timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 std::int64_t realNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -30,7 +20,7 @@ std::int64_t realNow() {
 }  // namespace
 
 struct GamePathCache::Folder {
-  enum class Kind : std::uint8_t { Folder, Link, Other };
+  using Kind = EntryKind;
   struct Entry {
     std::string name;
     Kind kind;
@@ -38,22 +28,15 @@ struct GamePathCache::Folder {
     std::unique_ptr<KeptFile> kept;  // a file's bytes, from the first lookup that wants them
   };
 
-  ~Folder() {
-    if (handle >= 0) ::close(handle);
-  }
-
   std::string path;
   // The folder itself, held from its first lookup on: checking it costs no walk along
   // its path. (The game folder is checked by its path, so that everything below it is
   // found through the folder that the path names now.)
-  int handle = -1;
+  FolderHold hold;
   bool watched = false;
   bool listed = false;
   bool settled = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::int64_t modified = 0;
-  std::int64_t changed = 0;
+  FileStamp stamp;
   std::vector<Entry> entries;         // in the order the folder lists them
   std::vector<std::uint32_t> byName;  // entry indices, by folded name, then listing order
 
@@ -81,44 +64,23 @@ GamePathCache::GamePathCache(std::filesystem::path root, Checking checking,
     : rootPath_(root.string()), now_(now ? std::move(now) : realNow) {
   root_ = std::make_unique<Folder>();
   root_->path = rootPath_;
-  if (checking == Checking::Watch) watcher_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (checking == Checking::Watch) watch_ = FolderWatch::start();
 }
 
-GamePathCache::~GamePathCache() {
-  if (watcher_ >= 0) ::close(watcher_);
-}
+GamePathCache::~GamePathCache() = default;
 
 void GamePathCache::takeNews() {
   // News that entries came or went (or news lost) and every listing is read again as it
   // is needed; news that files were written only makes their kept bytes old. Changes in
   // a game folder while it is played are rare.
-  alignas(inotify_event) char news[4096];
-  bool listingsChanged = false;
-  bool filesChanged = false;
-  for (;;) {
-    const ssize_t got = ::read(watcher_, news, sizeof news);
-    if (got > 0) {
-      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
-        inotify_event event;
-        std::memcpy(&event, news + at, sizeof event);
-        const bool aboutAFile =
-            event.len > 0 && (event.mask & ~(IN_MODIFY | IN_ATTRIB | IN_ISDIR)) == 0;
-        (aboutAFile ? filesChanged : listingsChanged) = true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
-      }
-      continue;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      // The watcher cannot be read: check by the folders' times from now on.
-      ::close(watcher_);
-      watcher_ = -1;
-      listingsChanged = true;
-    }
-    break;
+  FolderWatch::News news = watch_->take();
+  if (news.lost) {
+    // The watch cannot be read: check by the folders' times from now on.
+    watch_.reset();
+    news.listings = true;
   }
-  if (filesChanged) ++news_;
-  if (listingsChanged) forgetAll();
+  if (news.files) ++news_;
+  if (news.listings) forgetAll();
 }
 
 void GamePathCache::forgetAll() {
@@ -128,25 +90,17 @@ void GamePathCache::forgetAll() {
 }
 
 bool GamePathCache::refresh(Folder& folder, bool isRoot) {
-  if (folder.listed && folder.watched && watcher_ >= 0) return true;
-  struct stat info {};
-  if (!isRoot && folder.handle < 0) {
-    folder.handle = ::open(folder.path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  }
-  const int status = isRoot || folder.handle < 0 ? ::stat(folder.path.c_str(), &info)
-                                                 : ::fstat(folder.handle, &info);
-  if (status != 0 || !S_ISDIR(info.st_mode)) {
+  if (folder.listed && folder.watched && watch_) return true;
+  if (!isRoot && !folder.hold.held()) folder.hold.take(folder.path);
+  const std::optional<FileStamp> stamp =
+      isRoot || !folder.hold.held() ? folderStampAt(folder.path) : folder.hold.stamp();
+  if (!stamp) {
     folder.listed = false;
     folder.entries.clear();
     folder.byName.clear();
     return false;
   }
-  const std::int64_t modified = nanos(info.st_mtim);
-  const std::int64_t changed = nanos(info.st_ctim);
-  if (folder.listed && folder.settled && folder.device == info.st_dev &&
-      folder.inode == info.st_ino && folder.modified == modified && folder.changed == changed) {
-    return true;
-  }
+  if (folder.listed && folder.settled && folder.stamp == *stamp) return true;
 
   // Read it again, keeping the folders already known under names that are still there.
   std::vector<Folder::Entry> old = std::move(folder.entries);
@@ -154,31 +108,10 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
   folder.byName.clear();
   ++listingsRead_;
   // Watched from before its reading on, so that no change after the reading is missed.
-  if (watcher_ >= 0 && !folder.watched) {
-    folder.watched = ::inotify_add_watch(watcher_, folder.path.c_str(),
-                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_MODIFY | IN_ATTRIB |
-                                             IN_ONLYDIR | IN_DONT_FOLLOW) >= 0;
-  }
-  if (DIR* dir = ::opendir(folder.path.c_str())) {
-    while (const dirent* d = ::readdir(dir)) {
-      std::string_view name = d->d_name;
-      if (name == "." || name == "..") continue;
-      Folder::Kind kind = Folder::Kind::Other;
-      unsigned char type = d->d_type;
-      if (type == DT_UNKNOWN) {
-        struct stat entryInfo {};
-        const std::string full = folder.path + "/" + std::string(name);
-        if (::lstat(full.c_str(), &entryInfo) == 0) {
-          type = S_ISDIR(entryInfo.st_mode) ? DT_DIR : S_ISLNK(entryInfo.st_mode) ? DT_LNK : DT_REG;
-        }
-      }
-      if (type == DT_DIR) kind = Folder::Kind::Folder;
-      if (type == DT_LNK) kind = Folder::Kind::Link;
-      folder.entries.push_back({std::string(name), kind, nullptr, nullptr});
-    }
-    ::closedir(dir);
-  }
+  if (watch_ && !folder.watched) folder.watched = watch_->watch(folder.path);
+  listFolder(folder.path, [&folder](std::string_view name, EntryKind kind) {
+    folder.entries.push_back({std::string(name), kind, nullptr, nullptr});
+  });
   for (Folder::Entry& entry : folder.entries) {
     if (entry.kind != Folder::Kind::Folder) continue;
     for (Folder::Entry& was : old) {
@@ -186,8 +119,7 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
         // The name may now stand for another folder: find it by its path again, and
         // keep its listing only if it is still the same folder, unchanged.
         entry.folder = std::move(was.folder);
-        if (entry.folder->handle >= 0) ::close(entry.folder->handle);
-        entry.folder->handle = -1;
+        entry.folder->hold.release();
         break;
       }
     }
@@ -199,11 +131,8 @@ bool GamePathCache::refresh(Folder& folder, bool isRoot) {
                      return gamepath::lessName(folder.entries[a].name, folder.entries[b].name);
                    });
   folder.listed = true;
-  folder.device = info.st_dev;
-  folder.inode = info.st_ino;
-  folder.modified = modified;
-  folder.changed = changed;
-  folder.settled = now_() - std::max(modified, changed) >= kSettleNanos;
+  folder.stamp = *stamp;
+  folder.settled = now_() - stamp->lastChangeNanos() >= kSettleNanos;
   return true;
 }
 
@@ -212,7 +141,7 @@ const char* GamePathCache::findForReading(std::string_view gamePath,
   if (bytes != nullptr) bytes->reset();
   if (!gamepath::staysInside(gamePath)) return nullptr;
   // In a pass, the news of its first lookup serves them all.
-  if (watcher_ >= 0 && !(passes_ > 0 && passHasNews_)) {
+  if (watch_ && !(passes_ > 0 && passHasNews_)) {
     passHasNews_ = passes_ > 0;
     takeNews();
   }
@@ -241,7 +170,7 @@ const char* GamePathCache::findForReading(std::string_view gamePath,
   found_ += '/';
   found_ += entry->name;
   if (bytes != nullptr && entry->kind == Folder::Kind::Other) {
-    keep(const_cast<Folder::Entry&>(*entry).kept, folder->watched && watcher_ >= 0, *bytes);
+    keep(const_cast<Folder::Entry&>(*entry).kept, folder->watched && watch_ != nullptr, *bytes);
   }
   return found_.c_str();
 }

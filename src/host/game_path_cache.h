@@ -36,6 +36,7 @@
 // Either way a file created, removed or written between two frames (or two passes) is
 // seen on the next one, and a folder or a file that does not change costs no walk over its entries
 // and no reading.
+class FolderWatch;
 class KeptFile;
 
 class GamePathCache {
@@ -91,7 +92,7 @@ class GamePathCache {
             std::shared_ptr<const std::string>& bytes);
 
   std::string rootPath_;
-  int watcher_ = -1;
+  std::unique_ptr<FolderWatch> watch_;  // null: checked by times
 
   std::unique_ptr<Folder> root_;
   std::function<std::int64_t()> now_;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "host/file_stamp.h"
+
 // The bytes of a small game file as read once, kept so that a file opened on every frame
 // (a person's automatic script) is read from memory until it changes, and what tells
 // whether it has: the version of the folder's news it was read under (where the folder
@@ -30,9 +32,5 @@ class KeptFile {
   std::shared_ptr<const std::string> bytes_;
   std::uint64_t news_ = 0;
   bool settled_ = false;
-  std::uint64_t device_ = 0;
-  std::uint64_t inode_ = 0;
-  std::int64_t length_ = 0;
-  std::int64_t modified_ = 0;
-  std::int64_t changed_ = 0;
+  FileStamp stamp_;
 };

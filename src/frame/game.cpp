@@ -41,6 +41,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
   if (!options.seed) options.seed = host.calendarSeconds();
   scriptTrace.enabled = options.trace;
   host.setWindowTitle(info.windowTitle);
+  textPen.setLatin1(info.letters == GameInfo::Letters::Latin1);
   // Saves are kept under the name the game's own file gives; without one the host names
   // the game by its folder.
   if (info.fromFile) host.setGameName(info.name);

@@ -128,12 +128,23 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
       }
       info.items = items;
       info.itemsLine = line;
+    } else if (equalsNoCase(word, "Letters")) {
+      std::string text;
+      if (!reader.text("Letters", text)) continue;
+      if (equalsNoCase(text, "Latin1")) {
+        info.letters = GameInfo::Letters::Latin1;
+      } else if (equalsNoCase(text, "ASCII")) {
+        info.letters = GameInfo::Letters::Ascii;
+      } else {
+        reader.error(reader.line(), "Letters takes ASCII or Latin1, not '" + text +
+                                        "'; the game draws ASCII letters only");
+      }
     } else {
       // Told once for a run of words it does not know (a misspelt entry and its value).
       if (!skipping) {
         reader.error(line, "unknown entry '" + std::string(word) +
                                "' (the file names Name, TitleMessage, WindowTitle, Farewell, "
-                               "Gold and Items)");
+                               "Gold, Items and Letters)");
       }
       skipping = true;
       continue;

@@ -17,6 +17,7 @@ class Host;
 //   Farewell [first line] [second line] ... end
 //   Gold 230
 //   Items [Herbal Potion] [Healing Potion] end
+//   Letters Latin1
 struct GameInfo {
   static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
   static constexpr int kMaxItems = 200;
@@ -37,6 +38,9 @@ struct GameInfo {
   std::vector<std::string> items;
   // The line of the file's Items entry, 0 without one (for the content checks).
   int itemsLine = 0;
+  // The letters the game's texts use: the font's first half only (codes 32 to 141, any
+  // other byte drawn as a space), or Latin-1 too (codes 160 to 255).
+  enum class Letters { Ascii, Latin1 } letters = Letters::Ascii;
   // Whether the game folder has the file at all.
   bool fromFile = false;
 };

@@ -851,7 +851,8 @@ constexpr auto kPixels = paint<kLayout.totalPixels>();
 constexpr std::array<FontGlyph, kGlyphCount> makeGlyphs() {
   std::array<FontGlyph, kGlyphCount> glyphs{};
   for (int i = 0; i < kGlyphCount; ++i) {
-    glyphs[i] = FontGlyph{kLayout.width[i], kLayout.height[i], kPixels.data() + kLayout.offset[i]};
+    glyphs[i] =
+        FontGlyph{kLayout.width[i], kLayout.height[i], kPixels.data() + kLayout.offset[i], 0};
   }
   return glyphs;
 }

@@ -7,6 +7,10 @@ struct FontGlyph {
   std::uint16_t width;         // pixels, 2..10
   std::uint16_t height;        // pixels, 8 or 11; every glyph hangs from its top row
   const std::uint8_t* pixels;  // width * height bytes, row-major; 0 clear, 215 or 172 ink
+  // The row of the pen's line on which the first row is drawn: 0, so that every glyph
+  // hangs from the line's top, but for the accented letters of the second half, whose
+  // accents stand above it.
+  std::int16_t top = 0;
 };
 
 inline constexpr int kFirstGlyphCode = 32;

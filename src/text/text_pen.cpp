@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "text/font.h"
+#include "text/font_latin1.h"
 
 namespace {
 
@@ -26,14 +27,19 @@ void TextPen::plot(int x, int y, Color16 value) {
   target[static_cast<std::ptrdiff_t>(y) * pitch + x] = value;
 }
 
+const FontGlyph& TextPen::glyph(int charCode) const {
+  if (latin1 && charCode >= kFirstLatin1Code) return latin1Glyph(charCode);
+  return fontGlyph(charCode);
+}
+
 void TextPen::drawGlyph(int x, int y, int charCode) {
   if (target == nullptr) return;
-  const FontGlyph& glyph = fontGlyph(charCode);
-  const std::uint8_t* pixel = glyph.pixels;
+  const FontGlyph& shape = glyph(charCode);
+  const std::uint8_t* pixel = shape.pixels;
   // Ink, then its shadow, pixel by pixel: a shadow falling on a later row's ink is
   // painted over, so within a glyph the ink always wins.
-  for (int row = 0; row < glyph.height; ++row) {
-    for (int column = 0; column < glyph.width; ++column, ++pixel) {
+  for (int row = shape.top; row < shape.top + shape.height; ++row) {
+    for (int column = 0; column < shape.width; ++column, ++pixel) {
       if (*pixel == 0) continue;
       plot(x + column, y + row, color);
       plot(x + column + 1, y + row + 1, 0);
@@ -41,7 +47,7 @@ void TextPen::drawGlyph(int x, int y, int charCode) {
   }
 }
 
-int TextPen::advance(int charCode) const { return fontGlyph(charCode).width + spacing; }
+int TextPen::advance(int charCode) const { return glyph(charCode).width + spacing; }
 
 int TextPen::measure(const char* text) const {
   int width = 0;

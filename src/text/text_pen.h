@@ -7,6 +7,7 @@
 #include "base/screen_geometry.h"
 
 class Display;
+struct FontGlyph;
 
 // The one text writer: the built-in font in one colour with a one-pixel black shadow,
 // settable letter spacing, optional presentation after every glyph, and the marks of
@@ -30,6 +31,9 @@ class TextPen {
   // `rows` is only there to keep drawing inside the image: nothing is written outside
   // `pitch` x `rows` pixels from `target`.
   void setTarget(Color16* newTarget, int newPitch, int rows = kDefaultTargetRows);
+  // Codes 160 to 255 draw the font's second half (Latin-1 letters) instead of the space;
+  // a game turns it on once, for all its text.
+  void setLatin1(bool on) { latin1 = on; }
 
   // One glyph with its shadow; a code without a glyph draws the space.
   void drawGlyph(int x, int y, int code);
@@ -59,9 +63,11 @@ class TextPen {
   std::int16_t caretX = 0;
   std::int16_t caretY = 0;
   int targetRows = kDefaultTargetRows;
+  bool latin1 = false;
 
  private:
   void plot(int x, int y, Color16 value);
+  const FontGlyph& glyph(int code) const;
 
   Display& display_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -7,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/png_codec.h"
 #include "host/program_exit.h"
 #include "support/text_fixture.h"
 #include "text/font.h"
+#include "text/font_latin1.h"
 
 using namespace textfixture;
 
@@ -146,6 +149,171 @@ TEST(Font, CodesWithoutAGlyphGetTheSpace) {
   for (int code : {-1, 0, 10, 31, 142, 200, 255, 1000}) {
     EXPECT_EQ(&fontGlyph(code), &fontGlyph(' ')) << code;
   }
+}
+
+// --- The font's second half (Latin-1) ----------------------------------------------------
+
+namespace {
+
+// Rows of the pen's line that a glyph inks, from its top.
+struct InkRows {
+  int first = 99;
+  int last = -99;
+};
+
+InkRows inkRows(const FontGlyph& glyph) {
+  InkRows rows;
+  for (int row = 0; row < glyph.height; ++row) {
+    for (int column = 0; column < glyph.width; ++column) {
+      if (glyph.pixels[row * glyph.width + column] == 0) continue;
+      rows.first = std::min(rows.first, glyph.top + row);
+      rows.last = std::max(rows.last, glyph.top + row);
+    }
+  }
+  return rows;
+}
+
+// The ink of a glyph drawn at the pen's line, as '#' rows from `fromRow` to `toRow`.
+std::vector<std::string> inkBetween(const FontGlyph& glyph, int fromRow, int toRow) {
+  std::vector<std::string> rows;
+  for (int row = fromRow; row <= toRow; ++row) {
+    std::string line(glyph.width, '.');
+    const int own = row - glyph.top;
+    for (int column = 0; own >= 0 && own < glyph.height && column < glyph.width; ++column) {
+      if (glyph.pixels[own * glyph.width + column] != 0) line[column] = '#';
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(FontLatin1, EveryGlyphInksInsideItsCellAndTheLinesRoom) {
+  for (int code = kFirstLatin1Code; code <= kLastLatin1Code; ++code) {
+    const FontGlyph& glyph = latin1Glyph(code);
+    EXPECT_GE(glyph.width, 2) << code;
+    EXPECT_LE(glyph.width, 10) << code;
+    const InkRows rows = inkRows(glyph);
+    if (code == 0xA0) {
+      EXPECT_GT(rows.first, rows.last) << "the no-break space has no ink";
+      continue;
+    }
+    ASSERT_LE(rows.first, rows.last) << code << " has no ink";
+    // Lines are 15 rows apart: above row -3 an accent (or its shadow, one row lower)
+    // would meet the shadow of the line above's descenders (row 10, shadow on 11).
+    EXPECT_GE(rows.first, -3) << code;
+    EXPECT_LE(rows.last, 10) << code;
+    EXPECT_EQ(glyph.top + glyph.height, 11)
+        << code << ": the glyph's rows end where the first half's do";
+  }
+}
+
+TEST(FontLatin1, AccentedLettersKeepTheirLettersWidthAndRows) {
+  struct Case {
+    int code;
+    char letter;
+  };
+  const Case cases[] = {
+      {0xC0, 'A'}, {0xC5, 'A'}, {0xC9, 'E'}, {0xCF, 'I'}, {0xD1, 'N'}, {0xD6, 'O'},
+      {0xDC, 'U'}, {0xDD, 'Y'}, {0xE0, 'a'}, {0xE5, 'a'}, {0xE9, 'e'}, {0xF1, 'n'},
+      {0xF6, 'o'}, {0xFC, 'u'}, {0xFD, 'y'}, {0xFF, 'y'}, {0xC7, 'C'}, {0xE7, 'c'},
+  };
+  for (const Case& c : cases) {
+    const FontGlyph& accented = latin1Glyph(c.code);
+    const FontGlyph& plain = fontGlyph(c.letter);
+    EXPECT_EQ(accented.width, plain.width) << c.code;
+    // The letter itself is untouched on its own rows (a small letter's accent takes row
+    // 0, the cedilla rows 8 and 9).
+    const int firstRow = c.letter >= 'a' && c.letter != 'c' ? 1 : 0;
+    const int lastRow = c.letter == 'C' || c.letter == 'c' ? 7 : 10;
+    EXPECT_EQ(inkBetween(accented, firstRow, lastRow), inkBetween(plain, firstRow, lastRow))
+        << c.code;
+  }
+  // A capital's accent stands above the line's top, clear of the letter by a row (the
+  // ring touches it); a small letter's on the rows where the i has its dot.
+  EXPECT_EQ(inkBetween(latin1Glyph(0xC9), -3, -1),
+            (std::vector<std::string>{"...##", ".##..", "....."}));
+  EXPECT_EQ(inkBetween(latin1Glyph(0xE9), -1, 1),
+            (std::vector<std::string>{"...##.", ".##...", "......"}));
+  EXPECT_EQ(inkBetween(latin1Glyph(0xE4), -1, 1),
+            (std::vector<std::string>{"......", "##..##", "......"}));
+}
+
+TEST(FontLatin1, TheSecondHalfIsDrawnOnlyWhenTheGameTurnsItOn) {
+  TextGame t;
+  TextPen& pen = t.game().textPen;
+  const std::string text = "\xC9t\xE9";  // Été
+  auto inkAbove = [&](int y) {
+    for (int x = 0; x < 320; ++x) {
+      if (t.back(x, y) == kWhite) return true;
+    }
+    return false;
+  };
+  pen.drawText(20, 40, text.c_str());
+  EXPECT_FALSE(inkAbove(37)) << "off: blanks, as any byte without a glyph";
+  EXPECT_EQ(pen.measure(text.c_str()), 7 + 6 + 7);
+  t.fillBack(kBackground);
+  pen.setLatin1(true);
+  pen.drawText(20, 40, text.c_str());
+  EXPECT_TRUE(inkAbove(37)) << "the capital's accent, three rows above the line";
+  EXPECT_FALSE(inkAbove(36));
+  // Each letter is one character of its letter's width: measure and wrap count alike.
+  EXPECT_EQ(pen.measure(text.c_str()), pen.measure("Ete"));
+  std::string accented(40, '\xE9'), plain(40, 'e');
+  accented[20] = plain[20] = ' ';
+  EXPECT_EQ(pen.wrapText(accented.data()), pen.wrapText(plain.data()));
+  EXPECT_EQ(accented.find('+'), plain.find('+'));
+}
+
+// Writes the font's two halves at 4x to /tmp/font-sheet.png, for a person to look at.
+TEST(FontLatin1, DISABLED_Sheet) {
+  TextGame t;
+  TextPen& pen = t.game().textPen;
+  pen.setLatin1(true);
+  t.fillBack(packColor(0, 0, 12));
+  std::string line;
+  int y = 6;
+  auto flush = [&] {
+    pen.drawText(4, y, line.c_str());
+    line.clear();
+    y += TextPen::lineHeight;
+  };
+  for (int code = 32; code <= 126; ++code) {
+    line += static_cast<char>(code);
+    if (line.size() == 24) flush();
+  }
+  flush();
+  for (int code = 160; code <= 255; ++code) {
+    line += static_cast<char>(code);
+    if (line.size() == 24) flush();
+  }
+  flush();
+  for (const char* words : {"Caf\xE9 cr\xE8me br\xFBl\xE9"
+                            "e, Gr\xFC\xDF"
+                            "e aus K\xF6ln",
+                            "\xC0 l'\xC9t\xE9, \xC7"
+                            "a va? \xA1S\xED! \xBFQu\xE9?",
+                            "\xC5ngstr\xF6m \xD8re \xC6sir \xAB\xF4\xBB 20\xB0 \xA9 \xBD"}) {
+    line = words;
+    flush();
+  }
+  // The whole screen at 4x, and the second half's rows at 8x.
+  auto write = [&](const std::string& path, int x0, int y0, int width, int height, int scale) {
+    std::vector<std::uint8_t> rgb;
+    for (int py = 0; py < height * scale; ++py) {
+      for (int px = 0; px < width * scale; ++px) {
+        const Color16 c = t.back(x0 + px / scale, y0 + py / scale);
+        rgb.push_back(static_cast<std::uint8_t>(colorRed(c) << 3));
+        rgb.push_back(static_cast<std::uint8_t>(colorGreen(c) << 2));
+        rgb.push_back(static_cast<std::uint8_t>(colorBlue(c) << 3));
+      }
+    }
+    return writePngRgb(path, width * scale, height * scale, rgb);
+  };
+  ASSERT_TRUE(write("/tmp/font-sheet.png", 0, 0, 320, 240, 4));
+  ASSERT_TRUE(write("/tmp/font-sheet-a.png", 0, 62, 110, 64, 8));
+  ASSERT_TRUE(write("/tmp/font-sheet-b.png", 100, 62, 110, 64, 8));
 }
 
 // --- The pen ----------------------------------------------------------------------------

@@ -8,14 +8,13 @@
 #include "base/color16.h"
 #include "base/screen_geometry.h"
 #include "host/console_input.h"
-#include "host/file_replacer.h"
+#include "host/folder_player_store.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
 #include "host/player_folders.h"
 #include "host/player_store.h"
 #include "host/png_codec.h"
-#include "host/posix/posix_player_store.h"
 #include "host/program_exit.h"
 
 namespace {
@@ -197,7 +196,12 @@ bool Host::writeGameFile(std::string_view gamePath, const void* bytes, std::size
     whyNot = "the name is a link or leads outside the game folder";
     return false;
   }
-  return replaceFile(*path, bytes, size, whyNot);
+  // Unflushed: the screenshot key writes again on every pass while it is held, and a
+  // flush each time would stall the frames; a power cut can cost at most that picture.
+  PlayerFileWrite how;
+  how.flush = false;
+  return writePlayerFile(*path, std::span(static_cast<const std::uint8_t*>(bytes), size), how,
+                         &whyNot) == PlayerFileResult::Ok;
 }
 
 const std::string& Host::gameName() {
@@ -219,7 +223,7 @@ PlayerStore& Host::settings() {
 }
 
 std::unique_ptr<PlayerStore> Host::openPlayerStore(const std::filesystem::path& folder) {
-  return std::make_unique<PosixPlayerStore>(folder);
+  return std::make_unique<FolderPlayerStore>(folder);
 }
 
 namespace {

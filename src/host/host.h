@@ -109,8 +109,9 @@ class Host {
    private:
     Host& host_;
   };
-  // Writes a whole game file (see replaceFile): through a temporary file and a rename, and
-  // only over a regular file. False, with the reason in `whyNot`, when it was not written.
+  // Writes a whole game file by the player files' writer (see player_file.h): through a
+  // fresh temporary file and a rename, only over a regular file, not flushed. False, with the
+  // reason in `whyNot`, when it was not written.
   bool writeGameFile(std::string_view gamePath, const void* bytes, std::size_t size,
                      std::string& whyNot);
 

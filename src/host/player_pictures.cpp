@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/color16.h"
+#include "host/player_file.h"
 #include "host/png_codec.h"
 
 namespace {
@@ -39,22 +40,15 @@ std::filesystem::path fromUserDirs(const std::filesystem::path& home) {
 
 bool writeWhole(const std::filesystem::path& file, int width, int height,
                 const std::vector<std::uint8_t>& rgb, std::string& error) {
-  std::filesystem::path temporary = file;
-  temporary += ".part";
-  if (!writePngRgb(temporary.string(), width, height, rgb)) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    error = "cannot write " + file.string();
-    return false;
+  std::vector<std::uint8_t> png;
+  std::string why;
+  if (!encodePngRgb(width, height, rgb, png)) {
+    why = "cannot encode it";
+  } else if (writePlayerFile(file, png, PlayerFileWrite{}, &why) == PlayerFileResult::Ok) {
+    return true;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  error = "cannot write " + file.string() + ": " + why;
+  return false;
 }
 
 }  // namespace

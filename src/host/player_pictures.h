@@ -18,8 +18,8 @@ struct SavedPicture {
 
 // Writes the 320x240 RGB565 picture as PNG into `folder` (made when missing): at 1x as
 // `<stem>-<YYYY-MM-DD-HHMMSS>.png` and, when `scale` is above 1, each pixel a square
-// block as `...-<scale>x.png`. Each file goes to a temporary name first, then is renamed,
-// so a picture is either whole or not there; a name already taken gets -2, -3, ...
+// block as `...-<scale>x.png`. Each file is written by the player files' writer, so a
+// picture is either whole or not there; a name already taken gets -2, -3, ...
 SavedPicture savePlayerPicture(const std::filesystem::path& folder, const std::string& stem,
                                std::time_t when, const std::vector<std::uint16_t>& picture,
                                int scale);

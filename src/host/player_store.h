@@ -7,15 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "host/player_file.h"
+
 // A folder of the player's own files (saves, settings), outside the game folder. Where it
 // lies and how a file is kept safe belong to the platform; the game only names files.
 class PlayerStore {
  public:
-  enum class Result { Ok, Missing, TooLarge, DiskFull, ReadOnly, Failed };
+  using Result = PlayerFileResult;
 
   virtual ~PlayerStore() = default;
 
-  // The whole file, if it has at most maxBytes.
+  // The whole file, if it is a regular file of at most maxBytes.
   virtual Result read(std::string_view name, std::vector<std::uint8_t>& bytes,
                       std::size_t maxBytes) = 0;
   // Replaces the file as one step: it holds either what it held or all of `bytes`, even

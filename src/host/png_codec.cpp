@@ -28,6 +28,33 @@ bool writePng(const std::string& path, int width, int height,
 
 }  // namespace
 
+bool encodePngRgb(int width, int height, const std::vector<std::uint8_t>& rgb,
+                  std::vector<std::uint8_t>& png) {
+  png.clear();
+  if (width <= 0 || height <= 0 ||
+      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  // Asked once for the size, then written.
+  png_alloc_size_t size = 0;
+  bool ok =
+      png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), width * 3, nullptr) != 0;
+  if (ok) {
+    png.resize(size);
+    ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), width * 3, nullptr) !=
+         0;
+    png.resize(ok ? size : 0);
+  }
+  png_image_free(&image);
+  return ok;
+}
+
 bool writePngRgb(const std::string& path, int width, int height,
                  const std::vector<std::uint8_t>& rgb) {
   return writePng(path, width, height, rgb, 3);

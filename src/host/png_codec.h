@@ -15,6 +15,10 @@ struct PngImage {
 bool writePngRgb(const std::string& path, int width, int height,
                  const std::vector<std::uint8_t>& rgb);
 
+// 8-bit RGB pixels (width * height * 3 bytes) as the bytes of a PNG file.
+bool encodePngRgb(int width, int height, const std::vector<std::uint8_t>& rgb,
+                  std::vector<std::uint8_t>& png);
+
 // Writes 8-bit RGBA pixels (width * height * 4 bytes) as a PNG file.
 bool writePngRgba(const std::string& path, int width, int height,
                   const std::vector<std::uint8_t>& rgba);

@@ -317,19 +317,20 @@ TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
   };
   ASSERT_TRUE(isGoodSave(old));
 
-  const std::string temporary = (saves / "slot1.save.tmp").string();
+  // The save's temporary file has a name of its own each time; nothing else is written
+  // before it in this run, so the first write is the save's.
+  const std::string renames =
+      "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2";
   const struct {
     const char* when;
     std::string strace;
     bool newSave;
   } kills[] = {
-      {"writing the temporary file",
-       "-e trace=write -P " + shellQuote(temporary) + " -e inject=write:signal=SIGKILL", false},
+      {"writing the temporary file", "-e trace=write -e inject=write:signal=SIGKILL", false},
       {"flushing it", "-e trace=fsync -e inject=fsync:signal=SIGKILL", false},
       {"keeping the old save", "-e trace=link,linkat -e inject=link,linkat:signal=SIGKILL", false},
-      {"renaming",
-       "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:signal=SIGKILL",
-       false},
+      {"renaming the old save to .bak", renames + ":signal=SIGKILL", false},
+      {"renaming the new save into place", renames + ":signal=SIGKILL:when=2", false},
       {"flushing the folder", "-e trace=fsync -e inject=fsync:signal=SIGKILL:when=2", true},
   };
   for (const auto& kill : kills) {

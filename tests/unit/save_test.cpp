@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "host/posix/posix_player_store.h"
+#include "host/folder_player_store.h"
 #include "support/save_fixture.h"
 
 namespace {
@@ -283,13 +283,13 @@ TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
     static int stopStep;
     stopStep = stopAfter;
     const int status = inChild([&] {
-      PosixPlayerStore store(slot.parent_path());
+      FolderPlayerStore store(slot.parent_path());
       store.afterStep = [](int step) {
         if (step == stopStep) _exit(7);
       };
       // Step 0 is a kill while the temporary file is being written.
       if (stopStep == 0) {
-        const std::string temporary = slot.string() + ".tmp";
+        const std::string temporary = slot.string() + "." + std::to_string(::getpid()) + "-0.tmp";
         std::ofstream(temporary, std::ios::binary)
             .write(reinterpret_cast<const char*>(saves.after.data()), 1000);
         _exit(7);
@@ -302,7 +302,7 @@ TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
     EXPECT_TRUE(now == saves.before || now == saves.after) << "stopped after step " << stopAfter;
     EXPECT_EQ(now == saves.after, stopAfter >= 3) << "stopped after step " << stopAfter;
     // A later save goes through whatever the stopped one left behind.
-    PosixPlayerStore store(slot.parent_path());
+    FolderPlayerStore store(slot.parent_path());
     EXPECT_EQ(store.replace("slot1.save", saves.after), PlayerStore::Result::Ok);
     EXPECT_EQ(readBytes(slot), saves.after);
     EXPECT_EQ(readBytes(slot.string() + ".bak"), now) << "the slot's previous save is kept";
@@ -325,7 +325,10 @@ TEST_F(SaveTest, AFullDiskKeepsThePreviousSaveAndSaysSo) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(readBytes(slot), saves.before);
-  EXPECT_FALSE(std::filesystem::exists(slot.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(slot.parent_path())) {
+    EXPECT_TRUE(entry.path() == slot || entry.path() == slot.string() + ".bak")
+        << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(SaveTest, AReadOnlySaveFolderKeepsThePreviousSaveAndSaysSo) {

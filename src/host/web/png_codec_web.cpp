@@ -8,6 +8,11 @@ constexpr char kNoPng[] = "PNG files are not available in the browser; use .raw"
 
 }  // namespace
 
+bool encodePngRgb(int, int, const std::vector<std::uint8_t>&, std::vector<std::uint8_t>& png) {
+  png.clear();
+  return false;
+}
+
 bool writePngRgb(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }
 
 bool writePngRgba(const std::string&, int, int, const std::vector<std::uint8_t>&) { return false; }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/posix/posix_player_store.h"
+#include "host/folder_player_store.h"
 
 // The player's files in the browser: a folder of the page's file system that the page keeps
 // in IndexedDB (mounted and read back before the game starts). A file is replaced as on
@@ -20,5 +20,5 @@ class WebPlayerStore : public PlayerStore {
   std::string where() const override { return files_.where() + " (kept by the browser)"; }
 
  private:
-  PosixPlayerStore files_;
+  FolderPlayerStore files_;
 };

@@ -292,3 +292,14 @@ bool Host::offerCapture(Captured::Kind kind, int code, bool down) {
   }
   return down;
 }
+
+int Host::playerKey(int physical, bool down, bool repeat) {
+  if (physical == 0) return 0;
+  if (!repeat && offerCapture(Captured::Kind::Key, physical, down)) return 0;
+  return playerSettings().bindings.translateKey(physical);
+}
+
+int Host::playerButton(int button, bool down) {
+  if (offerCapture(Captured::Kind::Button, button, down)) return 0;
+  return playerSettings().bindings.translateButton(button);
+}

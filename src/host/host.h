@@ -171,6 +171,12 @@ class Host {
 
   // A physical key or button: true when a capture took it (the game must not see it).
   bool offerCapture(Captured::Kind kind, int code, bool down);
+  // What a physical key (numbered as the game numbers keys) or gamepad button (numbered as
+  // KeyBindings numbers them) is to the game: offered to a capture first (a key's
+  // auto-repeat is not), then turned into the game's key by the player's bindings. 0 when
+  // the game is not to see it.
+  int playerKey(int physical, bool down, bool repeat);
+  int playerButton(int button, bool down);
   // The settings changed: the window and the keys follow them.
   virtual void settingsChanged() {}
 

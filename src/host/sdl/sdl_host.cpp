@@ -534,11 +534,8 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         if (down && event.key.repeat == 0) savePicture();
         break;
       }
-      const int physical = keyNumberForScancode(event.key.keysym.scancode);
-      if (physical == 0) break;
-      if (event.key.repeat == 0 && offerCapture(Captured::Kind::Key, physical, down)) break;
-      // The player's binding turns the key into the game's.
-      const int key = playerSettings().bindings.translateKey(physical);
+      const int key =
+          playerKey(keyNumberForScancode(event.key.keysym.scancode), down, event.key.repeat != 0);
       if (key == 0) break;
       if (event.key.repeat != 0) {
         // The keyboard's auto-repeat sends the make code again; it only sets the key.
@@ -549,13 +546,11 @@ void SdlHost::handleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (offerCapture(Captured::Kind::Button, event.cbutton.button,
-                       event.type == SDL_CONTROLLERBUTTONDOWN))
-        break;
-      keys_.set(playerSettings().bindings.translateButton(event.cbutton.button),
-                KeySources::kPadButton, event.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      keys_.set(playerButton(event.cbutton.button, down), KeySources::kPadButton, down);
       break;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys let go while another window has the keyboard would stay held forever.

@@ -48,8 +48,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
   // The game's own file may start the party with other gold and items than the defaults.
   if (info.fromFile) {
     partyGlobals.gold = info.gold;
-    inventory.count = 0;
-    for (const std::string& item : info.items) inventory.add(item);
+    inventory.startWith(info.items);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "menu/inventory.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/fixed_field.h"
 #include "frame/game.h"
@@ -10,6 +11,14 @@ Inventory::Inventory(Game& game) : game_(game) {
   add("Herbal Potion");
   add("Healing Potion");
   add("Chocolate Candybar");
+}
+
+void Inventory::startWith(const std::vector<std::string>& items) {
+  // Every entry, not just the count: the list draws any entry that holds a name.
+  std::memset(names, 0, sizeof names);
+  std::memset(amounts, 0, sizeof amounts);
+  count = 0;
+  for (const std::string& item : items) add(item);
 }
 
 void Inventory::add(std::string_view name) {

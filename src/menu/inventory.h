@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class Game;
 
@@ -14,6 +16,9 @@ class Inventory {
   static constexpr int kListRows = 12;
 
   explicit Inventory(Game& game);
+
+  // Empties the list, then gives `names` in order: what a game's own file starts with.
+  void startWith(const std::vector<std::string>& names);
 
   // One more entry with amount 1, even for an item already carried.
   void add(std::string_view name);

@@ -623,6 +623,39 @@ TEST(Inventory, DrawListDrawsOnlyEntriesThatExist) {
   }
 }
 
+TEST(Inventory, TheListShowsExactlyTheStartingItemsTheGameFileNames) {
+  struct Case {
+    const char* gameFile;
+    std::vector<const char*> rows;  // then a Rope given by a script
+  } cases[] = {
+      {"!Brightquill Items [Apple] end\n", {"Apple", "Rope"}},
+      {"!Brightquill Items end\n", {"Rope"}},
+      {"!Brightquill Items [Old Key] Apple [Old Key] Pear end\n",
+       {"Old Key", "Apple", "Old Key", "Pear", "Rope"}},
+  };
+  TextReference text;
+  for (const Case& c : cases) {
+    TempGameFolder folder;
+    folder.write("scripts/game.bqs", c.gameFile);
+    TestGame test(folder.root());
+    Game& game = *test.game;
+    game.allocateBuffers();
+    game.textPen.setTarget(game.pixels.backBuffer, 320);
+    game.textPen.setColor(kWhite);
+    game.inventory.add("Rope");
+    std::fill_n(game.pixels.backBuffer, 76800, kMap);
+    game.inventory.drawList(0);
+    Picture p(game.pixels.backBuffer, game.pixels.backBuffer + 76800);
+    for (int row = 0; row < 12; ++row) {
+      const bool drawn = row < static_cast<int>(c.rows.size());
+      const int y = 58 + 15 * row;
+      EXPECT_TRUE(text.shows(p, 30, y, 160, drawn ? c.rows[row] : "")) << c.gameFile << row;
+      EXPECT_TRUE(text.shows(p, 190, y, 60, drawn ? ":1" : "")) << c.gameFile << row;
+    }
+    EXPECT_FALSE(game.inventory.contains("Healing Potion")) << c.gameFile;
+  }
+}
+
 TEST(ItemMenu, HoldingSInTheListWritesItAsScreenshotButNotOnTheTopRow) {
   {
     MenuFixture f;

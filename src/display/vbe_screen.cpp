@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frame/game.h"
+#include "host/host.h"
 #include "host/program_exit.h"
 
 void VbeScreen::chooseDisplayMode(int preset) {

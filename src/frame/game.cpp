@@ -4,6 +4,7 @@
 
 #include "base/screen_geometry.h"
 #include "display/raw_image.h"
+#include "host/host.h"
 #include "host/program_exit.h"
 
 Game::Game(Host& hostRef, GameOptions gameOptions)

@@ -7,7 +7,6 @@
 #include "frame/game_info.h"
 #include "frame/game_options.h"
 #include "frame/random_generator.h"
-#include "host/host.h"
 #include "input/key_map.h"
 #include "input/keyboard_driver.h"
 #include "menu/config_menu.h"
@@ -33,6 +32,8 @@
 #include "world/tile_bank.h"
 #include "world/walking.h"
 #include "world/world_map.h"
+
+class Host;
 
 // Every game object, in construction order, with the state they share. The objects reach
 // each other through the Game they are built with. A Game is large: build it on the heap.

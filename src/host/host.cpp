@@ -13,9 +13,11 @@
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
 #include "host/player_folders.h"
+#include "host/player_settings.h"
 #include "host/player_store.h"
 #include "host/png_codec.h"
 #include "host/program_exit.h"
+#include "host/replay.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ void Host::queueReplay(const Replay& replay) {
   std::stable_sort(pending_.begin() + static_cast<std::ptrdiff_t>(nextPending_), pending_.end(),
                    [](const ReplayEvent& a, const ReplayEvent& b) { return a.timeMs < b.timeMs; });
 }
+
+bool Host::replayPending() const { return nextPending_ < pending_.size(); }
 
 void Host::deliverDue() {
   while (nextPending_ < pending_.size() && pending_[nextPending_].timeMs <= gameClockMs()) {
@@ -237,11 +241,12 @@ const PlayerSettings& Host::playerSettings() {
   std::vector<std::string> problems;
   switch (settings().read(kSettingsFile, bytes, kMaxSettingsBytes)) {
     case PlayerStore::Result::Ok:
-      playerSettings_ = PlayerSettings::fromText(std::string(bytes.begin(), bytes.end()), problems);
+      playerSettings_ = std::make_unique<PlayerSettings>(
+          PlayerSettings::fromText(std::string(bytes.begin(), bytes.end()), problems));
       break;
-    case PlayerStore::Result::Missing: playerSettings_ = PlayerSettings{}; break;
+    case PlayerStore::Result::Missing: playerSettings_ = std::make_unique<PlayerSettings>(); break;
     default:
-      playerSettings_ = PlayerSettings{};
+      playerSettings_ = std::make_unique<PlayerSettings>();
       problems.push_back("cannot be read; the defaults are used");
       break;
   }
@@ -253,7 +258,12 @@ const PlayerSettings& Host::playerSettings() {
 }
 
 const char* Host::changeSettings(const PlayerSettings& changed) {
-  playerSettings_ = changed;
+  // In place: what playerSettings() gave stays valid.
+  if (playerSettings_) {
+    *playerSettings_ = changed;
+  } else {
+    playerSettings_ = std::make_unique<PlayerSettings>(changed);
+  }
   settingsChanged();
   const std::string text = changed.toText();
   switch (settings().replace(

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "host/player_settings.h"
-#include "host/replay.h"
 #include "host/screen_size.h"
 
 class GamePathCache;
 class KeyByteSink;
 class PlayerStore;
+struct PlayerSettings;
+struct Replay;
+struct ReplayEvent;
 
 // What a host is started with (from the command line).
 struct HostOptions {
@@ -58,7 +59,7 @@ class Host {
   // Replay events to deliver, in order (times in game-clock milliseconds).
   void queueReplay(const Replay& replay);
   // True while replay events are still to come.
-  bool replayPending() const { return nextPending_ < pending_.size(); }
+  bool replayPending() const;
 
   // --- screen ---
   // Asking may start the host's video (and say there is none): not a const question.
@@ -210,7 +211,7 @@ class Host {
   std::string gameName_;
   std::unique_ptr<PlayerStore> saves_;
   std::unique_ptr<PlayerStore> settings_;
-  std::optional<PlayerSettings> playerSettings_;
+  std::unique_ptr<PlayerSettings> playerSettings_;  // null until first read
   bool capturing_ = false;
   Captured captured_;
 };

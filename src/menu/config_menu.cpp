@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/game.h"
+#include "host/host.h"
 #include "host/player_settings.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "display/pixel_rect.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
+#include "host/host.h"
 
 namespace {
 

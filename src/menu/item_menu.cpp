@@ -6,6 +6,7 @@
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "menu/item_catalog.h"
 #include "script/token_reader.h"
 

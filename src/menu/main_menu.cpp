@@ -5,6 +5,7 @@
 #include "base/fixed_field.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
+#include "host/host.h"
 
 namespace {
 

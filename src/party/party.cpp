@@ -9,6 +9,7 @@
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "party/players_file.h"
 #include "script/token_reader.h"
 

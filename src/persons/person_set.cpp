@@ -7,6 +7,7 @@
 #include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
+#include "host/host.h"
 #include "world/sprite_packing.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "frame/game.h"
+#include "host/host.h"
 
 namespace {
 

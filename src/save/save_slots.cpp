@@ -6,6 +6,7 @@
 
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "host/player_store.h"
 #include "host/zlib_codec.h"
 #include "save/game_snapshot.h"

@@ -7,6 +7,7 @@
 #include "base/fixed_field.h"
 #include "base/screen_geometry.h"
 #include "frame/game.h"
+#include "host/host.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/ascii_case.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "script/command_table.h"
 #include "script/script_runner.h"
 #include "script/token_reader.h"

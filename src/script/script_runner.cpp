@@ -8,6 +8,7 @@
 #include "base/fixed_field.h"
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "script/token_reader.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/game.h"
+#include "host/host.h"
 
 ScriptTrace::ScriptTrace(Game& game) : game_(game) {}
 

@@ -5,6 +5,7 @@
 #include "display/pixel_rect.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
+#include "host/host.h"
 
 TextWindow::TextWindow(Game& game) : target(game.pixels.backBuffer), game_(game) {
   loadRawImage(game_.host, ".\\data\\textwin.raw", frame.data(), frame.size());

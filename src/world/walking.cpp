@@ -6,6 +6,7 @@
 
 #include "base/screen_geometry.h"
 #include "frame/game.h"
+#include "host/host.h"
 
 namespace {
 

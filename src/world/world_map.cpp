@@ -6,6 +6,7 @@
 
 #include "frame/game.h"
 #include "host/game_file.h"
+#include "host/host.h"
 #include "host/program_exit.h"
 #include "world/map_checks.h"
 

@@ -12,6 +12,7 @@
 #include "base/color16.h"
 #include "base/screen_geometry.h"
 #include "host/player_pictures.h"
+#include "host/player_settings.h"
 #include "host/program_exit.h"
 #include "host/sdl/screen_texture.h"
 #include "host/sdl/sdl_key_table.h"

@@ -5,7 +5,7 @@
 
 #include "quill_run.h"
 #include "script/command_table.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 // The script manual is kept true by the program: every command has its entry, and every
 // example in it reads as a script the game can run.

@@ -5,7 +5,7 @@
 #include "host/png_codec.h"
 #include "known_images.h"
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 namespace fs = std::filesystem;
 

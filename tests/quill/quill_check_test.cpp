@@ -4,7 +4,7 @@
 
 #include "known_images.h"
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 #include "world/map_file.h"
 
 namespace {

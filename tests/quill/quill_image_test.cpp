@@ -6,7 +6,7 @@
 
 #include "host/png_codec.h"
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 namespace {
 

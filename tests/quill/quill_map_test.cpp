@@ -11,7 +11,7 @@
 
 #include "layer_data.h"
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 #include "world/map_file.h"
 
 namespace {

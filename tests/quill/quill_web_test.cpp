@@ -2,7 +2,7 @@
 #include <zlib.h>
 
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 namespace {
 

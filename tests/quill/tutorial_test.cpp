@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "quill_run.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 // be the game folder's, the run's own (the replay and its captures) or the system's.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "scenario_support.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/color16.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 // Runs the brightquill program and collects what a player or a game maker would see.
 struct ProgramRun {

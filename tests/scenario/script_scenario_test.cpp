@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "scenario_support.h"
-#include "support/world_fixture.h"
+#include "support/world_files.h"
+#include "world/world_map.h"
 
 using namespace worldfixture;
 

@@ -13,7 +13,7 @@
 
 #include "host/png_codec.h"
 #include "host/replay.h"
-#include "support/test_game.h"
+#include "support/temp_game_folder.h"
 
 #if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
 #include <fcntl.h>

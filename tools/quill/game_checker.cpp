@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "host/host.h"
 #include "known_images.h"
 #include "persons/person_set.h"
 #include "record_file_checker.h"

@@ -1,5 +1,6 @@
 #include "game_facts.h"
 
+#include "host/headless/headless_host.h"
 #include "map_file_io.h"
 #include "menu/item_catalog.h"
 #include "party/players_file.h"
@@ -14,10 +15,15 @@ HostOptions optionsFor(const std::filesystem::path& root) {
 
 }  // namespace
 
-GameFacts::GameFacts(const std::filesystem::path& root) : root_(root), host_(optionsFor(root)) {}
+GameFacts::GameFacts(const std::filesystem::path& root)
+    : root_(root), host_(std::make_unique<HeadlessHost>(optionsFor(root))) {}
+
+GameFacts::~GameFacts() = default;
+
+Host& GameFacts::host() { return *host_; }
 
 std::optional<std::filesystem::path> GameFacts::resolve(std::string_view gamePath) const {
-  auto path = host_.resolve(gamePath);
+  auto path = host_->resolve(gamePath);
   std::error_code ec;
   if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
   return path;

@@ -9,20 +9,25 @@
 #include <vector>
 
 #include "diagnostics.h"
-#include "host/headless/headless_host.h"
 #include "world/map_file.h"
+
+class HeadlessHost;
+class Host;
 
 // What `quill check` knows of a game folder while it reads it: the folder as the game
 // resolves its paths, the item and player names, and the maps, each read once.
 class GameFacts {
  public:
   explicit GameFacts(const std::filesystem::path& root);
+  ~GameFacts();
+  GameFacts(const GameFacts&) = delete;
+  GameFacts& operator=(const GameFacts&) = delete;
 
   // The file a game path names (".\scripts\town\p03.bqs"), as the game would find it.
   std::optional<std::filesystem::path> resolve(std::string_view gamePath) const;
   // How a file is named in reports: its path under the game folder.
   std::string shown(const std::filesystem::path& file) const;
-  Host& host() { return host_; }
+  Host& host();
   const std::filesystem::path& root() const { return root_; }
 
   bool itemsKnown = false;  // the items file was read
@@ -47,7 +52,7 @@ class GameFacts {
 
  private:
   std::filesystem::path root_;
-  HeadlessHost host_;
+  std::unique_ptr<HeadlessHost> host_;
   std::map<std::string, std::unique_ptr<mapfile::MapData>> maps_;
   std::vector<std::string> asked_;
 };

@@ -9,6 +9,13 @@
 void VbeScreen::chooseDisplayMode(int preset) {
   Host& host = game_.host;
   int choice = preset;
+  if (choice != 1 && choice != 2 && !host.consoleCanAsk()) {
+    // Started from a file manager or a launcher: nobody would see the question.
+    host.writeErr(
+        "brightquill: no terminal to ask for the display mode on: opening mode 2, a window "
+        "(--mode 1 opens full screen)\n");
+    choice = 2;
+  }
   if (choice != 1 && choice != 2) {
     host.writeOut(
         "\n\nPlease Select Graphics Mode:\n\n"

@@ -102,7 +102,8 @@ void Game::startUp() {
   seedRandom();
   allocateBuffers();
   itemCatalog.load();
-  openScreen(options.mode);
+  // The command line (or a recording) wins over the game's own file.
+  openScreen(options.mode != 0 ? options.mode : info.mode);
   loadMapPictures();
   pointDrawersAtBackBuffer();
 

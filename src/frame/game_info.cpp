@@ -139,12 +139,23 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
         reader.error(reader.line(), "Letters takes ASCII or Latin1, not '" + text +
                                         "'; the game draws ASCII letters only");
       }
+    } else if (equalsNoCase(word, "Mode")) {
+      std::string text;
+      if (!reader.text("Mode", text)) continue;
+      if (text != "1" && text != "2") {
+        reader.error(reader.line(),
+                     "Mode takes 1 (320x240, full screen) or 2 (640x480, a window), "
+                     "not '" +
+                         text + "'; the player is asked");
+        continue;
+      }
+      info.mode = text[0] - '0';
     } else {
       // Told once for a run of words it does not know (a misspelt entry and its value).
       if (!skipping) {
         reader.error(line, "unknown entry '" + std::string(word) +
                                "' (the file names Name, TitleMessage, WindowTitle, Farewell, "
-                               "Gold, Items and Letters)");
+                               "Gold, Items, Letters and Mode)");
       }
       skipping = true;
       continue;

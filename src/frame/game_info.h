@@ -18,6 +18,7 @@ class Host;
 //   Gold 230
 //   Items [Herbal Potion] [Healing Potion] end
 //   Letters Latin1
+//   Mode 2
 struct GameInfo {
   static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
   static constexpr int kMaxItems = 200;
@@ -41,6 +42,8 @@ struct GameInfo {
   // The letters the game's texts use: the font's first half only (codes 32 to 141, any
   // other byte drawn as a space), or Latin-1 too (codes 160 to 255).
   enum class Letters { Ascii, Latin1 } letters = Letters::Ascii;
+  // The display mode the game opens in (1 or 2); 0 asks the player on the console.
+  int mode = 0;
   // Whether the game folder has the file at all.
   bool fromFile = false;
 };

@@ -4,3 +4,6 @@
 // as a plain byte otherwise. Returns -1 at the end of input. Each platform's folder
 // implements it.
 int readConsoleKeyNoEcho();
+
+// Whether standard input is a terminal, where a player can answer a question.
+bool consoleIsTerminal();

@@ -179,6 +179,8 @@ void Host::writeErr(std::string_view text) {
 
 int Host::readConsoleKey() { return readConsoleKeyNoEcho(); }
 
+bool Host::consoleCanAsk() { return consoleIsTerminal(); }
+
 std::optional<std::filesystem::path> Host::resolve(std::string_view gamePath,
                                                    bool forWriting) const {
   return resolveGamePath(options_.gameRoot, gamePath, forWriting);

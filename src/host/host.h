@@ -87,6 +87,9 @@ class Host {
   virtual void writeErr(std::string_view text);
   // The next key typed on the console, without echo; -1 at the end of input.
   virtual int readConsoleKey();
+  // Whether a player is there to answer on the console (a terminal, not a file manager's
+  // or a launcher's empty input).
+  virtual bool consoleCanAsk();
 
   // --- game folder ---
   const std::filesystem::path& gameRoot() const { return options_.gameRoot; }

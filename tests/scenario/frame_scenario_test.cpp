@@ -86,19 +86,28 @@ TEST_F(FrameScenario, ExitStatuses) {
   EXPECT_EQ(folder.err, "brightquill: cannot read folder.replay: it is a directory\n");
 }
 
-TEST_F(FrameScenario, AsksForTheDisplayModeOnTheConsole) {
-  std::ofstream(work / "run.replay") << "100 end\n";
-  ProgramRun run = runProgram(
-      work, "--headless --game " + shellQuote(game.root().string()) + " --input run.replay",
-      "x9\n2");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "\n\nPlease Select Graphics Mode:\n\n(1) 320x240 - Full Screen\n"
-            "(2) 640x480 - Windowed Mode\n\n\nSelect Mode: \n");
-  ProgramRun ended =
-      runProgram(work, "--headless --game " + shellQuote(game.root().string()), "xyz");
-  EXPECT_EQ(ended.status, 1);
-  EXPECT_NE(ended.err.find("input ended"), std::string::npos) << ended.err;
+// Started from a file manager or a launcher (no terminal on standard input), a game that
+// names no mode opens a window and says so, whatever its input holds; one whose own file
+// names a mode opens in it without a word, and --mode still wins over the file.
+TEST_F(FrameScenario, WithoutATerminalTheModeIsNotAsked) {
+  std::ofstream(work / "run.replay") << "400 end\n";
+  const std::string common =
+      "--headless --seed 5 --game " + shellQuote(game.root().string()) + " --input run.replay";
+  for (const char* input : {"", "x9\n1"}) {
+    SCOPED_TRACE(input);
+    ProgramRun run = runProgram(work, common, input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("Select Mode"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("brightquill: no terminal to ask for the display mode on: opening "
+                           "mode 2, a window (--mode 1 opens full screen)\n"),
+              std::string::npos)
+        << run.err;
+  }
+  game.write("scripts/game.bqs", "!Brightquill\nMode 1\n");
+  ProgramRun named = runProgram(work, common);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.err.find("no terminal"), std::string::npos) << named.err;
+  EXPECT_EQ(named.out.find("Select Mode"), std::string::npos) << named.out;
 }
 
 TEST_F(FrameScenario, TheSameReplayGivesTheSamePictures) {
@@ -189,6 +198,110 @@ TEST_F(FrameScenario, RunningOutOfMemoryAnywhereEndsWithAMessageAndStatusOne) {
 
 namespace {
 
+// The program started on a terminal of its own (a pseudo-terminal whose other end the test
+// holds), as a player starts it from a shell.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const std::vector<std::string>& arguments) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const std::string slaveName = ::ptsname(master_);
+    // Held open here too, so that the terminal's settings can be read after the program.
+    slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) return;
+    std::vector<std::string> args = {BRIGHTQUILL_PROGRAM};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::setsid();
+      const int tty = ::open(slaveName.c_str(), O_RDWR);  // the controlling terminal
+      ::dup2(tty, 0);
+      ::dup2(tty, 1);
+      ::dup2(tty, 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+  }
+  ~TerminalRun() {
+    if (child_ > 0 && !waited_) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  bool started() const { return child_ > 0; }
+  pid_t pid() const { return child_; }
+  bool echoes() const {
+    termios now{};
+    return ::tcgetattr(slave_, &now) == 0 && (now.c_lflag & ECHO) != 0;
+  }
+  bool readsLines() const {
+    termios now{};
+    return ::tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) != 0;
+  }
+  // Reads what the program wrote until `text` is shown and the terminal no longer echoes
+  // (the question waits for its key), or five seconds pass.
+  bool waitForQuestion(const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 10) > 0) {
+        char buffer[256];
+        const ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got > 0) shown_.append(buffer, static_cast<std::size_t>(got));
+      }
+      if (shown_.find(text) != std::string::npos && !echoes()) return true;
+    }
+    return false;
+  }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  int wait() {
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    waited_ = true;
+    return status;
+  }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  bool waited_ = false;
+  std::string shown_;
+};
+
+}  // namespace
+
+// On a terminal the question is asked, and keys other than 1 and 2 are passed over.
+TEST_F(FrameScenario, AsksForTheDisplayModeOnTheTerminal) {
+  std::ofstream(work / "run.replay") << "100 end\n";
+  TerminalRun run(
+      {"--headless", "--game", game.root().string(), "--input", (work / "run.replay").string()});
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForQuestion("Select Mode: ")) << run.shown();
+  // The terminal turns line ends into carriage return and line feed. (The fixture's
+  // missing pictures are told before, on the same terminal.)
+  const std::string question =
+      "\r\n\r\nPlease Select Graphics Mode:\r\n\r\n(1) 320x240 - Full Screen\r\n"
+      "(2) 640x480 - Windowed Mode\r\n\r\n\r\nSelect Mode: \r\n";
+  ASSERT_GE(run.shown().size(), question.size());
+  EXPECT_EQ(run.shown().substr(run.shown().size() - question.size()), question);
+  run.type("x9\n2");
+  const int status = run.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+namespace {
+
 struct TerminalEnd {
   const char* name;
   const char* typed;  // what the player types at the question, or null
@@ -208,62 +321,24 @@ TEST_F(FrameScenario, TheTerminalIsRestoredOnEveryWayOutOfTheQuestion) {
   };
   for (const TerminalEnd& end : ends) {
     SCOPED_TRACE(end.name);
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slaveName = ::ptsname(master);
-    // Held open here too, so that the terminal's settings can be read after the program.
-    const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    termios cooked{};
-    ASSERT_EQ(::tcgetattr(slave, &cooked), 0);
-    ASSERT_TRUE(cooked.c_lflag & ECHO);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::setsid();
-      const int tty = ::open(slaveName.c_str(), O_RDWR);  // the controlling terminal
-      ::dup2(tty, 0);
-      ::dup2(tty, 1);
-      ::dup2(tty, 2);
-      ::execl(BRIGHTQUILL_PROGRAM, BRIGHTQUILL_PROGRAM, "--headless", "--game", game.root().c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    // Wait for the question, then for the terminal to be made raw.
-    std::string shown;
-    termios now{};
-    for (int i = 0; i < 500; ++i) {
-      pollfd ready{master, POLLIN, 0};
-      if (::poll(&ready, 1, 10) > 0) {
-        char buffer[256];
-        const ssize_t got = ::read(master, buffer, sizeof buffer);
-        if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
-      }
-      ::tcgetattr(slave, &now);
-      if (shown.find("Select Mode:") != std::string::npos && !(now.c_lflag & ECHO)) break;
-    }
-    ASSERT_NE(shown.find("Select Mode:"), std::string::npos) << shown;
-    ASSERT_FALSE(now.c_lflag & ECHO) << "the question did not make the terminal raw";
-
+    TerminalRun run({"--headless", "--game", game.root().string()});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.echoes());
+    ASSERT_TRUE(run.waitForQuestion("Select Mode:")) << "the question did not make the "
+                                                        "terminal raw: "
+                                                     << run.shown();
     if (end.typed != nullptr) {
-      ASSERT_EQ(::write(master, end.typed, 1), 1);
+      run.type(end.typed);
     } else {
-      ::kill(child, end.signal);
+      ::kill(run.pid(), end.signal);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = run.wait();
     if (end.signal != 0) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end.signal) << status;
     } else {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     }
-    ASSERT_EQ(::tcgetattr(slave, &now), 0);
-    EXPECT_TRUE(now.c_lflag & ECHO) << "no echo left behind";
-    EXPECT_TRUE(now.c_lflag & ICANON) << "raw mode left behind";
-    ::close(slave);
-    ::close(master);
+    EXPECT_TRUE(run.echoes()) << "no echo left behind";
+    EXPECT_TRUE(run.readsLines()) << "raw mode left behind";
   }
 }

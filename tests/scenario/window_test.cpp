@@ -452,3 +452,42 @@ TEST(WindowOnScreen, AScaleTooLargeForTheDesktopIsKeptToItAndSaidOnce) {
 }
 
 #endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+// Started from a launcher (no terminal), nothing asks for the display mode: a game that
+// names none opens a window, one whose file names mode 1 fills the screen.
+TEST(WindowOnScreen, WithoutATerminalTheGameOpensInTheModeItsFileNamesOrAWindow) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  struct Case {
+    const char* gameFile;
+    int width, height;
+  };
+  const Case cases[] = {{"", 320, 240}, {"!Brightquill\nMode 1\n", 1280, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameFile);
+    TempGameFolder folder;
+    writeTitleGame(folder);
+    if (*c.gameFile != '\0') folder.write("scripts/game.bqs", c.gameFile);
+    std::ofstream(folder.root() / "replay.txt") << "3000 end\n";
+    WindowRun run(display, folder.root(),
+                  {"--game", folder.root().string(), "--scale", "1", "--seed", "7", "--input",
+                   (folder.root() / "replay.txt").string()});
+    VirtualDisplay::Place place;
+    EXPECT_TRUE(VirtualDisplay::waitFor(
+        [&] {
+          const VirtualDisplay::WindowId window = display.windowOf(run.pid());
+          if (window != 0) place = display.placeOf(window);
+          return window != 0 && place.w == c.width && place.h == c.height;
+        },
+        30))
+        << place.w << "x" << place.h << "\n"
+        << run.err();
+    ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 30));
+    const bool told = run.err().find("no terminal to ask") != std::string::npos;
+    EXPECT_EQ(told, *c.gameFile == '\0') << run.err();
+  }
+}
+
+#endif

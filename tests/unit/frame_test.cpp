@@ -161,6 +161,7 @@ TEST(GameInfo, WithoutTheFileEveryGameHasTheDefaults) {
   EXPECT_EQ(read.info.name, "The Lantern of Brightquill");
   EXPECT_EQ(read.info.windowTitle, "The Lantern of Brightquill");
   EXPECT_EQ(read.info.gold, 230);
+  EXPECT_EQ(read.info.mode, 0) << "the player is asked";
   EXPECT_EQ(read.info.items,
             (std::vector<std::string>{"Herbal Potion", "Healing Potion", "Chocolate Candybar"}));
   ASSERT_EQ(read.info.farewell.size(), 6u);
@@ -174,7 +175,8 @@ TEST(GameInfo, ReadsEveryEntryInAnyLetterCase) {
                "!Brightquill\r\n# the game's own words\r\n"
                "name [Moss Hollow]\r\nTITLEMESSAGE [Moss Hollow`(c) 2027 Pat`By Pat]\r\n"
                "WindowTitle \"Moss Hollow - a small game\"\r\n"
-               "Farewell [Moss Hollow] [Goodbye!] end\r\nGold 12\r\nItems Rope [Old Key] end\r\n");
+               "Farewell [Moss Hollow] [Goodbye!] end\r\nGold 12\r\nItems Rope [Old Key] end\r\n"
+               "MODE 2\r\n");
   GameInfoRead read = readInfo(folder);
   EXPECT_TRUE(read.info.fromFile);
   EXPECT_EQ(read.info.name, "Moss Hollow");
@@ -183,6 +185,7 @@ TEST(GameInfo, ReadsEveryEntryInAnyLetterCase) {
   EXPECT_EQ(read.info.farewell, (std::vector<std::string>{"Moss Hollow", "Goodbye!"}));
   EXPECT_EQ(read.info.gold, 12);
   EXPECT_EQ(read.info.items, (std::vector<std::string>{"Rope", "Old Key"}));
+  EXPECT_EQ(read.info.mode, 2);
   EXPECT_TRUE(read.problems.empty());
 }
 
@@ -206,6 +209,7 @@ TEST(GameInfo, AFaultKeepsItsEntryAtTheDefaultAndNamesItsLine) {
       {"!Brightquill\nGold 3000000000\n", 2, "Gold takes a whole number"},
       {"!Brightquill\n\nItems Rope\n[Old Key]\n", 3, "Items has no end"},
       {"!Brightquill\nName\n", 2, "Name needs a text"},
+      {"!Brightquill\nMode 3\n", 2, "Mode takes 1 (320x240, full screen) or 2"},
       {"!Brightquill\nGold 5\nStartGold 40\nName Pip\n", 3, "unknown entry 'StartGold'"},
       {"Name Pip\n", 1, "does not begin with !Brightquill"},
   };

@@ -60,7 +60,9 @@ std::vector<TextFile> scripts(const std::string& name) {
            name +
            "] [Thank you for playing!] end\n"
            "Gold 50\n"
-           "Items [Apple] end\n"},
+           "Items [Apple] end\n"
+           "# 2 opens a window at once (1: full screen); without it the player is asked.\n"
+           "Mode 2\n"},
       {"scripts/start.bqs",
        "!Brightquill\n# Run once at start-up: who is in the party, and the first map.\n" +
            section("  AddPlayer Hero\n  Warp " + start + " " + kMapName +

@@ -42,6 +42,8 @@ void catchEndingSignals() {
 
 }  // namespace
 
+bool consoleIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
 int readConsoleKeyNoEcho() {
   unsigned char byte = 0;
   if (isatty(STDIN_FILENO) == 0) {

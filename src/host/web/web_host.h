@@ -28,6 +28,7 @@ class WebHost : public Host {
   // A page has no console to ask on: the question of the display mode is answered with
   // mode 1, whose picture fills the canvas (--mode or a replay's mode still choose).
   int readConsoleKey() override;
+  bool consoleCanAsk() override { return true; }
 
   // What the page tells the host, from the browser's event handlers. A key event is
   // taken (its default action prevented) when it returns true.

@@ -136,3 +136,75 @@ TEST(QuillBuild, AFileThatCannotBeMadeFailsTheBuildAndLeavesNothingStale) {
   EXPECT_EQ(runQuill({"build", src.path("").string(), "-o", src.path("").string()}).status, 1);
   EXPECT_EQ(runQuill({"build", src.path("images").string(), "-o", src.game().string()}).status, 1);
 }
+
+TEST(QuillBuild, UtfEightTextsBecomeTheGamesBytesOrAreRefusedWhereTheyStand) {
+  const std::string talk = "!Brightquill HeaderList FlagNeeded NONE end\nFlagNeeded NONE\n";
+  struct Case {
+    const char* what;
+    std::string text;     // the talk script's section
+    std::string built;    // what the game reads of it, when the build takes it
+    const char* refusal;  // else the error, after "p03.bqs:"
+  } cases[] = {
+      {"Latin-1 letters",
+       "  TextWindow [Caf\xC3\xA9 cr\xC3\xA8me, Gr\xC3\xBC\xC3\x9F"
+       "e]\nend\n",
+       "  TextWindow [Caf\xE9 cr\xE8me, Gr\xFC\xDF"
+       "e]\nend\n",
+       nullptr},
+      {"typing marks drawn by their lookalikes",
+       "  TextWindow [\xE2\x80\x9CYes\xE2\x80\x9D \xE2\x80\x94 it\xE2\x80\x99s "
+       "late\xE2\x80\xA6]\nend\n",
+       "  TextWindow [(Yes) - it's late\x85]\nend\n", nullptr},
+      {"a byte-order mark", "\xEF\xBB\xBF", "", nullptr},
+      {"a character beyond the font", "  TextWindow [Ten \xE2\x82\xAC]\nend\n", "",
+       "3:19: error: the character '\xE2\x82\xAC' (U+20AC) has no letter in the game's font"},
+      {"a file in another encoding", "  TextWindow [Caf\xE9]\nend\n", "",
+       "3:18: error: the byte 0xE9 is not UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceFolder src;
+    const bool bom = c.text.rfind("\xEF\xBB\xBF", 0) == 0;
+    writeText(src.path("scripts/town/p03.bqs"), bom ? c.text + talk + "end\n" : talk + c.text);
+    QuillRun run = src.build();
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(toText(readBytes(src.game("scripts/town/p03.bqs"))),
+                bom ? talk + "end\n" : talk + c.built);
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    const std::string source =
+        (src.path("scripts") / "town" / "p03.bqs").lexically_normal().string();
+    EXPECT_NE(run.err.find(source + ":" + c.refusal), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(src.game("scripts/town/p03.bqs")));
+  }
+}
+
+TEST(QuillBuild, TextsWithLatinOneLettersGetTheirLettersNamedInTheGameFile) {
+  SourceFolder src;
+  writeText(src.path("scripts/town/p03.bqs"),
+            "!Brightquill HeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+            "  TextWindow [\xC3\x80 bient\xC3\xB4t!]\nend\n");
+  // Without a game file one is made, so that the game draws the letters; it names the
+  // game by its sources' folder, as the game would without the file.
+  QuillRun run = src.build();
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string name = src.path("").parent_path().filename().string();
+  EXPECT_EQ(toText(readBytes(src.game("scripts/game.bqs"))),
+            "!Brightquill\nName [" + name + "]\nLetters Latin1\n");
+  EXPECT_NE(run.out.find("Letters Latin1"), std::string::npos) << run.out;
+
+  // The game maker's own file gets the entry after its header; one that names its
+  // letters is left as it is.
+  writeText(src.path("scripts/game.bqs"),
+            "# the game\n!Brightquill Name [Gr\xC3\xBC\xC3\x9F"
+            "e]\n");
+  ASSERT_EQ(src.build().status, 0);
+  EXPECT_EQ(toText(readBytes(src.game("scripts/game.bqs"))),
+            "# the game\n!Brightquill\nLetters Latin1 Name [Gr\xFC\xDF"
+            "e]\n");
+  writeText(src.path("scripts/game.bqs"), "!Brightquill\nLetters ASCII\n");
+  ASSERT_EQ(src.build().status, 0);
+  EXPECT_EQ(toText(readBytes(src.game("scripts/game.bqs"))), "!Brightquill\nLetters ASCII\n");
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -9,8 +10,10 @@
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
+#include "host/file_replacer.h"
 #include "image_command.h"
 #include "map_command.h"
+#include "script_sources.h"
 #include "usage_error.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +26,7 @@ constexpr char kHelp[] =
     "Makes the game folder GAME from the game's sources in SRC:\n"
     "  SRC/images/NAME.png        -> GAME/data/NAME.raw   (as quill image to-raw)\n"
     "  SRC/maps/NAME.tmj or .tmx  -> GAME/maps/NAME.map   (as quill map build)\n"
-    "  SRC/scripts/...            -> GAME/scripts/...     (copied as they are)\n"
+    "  SRC/scripts/...            -> GAME/scripts/...     (UTF-8 text -> the game's bytes)\n"
     "then checks GAME as quill check does. A file is made again only when it is missing\n"
     "or older than its source (for a map: than any file in SRC/maps, the tilesets among\n"
     "them) or than quill; --all makes everything again. A file an earlier build made\n"
@@ -48,6 +51,16 @@ std::vector<fs::path> filesIn(const fs::path& folder, bool recursive) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// Whether the file holds exactly these bytes.
+bool sameBytes(const fs::path& file, const std::string& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec)) || fs::file_size(file, ec) != bytes.size())
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return held == bytes;
 }
 
 fs::file_time_type timeOf(const fs::path& file) {
@@ -132,29 +145,35 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
 }
 
 void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
-                               std::ostream& err) {
-  const fs::path from = source / "scripts";
-  std::vector<fs::path> made;
+                               std::ostream& out, std::ostream& err) {
+  ScriptSources scripts;
+  if (!scripts.read(source / "scripts", err)) counts.failed = true;
+  fs::path folder = fs::absolute(source).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  scripts.nameTheLetters(folder.filename().string(), out);
   std::error_code ec;
-  for (const fs::path& script : filesIn(from, true)) {
-    if (!endsWithNoCase(script.filename().string(), ".bqs")) continue;
-    fs::path copy = game / "scripts" / fs::relative(script, from, ec);
-    made.push_back(copy);
-    scriptSources_[copy.lexically_normal().string()] = script.lexically_normal().string();
-    if (!stale(copy, timeOf(script)) && fs::file_size(copy, ec) == fs::file_size(script, ec)) {
+  for (const ScriptSources::File& script : scripts.files()) {
+    const fs::path copy = game / "scripts" / script.relative;
+    made_.push_back(copy);
+    if (!script.source.empty())
+      scriptSources_[copy.lexically_normal().string()] = script.source.lexically_normal().string();
+    if (script.refused) {
+      fs::remove(copy, ec);  // a later build must not take it as up to date
+      continue;
+    }
+    if (!everything_ && sameBytes(copy, script.bytes)) {
       ++counts.kept;
       continue;
     }
     fs::create_directories(copy.parent_path(), ec);
-    if (!fs::copy_file(script, copy, fs::copy_options::overwrite_existing, ec)) {
-      err << copy.string() << ": error: cannot write the script (" << ec.message() << ")\n";
-      fs::remove(copy, ec);
+    std::string whyNot;
+    if (!replaceFile(copy, script.bytes.data(), script.bytes.size(), whyNot)) {
+      err << copy.string() << ": error: cannot write the script (" << whyNot << ")\n";
       counts.failed = true;
       continue;
     }
     ++counts.made;
   }
-  made_.insert(made_.end(), made.begin(), made.end());
 }
 
 void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostream& out) {
@@ -230,7 +249,7 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   Counts counts;
   buildImages(source, game, counts, err);
   buildMaps(source, game, counts, err);
-  copyScripts(source, game, counts, err);
+  copyScripts(source, game, counts, out, err);
   removeStale(game, counts, err);
   out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept << " up to date";
   if (counts.removed > 0) out << ", " << counts.removed << " removed";

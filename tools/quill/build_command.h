@@ -31,8 +31,10 @@ class BuildCommand {
                    Counts& counts, std::ostream& err);
   void buildMaps(const std::filesystem::path& source, const std::filesystem::path& game,
                  Counts& counts, std::ostream& err);
+  // The scripts, turned from the game maker's UTF-8 into the game's bytes; only what
+  // differs from the game folder's copy is written.
   void copyScripts(const std::filesystem::path& source, const std::filesystem::path& game,
-                   Counts& counts, std::ostream& err);
+                   Counts& counts, std::ostream& out, std::ostream& err);
   // Whether `output` must be made again from `input` (or from files it reads, `newest`).
   bool stale(const std::filesystem::path& output, std::filesystem::file_time_type newest) const;
   // Removes what an earlier build made and this one did not, and notes what this one made.

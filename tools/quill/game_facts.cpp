@@ -1,5 +1,6 @@
 #include "game_facts.h"
 
+#include "frame/game_info.h"
 #include "host/headless/headless_host.h"
 #include "map_file_io.h"
 #include "menu/item_catalog.h"
@@ -16,7 +17,13 @@ HostOptions optionsFor(const std::filesystem::path& root) {
 }  // namespace
 
 GameFacts::GameFacts(const std::filesystem::path& root)
-    : root_(root), host_(std::make_unique<HeadlessHost>(optionsFor(root))) {}
+    : root_(root), host_(std::make_unique<HeadlessHost>(optionsFor(root))) {
+  // Its faults are told by the check of the game's file.
+  GameInfo info;
+  std::vector<GameInfoProblem> problems;
+  readGameInfo(*host_, info, problems);
+  latin1 = info.letters == GameInfo::Letters::Latin1;
+}
 
 GameFacts::~GameFacts() = default;
 

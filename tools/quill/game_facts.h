@@ -34,6 +34,8 @@ class GameFacts {
   std::vector<std::string> items;
   bool playersKnown = false;
   std::vector<std::string> players;
+  // The game's file turns on the font's Latin-1 letters (codes 160 to 255).
+  bool latin1 = false;
 
   // Whether the game knows a name as it compares names: by what fits the catalogue's or
   // the template's field, in any letter case.

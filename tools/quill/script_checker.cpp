@@ -1,7 +1,9 @@
 #include "script_checker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
+#include <set>
 
 #include "base/ascii_case.h"
 #include "base/screen_geometry.h"
@@ -113,6 +115,7 @@ const CommandForm* ScriptChecker::nearestCommand(std::string_view token) {
 
 void ScriptChecker::checkText(const Token& text, int line, bool choice) {
   std::string blanks;
+  std::set<unsigned char> unshown;
   bool ellipsis = false, hand = false;
   char breakMark = 0;
   const std::string_view t = text.view();
@@ -120,8 +123,10 @@ void ScriptChecker::checkText(const Token& text, int line, bool choice) {
     const unsigned char c = static_cast<unsigned char>(t[i]);
     if (std::string_view("#$%&=@_").find(static_cast<char>(c)) != std::string_view::npos) {
       if (blanks.find(static_cast<char>(c)) == std::string::npos) blanks += static_cast<char>(c);
-    } else if (c >= 123) {
-      ellipsis = true;
+    } else if ((c < 32 && c != '\n' && c != '\t') || (c >= 142 && (c < 160 || !facts_.latin1))) {
+      unshown.insert(c);  // no glyph at all: the game draws a space
+    } else if (c >= '{' && c <= '~') {
+      ellipsis = true;  // typed as a sign; the codes after them are the ellipsis meant
     } else if (c == '*') {
       hand = true;
     } else if (c == '+' || c == '^') {
@@ -137,8 +142,19 @@ void ScriptChecker::checkText(const Token& text, int line, bool choice) {
     for (char c : blanks) shown += std::string(shown.empty() ? "" : " ") + c;
     warning(line, "the text has " + shown + ", which the font draws as blank space; spell it out");
   }
-  if (ellipsis)
-    warning(line, "the text has a character from { on, which the font draws as an ellipsis");
+  if (!unshown.empty()) {
+    std::string codes;
+    for (unsigned char c : unshown) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%s0x%02X", codes.empty() ? "" : " ", c);
+      codes += code;
+    }
+    warning(line,
+            "the text has the bytes " + codes +
+                ", which the font has no letter for and draws as blank space" +
+                (facts_.latin1 ? "" : " (Latin-1 letters need Letters Latin1 in the game's file)"));
+  }
+  if (ellipsis) warning(line, "the text has { | } or ~, which the font draws as an ellipsis");
   for (const char* sign : {"(c)", "(C)", "(r)", "(R)"}) {
     if (t.find(sign) != std::string_view::npos) {
       warning(

@@ -10,7 +10,7 @@
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
-#include "host/file_replacer.h"
+#include "host/player_file.h"
 #include "image_command.h"
 #include "map_command.h"
 #include "script_sources.h"
@@ -167,7 +167,10 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
     }
     fs::create_directories(copy.parent_path(), ec);
     std::string whyNot;
-    if (!replaceFile(copy, script.bytes.data(), script.bytes.size(), whyNot)) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(script.bytes.data());
+    // Replaced whole, as the game replaces its player's files; a build needs no flush.
+    if (writePlayerFile(copy, {bytes, script.bytes.size()}, {.flush = false}, &whyNot) !=
+        PlayerFileResult::Ok) {
       err << copy.string() << ": error: cannot write the script (" << whyNot << ")\n";
       counts.failed = true;
       continue;

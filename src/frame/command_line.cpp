@@ -61,6 +61,17 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       out = arguments[++i];
       return true;
     };
+    // An empty folder would be the current one, which may be the game's.
+    auto folder = [&](std::optional<std::filesystem::path>& out) -> bool {
+      std::string name;
+      if (!value(name)) return false;
+      if (name.empty()) {
+        error = option + " needs a folder's name";
+        return false;
+      }
+      out = name;
+      return true;
+    };
     std::string text;
     if (option == "--help" || option == "-h") {
       line.help = true;
@@ -101,8 +112,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       }
       line.host.maxTimeMs = ms;
     } else if (option == "--pictures") {
-      if (!value(text)) return false;
-      line.host.picturesFolder = text;
+      if (!folder(line.host.picturesFolder)) return false;
     } else if (option == "--scale") {
       if (!value(text)) return false;
       int scale = 0;
@@ -159,11 +169,9 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       }
       line.game.loadSlot = slot;
     } else if (option == "--save-dir") {
-      if (!value(text)) return false;
-      line.host.saveDir = text;
+      if (!folder(line.host.saveDir)) return false;
     } else if (option == "--config-dir") {
-      if (!value(text)) return false;
-      line.host.configDir = text;
+      if (!folder(line.host.configDir)) return false;
     } else {
       error = "unknown option '" + option + "'";
       return false;

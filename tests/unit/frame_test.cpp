@@ -69,6 +69,9 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {{"--load", "0"}, "--load takes a slot from 1 to 6, not '0'"},
       {{"--load", "7"}, "--load takes a slot from 1 to 6, not '7'"},
       {{"--save-dir"}, "--save-dir needs a value"},
+      {{"--save-dir", ""}, "--save-dir needs a folder's name"},
+      {{"--config-dir", ""}, "--config-dir needs a folder's name"},
+      {{"--pictures", ""}, "--pictures needs a folder's name"},
   };
   for (const Case& c : cases) {
     CommandLine line;

@@ -247,6 +247,11 @@ const PlayerSettings& Host::playerSettings() {
           PlayerSettings::fromText(std::string(bytes.begin(), bytes.end()), problems));
       break;
     case PlayerStore::Result::Missing: playerSettings_ = std::make_unique<PlayerSettings>(); break;
+    case PlayerStore::Result::TooLarge:
+      playerSettings_ = std::make_unique<PlayerSettings>();
+      problems.push_back("is too large (over " + std::to_string(kMaxSettingsBytes / 1024) +
+                         " KB); the defaults are used");
+      break;
     default:
       playerSettings_ = std::make_unique<PlayerSettings>();
       problems.push_back("cannot be read; the defaults are used");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -9,6 +10,24 @@ bool wholeNumber(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// A word of the file as it may be shown on a terminal: bytes that are not printable ASCII
+// (a zero byte, the escape of a terminal's control sequence) as \xNN.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+  }
+  return out;
 }
 
 int actionNamed(const std::string& word) {
@@ -57,11 +76,11 @@ PlayerSettings PlayerSettings::fromText(const std::string& text,
     if ((what == "key" || what == "button") && second.size() > 0 && extra.empty()) {
       const int action = actionNamed(first);
       if (action < 0) {
-        fault("no action is called '" + first + "'");
+        fault("no action is called '" + shown(first) + "'");
       } else if (what == "button" && second == "none") {
         bindings.buttons[static_cast<std::size_t>(action)] = KeyBindings::kNoButton;
       } else if (!wholeNumber(second, value)) {
-        fault("'" + second + "' is no number");
+        fault("'" + shown(second) + "' is no number");
       } else if (what == "key") {
         bindings.keys[static_cast<std::size_t>(action)] = value;
       } else {
@@ -76,7 +95,7 @@ PlayerSettings PlayerSettings::fromText(const std::string& text,
     } else if (what == "fullscreen" && (first == "yes" || first == "no") && second.empty()) {
       settings.fullScreen = first == "yes";
     } else {
-      fault("cannot be read: " + line.substr(0, 60));
+      fault("cannot be read: " + shown(std::string_view(line).substr(0, 60)));
     }
   }
   const std::string problem = bindings.problem();

@@ -1,5 +1,6 @@
 // Saving and loading as a player does it, through the main menu, on the demo game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -347,4 +348,52 @@ TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
     EXPECT_TRUE(isGoodSave(now)) << "killed while " << kill.when;
     EXPECT_EQ(now == old, !kill.newSave) << "killed while " << kill.when;
   }
+}
+
+// A pipe under the slot's name and under the settings' name: --load 1, Config and the
+// Load panel each refuse it at once ("cannot be read") and play goes on; nothing waits
+// for a writer that never comes.
+TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
+  const auto saves = work / "saves";
+  const auto config = work / "config";
+  std::filesystem::create_directories(saves);
+  std::filesystem::create_directories(config);
+  ASSERT_EQ(::mkfifo((saves / "slot1.save").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((config / "settings").c_str(), 0600), 0);
+  // The title, the refusal, the start script's two pages; Config (four up) and out; the
+  // Load panel (two up).
+  std::vector<ReplayLine> lines = {
+      {5000, " tap space"},  {7500, " capture refused.png"},
+      {8000, " tap space"},  {12000, " tap space"},
+      {16000, " tap space"}, {18000, " tap m"},
+      {19000, " tap up"},    {19300, " tap up"},
+      {19600, " tap up"},    {19900, " tap up"},
+      {20500, " tap space"}, {22500, " tap enter"},
+      {24000, " tap up"},    {24300, " tap up"},
+      {24800, " tap space"}, {27000, " capture slots.png"},
+      {27100, " end"},
+  };
+  ProgramRun run = play("pipes", replayText(lines), "saves",
+                        "--load 1 --config-dir " + shellQuote(config.string()));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("settings " + config.string() +
+                         "/settings: cannot be read; the defaults are used"),
+            std::string::npos)
+      << run.err;
+  // "This save cannot be read." in the text window, and slot 1 "Cannot be read" in light
+  // red on the panel.
+  PngImage refused = loadPng(work / "refused.png");
+  PngImage slots = loadPng(work / "slots.png");
+  auto lightRedIn = [](const PngImage& picture, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) count += rgbAt(picture, x, y) == 0xF84080u ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(lightRedIn(slots, 50, 58, 160, 70), 20) << "slot 1 is not shown as unreadable";
+  EXPECT_EQ(lightRedIn(slots, 50, 88, 160, 100), 0) << "slot 2 is empty";
+  int lettersShown = 0;
+  for (int y = 14; y < 26; ++y)
+    for (int x = 24; x < 210; ++x) lettersShown += rgbAt(refused, x, y) == 0xF8FCF8u ? 1 : 0;
+  EXPECT_GT(lettersShown, 100) << "the refusal is not in the text window";
 }

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "host/folder_player_store.h"
+#include "host/headless/headless_host.h"
 #include "host/player_file.h"
+#include "host/player_settings.h"
 #include "support/test_game.h"
 
 namespace {
@@ -228,4 +230,58 @@ TEST(PlayerFiles, LeftoversOfAnEarlierWriterDoNotBlockTheFile) {
   EXPECT_EQ(store.replace("slot1.save", textBytes("two")), PlayerStore::Result::Ok);
   EXPECT_EQ(readText(saves / "slot1.save"), "two");
   EXPECT_EQ(readText(saves / "slot1.save.bak"), "one");
+}
+
+namespace {
+
+// A headless host that keeps what it says on standard error.
+class ListeningHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void writeErr(std::string_view text) override { said += text; }
+  std::string said;
+};
+
+}  // namespace
+
+// The settings file as the game finds it: whatever stands under its name, the game starts
+// with the default settings and one line of standard error says why, in printable bytes.
+TEST(PlayerFiles, SettingsThatCannotBeUsedKeepTheDefaultsAndSaySo) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    const char* said;
+  } cases[] = {
+      {"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "cannot be read"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "cannot be read"},
+      {"too large", [](const fs::path& f) { writeText(f, std::string(65 * 1024, '#')); },
+       "is too large (over 64 KB)"},
+      {"a terminal's escapes",
+       [](const fs::path& f) {
+         writeText(f, std::string("\x1b]0;owned\x07 \x1b[2J\nkey \x1b[31m 3\nscale\0 2\n", 43));
+       },
+       "line 1: cannot be read: \\x1B]0;owned\\x07 \\x1B[2J\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempGameFolder folder;
+    const fs::path config = folder.root() / "config";
+    fs::create_directories(config);
+    c.plant(config / "settings");
+    std::string said;
+    const int status = inChildWithin5s([&] {
+      HostOptions options;
+      options.gameRoot = folder.root();
+      options.configDir = config;
+      ListeningHost host(options);
+      const bool defaults = host.playerSettings() == PlayerSettings{};
+      std::ofstream(folder.root() / "said.txt") << host.said;
+      return defaults ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << (status < 0 ? "it waits" : "not the defaults");
+    said = readText(folder.root() / "said.txt");
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\x1b'), 0) << said;
+    EXPECT_EQ(said.find('\0'), std::string::npos) << said;
+  }
 }

@@ -102,6 +102,13 @@ void SlotMenu::confirm(Purpose purpose, int index) {
   const int slot = index + 1;
   TextWindow& window = game_.textWindow;
   if (purpose == Purpose::Save) {
+    // Another copy of the game may have saved here since the list was drawn: the slot is
+    // read again, shown as it is now, and asked about by what it holds now.
+    const SaveSlots::Slot now = game_.saveSlots.describe(slot);
+    if (now.state != slots_[index].state || !(now.summary == slots_[index].summary)) {
+      slots_[index] = now;
+      drawAll(purpose, index);
+    }
     if (slots_[index].state != SaveSlots::State::Empty) {
       // The question uses the choice window, whose flags are the game's: keep them.
       HandCursor& hand = game_.handCursor;

@@ -11,6 +11,7 @@ struct SaveSummary {
   std::uint32_t playHundredths = 0;
   std::int64_t savedAt = 0;  // calendar seconds
   char mapHeader[50] = {};
+  bool operator==(const SaveSummary&) const = default;
 };
 
 // Checksums of the game's files a save depends on, to tell the player when they changed.

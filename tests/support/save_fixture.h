@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/game.h"
@@ -13,10 +15,38 @@
 #include "support/test_game.h"
 #include "world/map_file.h"
 
+// A headless host that does something once, when the game clock reaches a time: what
+// another copy of the game does meanwhile.
+class HookedHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void at(std::int64_t ms, std::function<void()> hook) {
+    hookAt_ = ms;
+    hook_ = std::move(hook);
+  }
+
+ protected:
+  void clockPassed() override {
+    HeadlessHost::clockPassed();
+    if (hook_ && gameClockMs() >= hookAt_) std::exchange(hook_, nullptr)();
+  }
+
+ private:
+  std::int64_t hookAt_ = 0;
+  std::function<void()> hook_;
+};
+
 // A small game in memory on a map of its own, with a save folder, for the save tests:
 // what a save holds can be changed, saved, changed again and loaded back.
 struct SaveFixture {
-  explicit SaveFixture(const TempGameFolder& folder) {
+  struct Setup {
+    // Every message the game shows is answered by a tap of space (else the test's keys).
+    bool answerMessages = true;
+    std::int64_t maxTimeMs = std::int64_t{1} << 40;
+  };
+
+  explicit SaveFixture(const TempGameFolder& folder) : SaveFixture(folder, Setup{}) {}
+  SaveFixture(const TempGameFolder& folder, Setup setup) {
     folder.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nItem Pear end\nEND!\n");
     folder.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin HP 10 end\nEND!\n");
     auto map = std::make_unique<mapfile::MapData>();
@@ -32,8 +62,8 @@ struct SaveFixture {
     HostOptions options;
     options.gameRoot = folder.root();
     options.saveDir = folder.root() / "saves";
-    options.maxTimeMs = std::int64_t{1} << 40;
-    host = std::make_unique<HeadlessHost>(options);
+    options.maxTimeMs = setup.maxTimeMs;
+    host = std::make_unique<HookedHost>(options);
     GameOptions gameOptions;
     gameOptions.seed = 9;
     game = std::make_unique<Game>(*host, gameOptions);
@@ -43,21 +73,27 @@ struct SaveFixture {
     game->itemCatalog.load();
     game->party.loadPlayers();
     game->party.addPlayer("Arin");
-    // Any message the game shows is answered.
-    std::string taps;
-    for (int t = 100; t < 3000000; t += 200) taps += std::to_string(t) + " tap space\n";
+    if (setup.answerMessages) {
+      std::string taps;
+      for (int t = 100; t < 3000000; t += 200) taps += std::to_string(t) + " tap space\n";
+      queueKeys(taps);
+    }
+    game->worldMap.loadMap(".\\maps\\test.map");
+  }
+
+  // Replay lines ("500 tap space\n"), delivered as in play.
+  void queueKeys(const std::string& lines) {
     Replay replay;
     ReplayError error;
-    parseReplay(taps, replay, error);
+    parseReplay(lines, replay, error);
     host->queueReplay(replay);
-    game->worldMap.loadMap(".\\maps\\test.map");
   }
 
   std::filesystem::path slotPath(int slot) const {
     return *host->options().saveDir / ("slot" + std::to_string(slot) + ".save");
   }
 
-  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<HookedHost> host;
   std::unique_ptr<Game> game;
 };
 

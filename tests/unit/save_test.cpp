@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "host/folder_player_store.h"
+#include "host/program_exit.h"
 #include "support/save_fixture.h"
 
 namespace {
@@ -349,4 +350,84 @@ TEST_F(SaveTest, AReadOnlySaveFolderKeepsThePreviousSaveAndSaysSo) {
   ::chmod(slot.parent_path().c_str(), 0755);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(readBytes(slot), saves.before);
+}
+
+// Saving in the slots panel asks before it replaces anything a slot holds, whatever that
+// is, and by what the slot holds when the player confirms (another copy of the game may
+// have saved there since the list was drawn). "No" leaves the slot as it was; "Yes" saves
+// the game as it was, not the question's answer among its choice flags.
+TEST(SlotPanel, SavingOverAnythingAsksFirstByWhatTheSlotHoldsNow) {
+  using Bytes = std::vector<std::uint8_t>;
+  // Keys after the panel opens: the first confirms slot 1.
+  constexpr const char* kNo = "+3000 tap space\n+1000 tap down\n+500 tap space\n+1000 tap enter\n";
+  constexpr const char* kYes = "+3000 tap space\n+1000 tap space\n+1500 tap enter\n";
+  const struct {
+    const char* name;
+    // What slot 1 holds, made from a good save of this game; empty: nothing.
+    std::function<Bytes(const Bytes&, const std::string&)> holds;
+    bool savedMeanwhile;  // by another copy, after the panel drew the list
+    const char* keys;
+    bool replaced;
+  } cases[] = {
+      {"an empty slot", [](const Bytes&, auto&) { return Bytes{}; }, false,
+       "+3000 tap space\n+1500 tap enter\n", true},
+      {"a save made meanwhile, No", [](const Bytes& s, auto&) { return s; }, true, kNo, false},
+      {"a save made meanwhile, Yes", [](const Bytes& s, auto&) { return s; }, true, kYes, true},
+      {"a damaged save",
+       [](Bytes s, auto&) {
+         s[s.size() / 2] ^= 0x40;
+         return s;
+       },
+       false, kNo, false},
+      {"another game's save",
+       [](const Bytes& s, const std::string& name) { return renamedSave(s, name, "Elsewhere"); },
+       false, kNo, false},
+      {"a newer version's save",
+       [](Bytes s, auto&) {
+         s[16] = 9;
+         return s;
+       },
+       false, kNo, false},
+      {"this game's save, Yes", [](const Bytes& s, auto&) { return s; }, false, kYes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempGameFolder folder;
+    SaveFixture f(folder, {.answerMessages = false, .maxTimeMs = 60000});
+    Game& g = *f.game;
+    const std::filesystem::path slot = f.slotPath(1);
+    g.partyGlobals.gold = 100;
+    ASSERT_EQ(g.saveSlots.save(1, g.pixels.backBuffer), nullptr);
+    const Bytes held = c.holds(readBytes(slot), g.host.gameName());
+    std::filesystem::remove(slot);
+    std::filesystem::remove(slot.string() + ".bak");
+    if (c.savedMeanwhile) {
+      f.host->at(g.host.gameClockMs() + 300, [&] { writeBytes(slot, held); });
+    } else if (!held.empty()) {
+      writeBytes(slot, held);
+    }
+    g.partyGlobals.gold = 777;
+    g.handCursor.choiceFlags = {0, 0, 0, 1, 0};
+    f.queueKeys(std::to_string(g.host.gameClockMs()) + " release space\n" + c.keys);
+    try {
+      g.slotMenu.run(SlotMenu::Purpose::Save);
+    } catch (const ProgramExit&) {
+      ADD_FAILURE() << "the panel was still open at 60 s";
+      continue;
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.slotPath(2))) << "saved in slot 2 instead";
+    if (!c.replaced) {
+      EXPECT_TRUE(readBytes(slot) == held) << "the slot was saved over without asking";
+      continue;
+    }
+    std::vector<Color16> picture(320 * 240);
+    bool loaded = false;
+    g.partyGlobals.gold = 1;
+    const char* message = g.saveSlots.load(1, picture.data(), loaded);
+    EXPECT_EQ(message, nullptr) << message;
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(g.partyGlobals.gold, 777);
+    // The panel's hand cleared the flags before the question; the answer is not saved.
+    EXPECT_EQ(g.handCursor.choiceFlags, (std::array<std::uint8_t, 5>{0, 0, 0, 0, 0}));
+  }
 }

@@ -3,6 +3,8 @@
 #include "base/ascii_case.h"
 #include "host/game_file.h"
 #include "host/host.h"
+#include "host/player_folders.h"
+#include "save/save_file.h"
 #include "script/token_reader.h"
 
 namespace {
@@ -92,7 +94,16 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
     const std::string_view word = token.view();
     const int line = reader.line();
     if (equalsNoCase(word, "Name")) {
-      namedName = reader.text("Name", info.name) || namedName;
+      const bool named = reader.text("Name", info.name);
+      namedName = named || namedName;
+      if (named && info.name.size() > kSaveFolderNameMax) {
+        reader.warning(line, "Name has " + std::to_string(info.name.size()) +
+                                 " characters: the saves' folder is named by its first " +
+                                 std::to_string(kSaveFolderNameMax) +
+                                 " and a save keeps its first " +
+                                 std::to_string(SaveFile::kMaxGameName) +
+                                 ", so a game whose Name begins alike shares this game's saves");
+      }
     } else if (equalsNoCase(word, "TitleMessage")) {
       std::string text;
       if (reader.text("TitleMessage", text)) info.titleMessage = text;

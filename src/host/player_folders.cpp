@@ -26,7 +26,7 @@ std::string folderSafe(const std::string& name) {
     safe += plain ? c : '_';
   }
   if (safe.empty() || safe[0] == '.') safe.insert(safe.begin(), '_');
-  return safe.substr(0, 64);
+  return safe.substr(0, kSaveFolderNameMax);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 // scripts folder, so that two games (even two copies of one) never share saves.
 std::string gameNameFromFolder(const std::filesystem::path& gameRoot);
 
+// The saves' folder is named by this many characters of the game's name at most.
+constexpr std::size_t kSaveFolderNameMax = 64;
+
 // $XDG_DATA_HOME/brightquill/<game>, or ~/.local/share/brightquill/<game>.
 std::filesystem::path defaultSaveFolder(const std::string& gameName);
 

@@ -93,7 +93,9 @@ SaveFile::Verdict SaveFile::decode(std::span<const std::uint8_t> bytes, std::str
   fields.take(nameLength, 1);
   auto name = fields.takeBytes(static_cast<std::size_t>(nameLength));
   if (!fields.ok()) return Verdict::Damaged;
-  if (std::string_view(reinterpret_cast<const char*>(name.data()), name.size()) != gameName)
+  // A save keeps the first kMaxGameName bytes of a longer name: compare those.
+  if (std::string_view(reinterpret_cast<const char*>(name.data()), name.size()) !=
+      gameName.substr(0, kMaxGameName))
     return Verdict::OtherGame;
 
   std::uint64_t value = 0;

@@ -32,6 +32,7 @@ class SaveFile {
   static constexpr std::uint16_t kVersion = 1;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
   static constexpr std::size_t kMaxSnapshotBytes = 8u << 20;
+  // A save keeps this much of the game's name.
   static constexpr std::size_t kMaxGameName = 100;
 
   enum class Verdict { Good, Damaged, NewerVersion, OtherGame, TooLarge };

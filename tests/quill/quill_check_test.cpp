@@ -295,6 +295,11 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
        "scripts/game.bqs:3: error: ",
        "unknown entry 'StartGold'",
        {"scripts/game.bqs:1"}},
+      {"a Name longer than a save's folder keeps", "scripts/game.bqs",
+       "!Brightquill\nGold 5\nName [" + std::string(65, 'n') + "]\n",
+       "scripts/game.bqs:3: warning: ",
+       "Name has 65 characters: the saves' folder is named by its first 64 and a save keeps "
+       "its first 100, so a game whose Name begins alike shares this game's saves"},
       {"a starting item the items file does not list",
        "scripts/game.bqs",
        "!Brightquill\nGold 5\nItems Key Sword end\n",

@@ -431,3 +431,24 @@ TEST(SlotPanel, SavingOverAnythingAsksFirstByWhatTheSlotHoldsNow) {
     EXPECT_EQ(g.handCursor.choiceFlags, (std::array<std::uint8_t, 5>{0, 0, 0, 0, 0}));
   }
 }
+
+// A game's name of any length loads its own saves (a save keeps the first 100 bytes of
+// it), and a name that differs within those is another game's.
+TEST_F(SaveTest, AGameNamedAtAnyLengthLoadsItsOwnSaves) {
+  Game& g = game();
+  for (const std::size_t length : {1u, 100u, 101u, 300u}) {
+    const std::string name(length, 'N');
+    g.host.setGameName(name);
+    g.partyGlobals.gold = static_cast<std::int32_t>(length);
+    ASSERT_EQ(save(1), nullptr);
+    g.partyGlobals.gold = 0;
+    bool loaded = false;
+    EXPECT_EQ(load(1, loaded), nullptr) << "a name of " << length;
+    EXPECT_EQ(g.partyGlobals.gold, static_cast<std::int32_t>(length));
+    EXPECT_EQ(g.saveSlots.describe(1).state, SaveSlots::State::Good) << "a name of " << length;
+  }
+  g.host.setGameName(std::string(50, 'N') + "X" + std::string(249, 'N'));
+  bool loaded = true;
+  EXPECT_STREQ(load(1, loaded), "This save belongs to another game.");
+  EXPECT_FALSE(loaded);
+}

@@ -6,6 +6,7 @@
 
 #include "frame/game.h"
 #include "host/host.h"
+#include "save/save_file.h"
 
 namespace {
 
@@ -125,11 +126,11 @@ void visitRecord(V& v, PlayerRecord& r) {
   v.value(r.gfx);
 }
 
-// The one list of what a snapshot holds, in its order. `elapsed` is the play time in
-// hundredths of a second, `randomState` the generator's.
+// The one list of what a snapshot holds, in its order; a later version adds at the end.
+// `elapsed` is the play time in hundredths of a second, `randomState` the generator's.
 template <class V>
-void visitSnapshot(V& v, Game& game, std::uint32_t& elapsed, std::uint32_t& randomState,
-                   Color16* picture) {
+void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
+                   std::uint32_t& randomState, Color16* picture) {
   WorldMap& map = game.worldMap;
   v.text(map.headerTextA);
   v.text(map.headerTextB);
@@ -205,6 +206,10 @@ void visitSnapshot(V& v, Game& game, std::uint32_t& elapsed, std::uint32_t& rand
   v.value(game.display.animationFrame, Bounds{0, 3});
   v.value(randomState);
   v.values(picture, GameSnapshot::kPicturePixels);
+
+  // Version 2: the label the last header list chose, which a script whose header list
+  // names no set flag runs again.
+  if (version >= 2) v.text(game.scriptRunner.entryLabel);
 }
 
 }  // namespace
@@ -216,24 +221,29 @@ std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture)
   std::uint32_t elapsed =
       game.host.programClock() - static_cast<std::uint32_t>(game.partyGlobals.playClockStart);
   std::uint32_t randomState = game.random.state();
-  visitSnapshot(writer, game, elapsed, randomState, const_cast<Color16*>(picture));
+  visitSnapshot(writer, game, SaveFile::kVersion, elapsed, randomState,
+                const_cast<Color16*>(picture));
   return bytes;
 }
 
-bool GameSnapshot::check(Game& game, std::span<const std::uint8_t> bytes) {
+bool GameSnapshot::check(Game& game, std::span<const std::uint8_t> bytes, int version) {
+  if (version < 1 || version > SaveFile::kVersion) return false;
   // The game's fields are only named: a checking reader stores nothing.
   Reader reader(bytes, false);
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
-  visitSnapshot(reader, game, elapsed, randomState, nullptr);
+  visitSnapshot(reader, game, version, elapsed, randomState, nullptr);
   return reader.whole();
 }
 
-void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, Color16* picture) {
+void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, int version,
+                         Color16* picture) {
+  // What a version 1 save does not hold, as a game starts with it.
+  std::memset(game.scriptRunner.entryLabel, 0, sizeof game.scriptRunner.entryLabel);
   Reader reader(bytes, true);
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
-  visitSnapshot(reader, game, elapsed, randomState, picture);
+  visitSnapshot(reader, game, version, elapsed, randomState, picture);
   game.flagList.rebuildIndex();
   game.partyGlobals.playClockStart = static_cast<std::int32_t>(game.host.programClock() - elapsed);
   game.random.seed(randomState);

@@ -20,12 +20,14 @@ class GameSnapshot {
  public:
   static constexpr int kPicturePixels = 320 * 240;
 
-  // The bytes of the game now; `picture` is the screen under the menus.
+  // The bytes of the game now, in the newest layout (SaveFile::kVersion); `picture` is
+  // the screen under the menus.
   static std::vector<std::uint8_t> take(Game& game, const Color16* picture);
-  // True when the bytes are exactly one snapshot with every field within its bounds;
-  // the game is not changed.
-  static bool check(Game& game, std::span<const std::uint8_t> bytes);
+  // True when the bytes are exactly one snapshot of that layout version with every field
+  // within its bounds; the game is not changed.
+  static bool check(Game& game, std::span<const std::uint8_t> bytes, int version);
   // Puts a checked snapshot into the game (the play clock goes on from the saved time)
-  // and its picture into `picture`.
-  static void apply(Game& game, std::span<const std::uint8_t> bytes, Color16* picture);
+  // and its picture into `picture`. What an older version does not hold is set as a new
+  // game has it.
+  static void apply(Game& game, std::span<const std::uint8_t> bytes, int version, Color16* picture);
 };

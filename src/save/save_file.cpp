@@ -80,6 +80,7 @@ SaveFile::Verdict SaveFile::decode(std::span<const std::uint8_t> bytes, std::str
   if (!cursor.take(version, 2) || version == 0) return Verdict::Damaged;
   // A later version may lay out everything after its number differently.
   if (version > kVersion) return Verdict::NewerVersion;
+  contents.version = static_cast<std::uint16_t>(version);
 
   if (bytes.size() < kNameBytes + 2 + 4) return Verdict::Damaged;
   const auto body = bytes.first(bytes.size() - 4);

@@ -29,7 +29,9 @@ struct SaveFingerprint {
 class SaveFile {
  public:
   static constexpr char kFormatName[] = "Brightquill save";  // 16 bytes, no zero
-  static constexpr std::uint16_t kVersion = 1;
+  // The snapshot's layout. 1: the first. 2: the script runner's label after the picture.
+  // A save of an older version loads; what it lacks is as a new game has it.
+  static constexpr std::uint16_t kVersion = 2;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
   static constexpr std::size_t kMaxSnapshotBytes = 8u << 20;
   // A save keeps this much of the game's name.
@@ -38,6 +40,7 @@ class SaveFile {
   enum class Verdict { Good, Damaged, NewerVersion, OtherGame, TooLarge };
 
   struct Contents {
+    std::uint16_t version = kVersion;
     SaveSummary summary;
     SaveFingerprint fingerprint;
     std::vector<std::uint8_t> snapshot;  // only when asked to unpack

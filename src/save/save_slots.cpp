@@ -110,8 +110,9 @@ const char* SaveSlots::load(int slot, Color16* picture, bool& loaded) {
   SaveFile::Contents contents;
   const SaveFile::Verdict verdict = SaveFile::decode(bytes, game_.host.gameName(), true, contents);
   if (verdict != SaveFile::Verdict::Good) return refusal(verdict);
-  if (!GameSnapshot::check(game_, contents.snapshot)) return refusal(SaveFile::Verdict::Damaged);
-  GameSnapshot::apply(game_, contents.snapshot, picture);
+  if (!GameSnapshot::check(game_, contents.snapshot, contents.version))
+    return refusal(SaveFile::Verdict::Damaged);
+  GameSnapshot::apply(game_, contents.snapshot, contents.version, picture);
   loaded = true;
   if (!(contents.fingerprint == fingerprint())) {
     return "Loaded. The game's files have changed`since this save was made.";

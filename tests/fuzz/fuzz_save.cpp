@@ -18,8 +18,8 @@ void readSave(Game& game, const std::vector<std::uint8_t>& bytes) {
   SaveFile::Contents contents;
   if (SaveFile::decode(bytes, game.host.gameName(), true, contents) != SaveFile::Verdict::Good)
     return;
-  if (!GameSnapshot::check(game, contents.snapshot)) return;
-  GameSnapshot::apply(game, contents.snapshot, picture.data());
+  if (!GameSnapshot::check(game, contents.snapshot, contents.version)) return;
+  GameSnapshot::apply(game, contents.snapshot, contents.version, picture.data());
   game.worldMap.setAutoScripts(0);
   game.mapView.redrawMap();
   game.mainMenu.drawStatus();

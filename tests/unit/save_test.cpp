@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "base/fixed_field.h"
 #include "host/folder_player_store.h"
 #include "host/program_exit.h"
 #include "support/save_fixture.h"
@@ -49,6 +50,7 @@ TEST_F(SaveTest, ALoadBringsBackTheWorldThePartyAndThePlayTime) {
   g.worldMap.objectLayer[WorldMap::cellIndex(40, 38)] = 12;  // a script's change
   g.personSet.leaderFacing = FacingLeft;
   g.handCursor.choiceFlags[2] = 1;
+  copyField(g.scriptRunner.entryLabel, sizeof g.scriptRunner.entryLabel, "MetTheElder");
   g.host.delayMs(65000);  // 1:05 of play
   const int randomNext = [&] {
     RandomGenerator copy = g.random;
@@ -64,6 +66,7 @@ TEST_F(SaveTest, ALoadBringsBackTheWorldThePartyAndThePlayTime) {
   g.worldMap.objectLayer[WorldMap::cellIndex(40, 38)] = 0;
   g.personSet.leaderFacing = FacingDown;
   g.handCursor.clearChoiceFlags();
+  copyField(g.scriptRunner.entryLabel, sizeof g.scriptRunner.entryLabel, "Later");
   g.random.next();
   g.host.delayMs(10000);
 
@@ -78,6 +81,7 @@ TEST_F(SaveTest, ALoadBringsBackTheWorldThePartyAndThePlayTime) {
   EXPECT_EQ(g.worldMap.objectAt(40, 38), 12);
   EXPECT_EQ(g.personSet.leaderFacing, FacingLeft);
   EXPECT_EQ(g.handCursor.choiceFlags[2], 1);
+  EXPECT_STREQ(g.scriptRunner.entryLabel, "MetTheElder");
   EXPECT_EQ(g.random.next(), randomNext);
   EXPECT_EQ(picture[0], 0x0F0F) << "the screen under the menus comes back";
   char clock[16];
@@ -140,7 +144,7 @@ const HostileSave kHostileSaves[] = {
      "This save belongs to another game.", SaveSlots::State::OtherGame},
     {"ANewerVersion",
      [](auto s, auto&) {
-       s[16] = 2;
+       s[16] = SaveFile::kVersion + 1;
        return s;
      },
      "This save was made by a newer`version of Brightquill.", SaveSlots::State::NewerVersion},
@@ -451,4 +455,22 @@ TEST_F(SaveTest, AGameNamedAtAnyLengthLoadsItsOwnSaves) {
   bool loaded = true;
   EXPECT_STREQ(load(1, loaded), "This save belongs to another game.");
   EXPECT_FALSE(loaded);
+}
+
+// A save of the first version (made before saves kept the script label) still loads, with
+// the label as a new game has it: none.
+TEST_F(SaveTest, ASaveOfTheFirstVersionLoadsWithoutALabel) {
+  Game& g = game();
+  g.host.setGameName("Version One");
+  std::filesystem::create_directories(f.slotPath(3).parent_path());
+  std::filesystem::copy_file(BRIGHTQUILL_FIXTURES "/saves/version1.save", f.slotPath(3));
+  EXPECT_EQ(g.saveSlots.describe(3).state, SaveSlots::State::Good);
+  copyField(g.scriptRunner.entryLabel, sizeof g.scriptRunner.entryLabel, "Later");
+  g.partyGlobals.gold = 1;
+  bool loaded = false;
+  EXPECT_EQ(load(3, loaded), nullptr);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(g.partyGlobals.gold, 4242);
+  EXPECT_TRUE(g.flagList.testFlag("Arrived"));
+  EXPECT_STREQ(g.scriptRunner.entryLabel, "");
 }

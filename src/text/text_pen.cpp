@@ -14,7 +14,7 @@ int code(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
-TextPen::TextPen(Display& display, Color16* target) : target(target), display_(display) {}
+TextPen::TextPen(Display& display, Color16* firstTarget) : target(firstTarget), display_(display) {}
 
 void TextPen::setTarget(Color16* newTarget, int newPitch, int rows) {
   target = newTarget;

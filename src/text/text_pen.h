@@ -23,7 +23,7 @@ class TextPen {
   static constexpr int wrapWidth = 256;  // measured width beyond which a line is broken
   static constexpr int kDefaultTargetRows = screen::kHeight;
 
-  TextPen(Display& display, Color16* target);
+  TextPen(Display& display, Color16* firstTarget);
 
   void setColor(Color16 newColor) { color = newColor; }
   void setSpacing(std::uint8_t newSpacing) { spacing = newSpacing; }

@@ -504,7 +504,7 @@ TEST(QuillMapBuild, ZstdLayerDataReadsLikeTheOthers) {
   EXPECT_EQ(decode(readBytes(a))->backgroundLayer[3 * 256 + 2], 1199);
 
   // One tile too many is told as what it is.
-  for (int b = 0; b < 4; ++b) raw.push_back(static_cast<std::uint8_t>(b == 0 ? 1 : 0));
+  for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(i == 0 ? 1 : 0));
   packed.assign(ZSTD_compressBound(raw.size()), 0);
   packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), 3));
   writeText(zstdMap, jsonMap("",

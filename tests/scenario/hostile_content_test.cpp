@@ -407,6 +407,6 @@ const HostileCase kCases[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileContent, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<HostileCase>& test) {
+                           return std::string(test.param.name);
                          });

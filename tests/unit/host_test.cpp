@@ -996,8 +996,8 @@ TEST(PathCache, ByTimesAListingReadJustAfterAChangeIsReadAgainUntilItSettles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRules, PathCacheTest,
-                         ::testing::Values(Checking::Watch, Checking::Times), [](const auto& info) {
-                           return info.param == Checking::Watch ? "Watched" : "ByTimes";
+                         ::testing::Values(Checking::Watch, Checking::Times), [](const auto& test) {
+                           return test.param == Checking::Watch ? "Watched" : "ByTimes";
                          });
 
 // A small file is read from the bytes the host keeps, a large one through the file's

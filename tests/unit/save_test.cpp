@@ -222,8 +222,8 @@ TEST_P(HostileSaves, AreRefusedWithAMessageAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSaves, testing::ValuesIn(kHostileSaves),
-                         [](const testing::TestParamInfo<HostileSave>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<HostileSave>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_F(SaveTest, AnEmptySlotSaysSo) {

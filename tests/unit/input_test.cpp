@@ -84,16 +84,17 @@ TEST(KeyMap, AnswersForTheSeparateArrowsOnly) {
   KeyboardDriver& keyboard = test.game->keyboard;
   KeyMap& keys = test.game->keyMap;
   keyboard.installKeyboard();
-  for (std::uint8_t b : {0x48, 0x4B, 0x4D, 0x50, 0x1C}) keyboard.receiveByte(b);  // keypad
+  for (int b : {0x48, 0x4B, 0x4D, 0x50, 0x1C})
+    keyboard.receiveByte(static_cast<std::uint8_t>(b));  // keypad
   keyboard.receiveByte(0xE0);
   keyboard.receiveByte(0x1C);  // keypad enter
   EXPECT_FALSE(keys.upDown() || keys.leftDown() || keys.rightDown() || keys.downDown());
   EXPECT_TRUE(keys.enterDown());  // the main enter was pressed too
   keyboard.receiveByte(0x9C);
   EXPECT_FALSE(keys.enterDown()) << "keypad enter is not the enter key";
-  for (std::uint8_t code : {0x48, 0x4B, 0x4D, 0x50}) {
+  for (int code : {0x48, 0x4B, 0x4D, 0x50}) {
     keyboard.receiveByte(0xE0);
-    keyboard.receiveByte(code);
+    keyboard.receiveByte(static_cast<std::uint8_t>(code));
   }
   EXPECT_TRUE(keys.upDown() && keys.leftDown() && keys.rightDown() && keys.downDown());
 }

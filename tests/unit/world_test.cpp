@@ -1119,7 +1119,7 @@ TEST(Walking, TalkingRunsThePersonsScriptInTheMapsFolder) {
 }
 
 TEST(Walking, TalkingToNobodyOrThePartysMarkDoesNothing) {
-  for (std::uint8_t occupant : {0, 254}) {
+  for (std::uint8_t occupant : {std::uint8_t{0}, std::uint8_t{254}}) {
     WorldGame w(false);
     Game& g = *w.game;
     g.personSet.leaderFacing = FacingRight;

@@ -118,8 +118,9 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
                            : ScriptStatus::Failed;
     }
     if (!equalsNoCase(token.view(), "FlagNeeded")) continue;
+    // An empty label is compared like any other: it is the section while no header list
+    // has chosen one (and at the end of the file the section then meets the end at once).
     token = readToken(file);
-    if (token.empty()) return quietEnd("no section to run");
     // The label field holds 29 characters: a longer label is known by those, as flags are.
     std::string_view label = token.view().substr(0, kLabelSize - 1);
     if (equalsNoCase(label, fieldText(entryLabel, kLabelSize))) break;

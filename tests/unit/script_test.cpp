@@ -472,13 +472,98 @@ TEST(ScriptRunner, SectionWithoutEndRunsItsCommandsThenFails) {
   EXPECT_TRUE(g.host->pages.empty());
 }
 
-TEST(ScriptRunner, EmptyQuotedTokenEndsTheRunAsTheEndOfTheFile) {
+// An empty quoted token reads as the end of the file where the reader looks for the end
+// (a command, a header list, a section, a block, a skip, an answer list) and as an empty
+// value where a command reads its argument.
+TEST(ScriptRunner, AnEmptyQuotedTokenInEachPlaceATokenStands) {
+  struct Case {
+    const char* place;
+    std::string text;
+    ScriptStatus status;
+    std::vector<std::string> set;
+    std::vector<std::string> unset;
+    std::vector<std::string> pages = {};
+  };
+  const std::string head = "!Brightquill HeaderList FlagNeeded NONE end\n";
+  const Case cases[] = {
+      {"a section's command",
+       head + "FlagNeeded NONE SetFlag A [] SetFlag B end",
+       ScriptStatus::Failed,
+       {"A"},
+       {"B"}},
+      {"a text",
+       head + "FlagNeeded NONE TextWindow [before] TextWindow [] TextWindow [after] end",
+       ScriptStatus::Done,
+       {},
+       {},
+       {"before", "", "after"}},
+      {"a flag to set, and one to test",
+       head + "FlagNeeded NONE SetFlag [] FlagNeeded [] SetFlag A end SetFlag B end",
+       ScriptStatus::Done,
+       {"B"},
+       {"A", ""}},
+      // The block ends quietly there; the section reads on after it, and the block's own
+      // end ends the section.
+      {"a block's command",
+       head + "FlagNeeded NONE FlagNeeded NONE SetFlag A [] SetFlag B end SetFlag C end",
+       ScriptStatus::Done,
+       {"A", "B"},
+       {"C"}},
+      {"a skipped block",
+       head + "FlagNeeded NONE FlagNeeded Absent SetFlag A [] SetFlag B end SetFlag C end",
+       ScriptStatus::Done,
+       {"B"},
+       {"A", "C"}},
+      {"the header list",
+       "!Brightquill HeaderList FlagNeeded NONE [] end FlagNeeded NONE "
+       "SetFlag A end",
+       ScriptStatus::Failed,
+       {},
+       {"A"}},
+      {"a flag in the header list",
+       "!Brightquill HeaderList FlagNeeded NONE FlagNeeded [] end FlagNeeded NONE SetFlag A end",
+       ScriptStatus::Done,
+       {"A"},
+       {}},
+      {"between sections",
+       head + "[] FlagNeeded NONE SetFlag A end",
+       ScriptStatus::Failed,
+       {},
+       {"A"}},
+  };
+  for (const Case& c : cases) {
+    ScriptGame g;
+    EXPECT_EQ(g.runText(c.text), c.status) << c.place;
+    for (const std::string& flag : c.set) EXPECT_TRUE(g.flag(flag)) << c.place << ": " << flag;
+    for (const std::string& flag : c.unset) EXPECT_FALSE(g.flag(flag)) << c.place << ": " << flag;
+    EXPECT_EQ(g.host->pages.size(), c.pages.size()) << c.place;
+    EXPECT_EQ(g.host->pages, g.pagesOf(c.pages)) << c.place;
+  }
+}
+
+// A header list that chooses nothing leaves the label empty in a game where none was
+// chosen yet; the section labelled with an empty token is then the one that runs.
+TEST(ScriptRunner, AnEmptyLabelIsFoundWhileNoLabelWasChosen) {
   ScriptGame g;
-  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded NONE end\n"
-                      "FlagNeeded NONE SetFlag A [] SetFlag B end"),
-            ScriptStatus::Failed);
+  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded Absent end\n"
+                      "FlagNeeded Other SetFlag B end FlagNeeded [] SetFlag A end"),
+            ScriptStatus::Done);
   EXPECT_TRUE(g.flag("A"));
   EXPECT_FALSE(g.flag("B"));
+}
+
+// The answers end at an empty quoted token as at "end": what follows is read as commands.
+TEST(ScriptCommands, AnEmptyQuotedTokenEndsTheAnswers) {
+  ScriptGame g;
+  g.queueKeys("+1500 tap space\n");
+  EXPECT_EQ(g.runText("!Brightquill HeaderList FlagNeeded NONE end FlagNeeded NONE "
+                      "ChoiceWindow [Go?] Yes [] No end SetFlag After end"),
+            ScriptStatus::Failed);
+  EXPECT_EQ(g.game->handCursor.count, 1);
+  EXPECT_FALSE(g.flag("After"));
+  EXPECT_EQ(g.host->pages,
+            g.pagesOf({"Error! Action not implemented:`Action: (No)",
+                       "Unable to execute: .\\scripts\\t.bqs`Error in script file."}));
 }
 
 TEST(ScriptRunner, UnknownCommandShowsBothMessagesAndStopsTheSection) {

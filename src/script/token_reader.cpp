@@ -10,7 +10,16 @@ Token readToken(GameFile& file) { return readToken(file, nullptr); }
 Token readToken(GameFile& file, TokenLines* lines) {
   auto next = [&file, lines]() {
     int ch = file.get();
-    if (lines && ch == '\n') ++lines->line;
+    if (lines) {
+      if (ch == '\n') {
+        ++lines->line;
+        lines->column = 0;
+      } else if (ch == '\t') {
+        lines->column = (lines->column / 8 + 1) * 8;
+      } else if (ch >= 0) {
+        ++lines->column;
+      }
+    }
     return ch;
   };
   Token token;
@@ -36,7 +45,10 @@ Token readToken(GameFile& file, TokenLines* lines) {
     }
     break;
   }
-  if (lines) lines->tokenLine = lines->line;
+  if (lines) {
+    lines->tokenLine = lines->line;
+    lines->tokenColumn = lines->column - 1;
+  }
   file.markTokenStart();
   // The game's strings end at their first zero byte, so a zero read inside a token ends
   // its text there (the rest of the token is still read and dropped); nothing after the

@@ -29,6 +29,10 @@ Token readToken(GameFile& file);
 struct TokenLines {
   int line = 1;
   int tokenLine = 1;
+  // The column (from 0, tabs to the next multiple of 8) the reader has reached on its
+  // line, and the one the last token began at: how far in the game maker indented it.
+  int column = 0;
+  int tokenColumn = 0;
   // How the last token was quoted: its opening character ('[' or '"', 0 for a plain
   // token) and the one that closed it (0 when the file ended first); and whether it was
   // longer than a token holds.

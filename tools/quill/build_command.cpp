@@ -261,9 +261,17 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   Diagnostics report;
   GameFacts facts(game);
   GameChecker(facts, report).run();
+  // The scripts are copied as they are: a message names the source, also where it
+  // points at another script's line.
+  const std::string copies = (game / "scripts").lexically_normal().string();
+  const std::string sources = (source / "scripts").lexically_normal().string();
   for (Diagnostics::Entry entry : report.entries()) {
     auto found = scriptSources_.find(entry.file);
     if (found != scriptSources_.end()) entry.file = found->second;
+    for (std::size_t at = entry.message.find(copies); at != std::string::npos;
+         at = entry.message.find(copies, at + sources.size())) {
+      entry.message.replace(at, copies.size(), sources);
+    }
     err << Diagnostics::format(entry) << "\n";
   }
   out << game.string() << ": " << report.errorCount() << " error(s), " << report.warningCount()

@@ -82,6 +82,11 @@ void GameChecker::checkMap(const std::string& name) {
     report_.error(shown, 0, "the map's script name is empty: its scripts cannot be found");
     return;
   }
+  MapPersons& persons = folders_[upperCopy(folder)];
+  persons.maps.push_back(name);
+  for (std::uint8_t v : map->occupancyLayer) {
+    if (v != 0 && v < PersonSet::kPersons) persons.persons.insert(v);
+  }
   std::string startName = folder.substr(0, 9) + ".bqs";
   std::string scripts = ".\\scripts\\" + folder + "\\";
   if (!facts_.resolve(scripts + startName)) {
@@ -182,7 +187,7 @@ void GameChecker::checkScripts() {
     report_.error(facts_.shown(*folder / "start.bqs"), 0,
                   "the start script is missing: the game starts on no map");
   }
-  ScriptChecker checker(facts_, report_);
+  ScriptChecker checker(facts_, report_, flags_);
   for (const std::filesystem::path& file : sortedFiles(*folder, true)) {
     std::string name = file.filename().string();
     if (!endsWithNoCase(name, ".bqs")) continue;
@@ -194,7 +199,20 @@ void GameChecker::checkScripts() {
     }
     std::string gamePath = ".\\scripts";
     for (const auto& part : relative) gamePath += "\\" + part.string();
-    checker.check(gamePath);
+    const MapPersons* maps = nullptr;
+    if (!relative.parent_path().empty()) {
+      auto folderMaps = folders_.find(upperCopy(relative.begin()->string()));
+      if (folderMaps != folders_.end()) maps = &folderMaps->second;
+    }
+    checker.check(gamePath, maps);
+    std::string why;
+    int startLine = 0;
+    if (relative.parent_path().empty() && equalsNoCase(name, "start.bqs") &&
+        !checker.startWarps(why, startLine)) {
+      report_.error(checker.shown(), startLine,
+                    "the start script never warps: " + why +
+                        "; the game then starts on no map, the party on an empty screen");
+    }
     auto step = stepCells_.find(upperCopy(gamePath));
     int line = 0;
     if (step != stepCells_.end() && checker.onlyShowsText(line)) {
@@ -230,4 +248,5 @@ void GameChecker::run() {
   for (const std::string& name : warped) {
     if (!endsWithNoCase(name, ".map")) checkMap(name);
   }
+  flags_.report(report_);
 }

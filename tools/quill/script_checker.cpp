@@ -1,15 +1,15 @@
 #include "script_checker.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
-#include <set>
 
 #include "base/ascii_case.h"
 #include "base/screen_geometry.h"
+#include "near_names.h"
 #include "persons/person_set.h"
 #include "script/command_table.h"
 #include "script/flag_list.h"
+#include "window_text_checks.h"
 #include "world/tile_bank.h"
 #include "world/world_map.h"
 
@@ -22,19 +22,30 @@ bool isNumber(std::string_view token) {
   return i < token.size() && token[i] >= '0' && token[i] <= '9';
 }
 
-bool contains(const std::vector<std::string>& names, std::string_view name) {
-  for (const std::string& n : names) {
-    if (equalsNoCase(n, name)) return true;
-  }
-  return false;
+// Labels and flags are known by what fits their field.
+bool sameLabel(std::string_view a, std::string_view b) {
+  constexpr std::size_t kKept = FlagList::kNameSize - 1;
+  return equalsNoCase(a.substr(0, kKept), b.substr(0, kKept));
 }
 
 std::string quoted(const Token& token) { return "\"" + std::string(token.view()) + "\""; }
+
+constexpr char kEmptyQuoted[] = "an empty quoted token ([] or \"\")";
 
 }  // namespace
 
 Token ScriptChecker::next() {
   Token token = readToken(file_, &lines_);
+  emptyQuoted_ = token.empty() && !file_.atEnd();
+  if (searching_) {
+    if (searchWantsLabel_) {
+      searchWantsLabel_ = false;
+    } else if (emptyQuoted_) {
+      if (firstEmptyLine_ == 0) firstEmptyLine_ = lines_.tokenLine;
+    } else {
+      searchWantsLabel_ = equalsNoCase(token.view(), "FlagNeeded");
+    }
+  }
   if (lines_.opener != 0 && !unclosed_) {
     const char* open = lines_.opener == '[' ? "[" : "\"";
     if (lines_.closer == 0) {
@@ -80,207 +91,312 @@ bool ScriptChecker::onlyShowsText(int& line) const {
   return true;
 }
 
-const CommandForm* ScriptChecker::nearestCommand(std::string_view token) {
-  // Letters swapped, left out, added or changed, each counting one, without regard to case.
-  auto distance = [](std::string_view a, std::string_view b) {
-    const std::size_t n = a.size(), m = b.size();
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
-    for (std::size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(i);
-    for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);
-    for (std::size_t i = 1; i <= n; ++i) {
-      for (std::size_t j = 1; j <= m; ++j) {
-        int cost = upperAscii(a[i - 1]) == upperAscii(b[j - 1]) ? 0 : 1;
-        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-        if (i > 1 && j > 1 && upperAscii(a[i - 1]) == upperAscii(b[j - 2]) &&
-            upperAscii(a[i - 2]) == upperAscii(b[j - 1])) {
-          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-      }
-    }
-    return d[n][m];
-  };
-  if (token.size() > 40) return nullptr;
-  const CommandForm* best = nullptr;
-  int bestDistance = 3;
-  for (const CommandForm& form : commandForms()) {
-    int dist = distance(token, form.name);
-    // Near enough: two slips at most, and fewer than a third of the name's letters.
-    if (dist < bestDistance && dist * 3 < static_cast<int>(form.name.size())) {
-      best = &form;
-      bestDistance = dist;
-    }
+const ScriptChecker::Mark* ScriptChecker::firstMark(std::string_view label) const {
+  for (const Mark& mark : marks_) {
+    if (sameLabel(mark.label, label)) return &mark;
   }
-  return best;
+  return nullptr;
+}
+
+bool ScriptChecker::startWarps(std::string& why, int& line) const {
+  // Faults that keep the file from running are reported as such.
+  if (listLine_ == 0) return true;
+  bool listsNone = false;
+  for (const Listed& entry : listed_) listsNone |= equalsNoCase(entry.flag, "NONE");
+  if (!listsNone) {
+    why = "its HeaderList does not list NONE, the one flag set at the start, so no section runs";
+    line = listLine_;
+    return false;
+  }
+  const Mark* mark = firstMark("NONE");
+  if (mark == nullptr || mark->pastEmpty != 0 || mark->warps) return true;
+  why = std::string("the ") + (mark->inBlock ? "block" : "section") +
+        " the game runs at the start, FlagNeeded NONE, has no Warp";
+  line = mark->line;
+  return false;
+}
+
+const CommandForm* ScriptChecker::nearestCommand(std::string_view token) {
+  std::vector<std::string_view> names;
+  for (const CommandForm& form : commandForms()) names.push_back(form.name);
+  std::string_view near = nearestName(token, names);
+  return near.empty() ? nullptr : findCommand(near);
 }
 
 void ScriptChecker::checkText(const Token& text, int line, bool choice) {
-  std::string blanks;
-  std::set<unsigned char> unshown;
-  bool ellipsis = false, hand = false;
-  char breakMark = 0;
-  const std::string_view t = text.view();
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(t[i]);
-    if (std::string_view("#$%&=@_").find(static_cast<char>(c)) != std::string_view::npos) {
-      if (blanks.find(static_cast<char>(c)) == std::string::npos) blanks += static_cast<char>(c);
-    } else if ((c < 32 && c != '\n' && c != '\t') || (c >= 142 && (c < 160 || !facts_.latin1))) {
-      unshown.insert(c);  // no glyph at all: the game draws a space
-    } else if (c >= '{' && c <= '~') {
-      ellipsis = true;  // typed as a sign; the codes after them are the ellipsis meant
-    } else if (c == '*') {
-      hand = true;
-    } else if (c == '+' || c == '^') {
-      // A mark between digits or standing alone between blanks reads as arithmetic.
-      const char before = i > 0 ? t[i - 1] : ' ', after = i + 1 < t.size() ? t[i + 1] : ' ';
-      auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-      if (digit(before) || digit(after) || (before == ' ' && after == ' '))
-        breakMark = static_cast<char>(c);
-    }
-  }
-  if (!blanks.empty()) {
-    std::string shown;
-    for (char c : blanks) shown += std::string(shown.empty() ? "" : " ") + c;
-    warning(line, "the text has " + shown + ", which the font draws as blank space; spell it out");
-  }
-  if (!unshown.empty()) {
-    std::string codes;
-    for (unsigned char c : unshown) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%s0x%02X", codes.empty() ? "" : " ", c);
-      codes += code;
-    }
-    warning(line,
-            "the text has the bytes " + codes +
-                ", which the font has no letter for and draws as blank space" +
-                (facts_.latin1 ? "" : " (Latin-1 letters need Letters Latin1 in the game's file)"));
-  }
-  if (ellipsis) warning(line, "the text has { | } or ~, which the font draws as an ellipsis");
-  for (const char* sign : {"(c)", "(C)", "(r)", "(R)"}) {
-    if (t.find(sign) != std::string_view::npos) {
-      warning(
-          line,
-          std::string("the text has ") + sign +
-              ", which the font draws as a letter in curly quotes; write the word out (Copyright)");
-      break;
-    }
-  }
-  if (breakMark != 0) {
-    warning(line, std::string("the ") + breakMark + " in the text starts a new line " +
-                      (breakMark == '+' ? "8" : "32") +
-                      " pixels in and is not drawn; spell the sign out if it is meant");
-  }
-  if (hand) {
-    warning(line, choice ? "the * in the text puts a second place for the hand; the choice window "
-                           "places the hand itself"
-                         : "the * in the text marks where a choice's hand stands and draws nothing "
-                           "in a message");
-  }
+  for (const std::string& finding : windowTextFindings(text.view(), choice, facts_.latin1))
+    warning(line, finding);
 }
 
-void ScriptChecker::check(const std::string& gamePath) {
+void ScriptChecker::check(const std::string& gamePath, const MapPersons* maps) {
   auto path = facts_.resolve(gamePath);
   if (!path || !file_.open(facts_.host(), gamePath, GameFile::Mode::Text)) return;
   shown_ = facts_.shown(*path);
   lines_ = TokenLines{};
+  listLine_ = 0;
   listed_.clear();
-  sections_.clear();
+  marks_.clear();
+  openMarks_.clear();
+  open_.clear();
   commands_.clear();
   firstTextLine_ = 0;
+  emptyQuoted_ = searching_ = searchWantsLabel_ = false;
+  firstEmptyLine_ = suspectBlockLine_ = suspectEndLine_ = 0;
+  personsKnown_ = maps != nullptr;
+  maps_ = maps ? *maps : MapPersons{};
   afterUnknown_ = false;
   unclosed_ = false;
 
   Token header = next();
   if (!equalsNoCase(header.view(), "!Brightquill")) {
-    error(lines_.tokenLine, header.empty() ? "the script is empty: it never runs"
-                                           : "the first token is " + quoted(header) +
-                                                 ", not !Brightquill: the script never runs");
+    error(lines_.tokenLine, ended(header) ? "the script is empty: it never runs"
+                                          : "the first token is " + quoted(header) +
+                                                ", not !Brightquill: the script never runs");
     file_.close();
     return;
   }
   Token t;
   do {
     t = next();
-  } while (!t.empty() && !equalsNoCase(t.view(), "HeaderList"));
-  if (t.empty()) {
+    if (emptyQuoted_) {
+      error(lines_.tokenLine, std::string(kEmptyQuoted) +
+                                  " before the HeaderList reads as the end of the file: the "
+                                  "script never runs");
+      file_.close();
+      return;
+    }
+  } while (!ended(t) && !equalsNoCase(t.view(), "HeaderList"));
+  if (ended(t)) {
     error(1, "no HeaderList: the script never runs");
     file_.close();
     return;
   }
-  int listLine = lines_.tokenLine;
-  for (;;) {
-    t = next();
-    if (t.empty()) {
-      error(listLine, "the HeaderList has no end: the script never runs");
+  Token pending;
+  Listed pendingSection;
+  if (!readHeaderList(pending, pendingSection)) {
+    file_.close();
+    return;
+  }
+  searching_ = true;
+  if (!pending.empty()) {
+    marks_.push_back({pendingSection.flag, pendingSection.line, false, 0});
+    openMarks_.push_back(marks_.size() - 1);
+    const bool closed = readBlock({pendingSection.line, pendingSection.column}, &pending);
+    openMarks_.pop_back();
+    if (!closed) {
+      checkLabels();
       file_.close();
       return;
     }
-    if (equalsNoCase(t.view(), "end")) break;
-    if (equalsNoCase(t.view(), "FlagNeeded")) {
-      Token flag = next();
-      if (flag.empty()) continue;
-      listed_.emplace_back(flag.view());
-    } else {
-      warning(lines_.tokenLine,
-              quoted(t) + " in the HeaderList is passed over; an entry is FlagNeeded and a flag");
-    }
-  }
-  if (listed_.empty()) {
-    warning(listLine,
-            "the HeaderList names no flag: the section is the one the previous script chose");
   }
   while (readSection()) {
   }
-  for (const std::string& flag : listed_) {
-    if (!contains(sections_, flag)) {
-      error(listLine, "the HeaderList names " + flag + " but no section FlagNeeded " + flag +
-                          " follows: the script fails when that flag chooses it");
+  checkLabels();
+  file_.close();
+}
+
+bool ScriptChecker::readHeaderList(Token& pending, Listed& pendingSection) {
+  listLine_ = lines_.tokenLine;
+  // The entry just read, while no other token has followed it.
+  bool afterEntry = false;
+  for (;;) {
+    Token t = next();
+    const int line = lines_.tokenLine;
+    if (ended(t)) {
+      error(listLine_, "the HeaderList has no end: the script never runs");
+      return false;
+    }
+    if (emptyQuoted_) {
+      error(line, std::string(kEmptyQuoted) +
+                      " in the HeaderList reads as the end of the file: the script never runs");
+      return false;
+    }
+    if (equalsNoCase(t.view(), "end")) break;
+    if (equalsNoCase(t.view(), "FlagNeeded")) {
+      const int column = lines_.tokenColumn;
+      Token flag = next();
+      afterEntry = false;
+      if (ended(flag)) continue;
+      if (emptyQuoted_) {
+        warning(line, "the HeaderList's FlagNeeded names " + std::string(kEmptyQuoted) +
+                          ": an empty flag is never set, so the entry never chooses");
+        continue;
+      }
+      listed_.push_back({std::string(flag.view()), line, column});
+      afterEntry = true;
+      continue;
+    }
+    if (findCommand(t.view()) != nullptr) {
+      // A command: the list's "end" was left out. The game reads on to the next "end",
+      // taking in what stands before it; the file is read on here as it was written.
+      if (!afterEntry) {
+        error(listLine_, "the HeaderList has no end before the command " + quoted(t) + " on line " +
+                             std::to_string(line) +
+                             ": the game reads on to the next end, and the script does not "
+                             "run as written");
+        return false;
+      }
+      pendingSection = listed_.back();
+      listed_.pop_back();
+      error(listLine_, "the HeaderList has no end before the section FlagNeeded " +
+                           pendingSection.flag + " on line " + std::to_string(pendingSection.line) +
+                           ": the game reads that section into the list, up to the next end, "
+                           "and the script does not run as written");
+      pending = t;
+      break;
+    }
+    afterEntry = false;
+    warning(line,
+            quoted(t) + " in the HeaderList is passed over; an entry is FlagNeeded and a flag");
+  }
+  for (const Listed& entry : listed_) flags_.tested(entry.flag, shown_, entry.line);
+  if (listed_.empty() && pending.empty()) {
+    warning(listLine_,
+            "the HeaderList names no flag: the section is the one the previous script chose");
+  }
+  return true;
+}
+
+void ScriptChecker::checkLabels() {
+  std::vector<std::string> seen;
+  for (const Listed& entry : listed_) {
+    const std::string& flag = entry.flag;
+    if (std::any_of(seen.begin(), seen.end(),
+                    [&flag](const std::string& s) { return sameLabel(s, flag); }))
+      continue;
+    seen.push_back(flag);
+    const Mark* first = firstMark(flag);
+    if (first == nullptr) {
+      error(listLine_, "the HeaderList names " + flag + " but no section FlagNeeded " + flag +
+                           " follows: the script fails when that flag chooses it");
+      continue;
+    }
+    if (first->pastEmpty != 0) {
+      error(listLine_, "the HeaderList names " + flag + ", but the game's search for its section " +
+                           "(line " + std::to_string(first->line) + ") stops first at the " +
+                           "empty quoted token on line " + std::to_string(first->pastEmpty) +
+                           ", as at the end of the file: the script fails when that flag "
+                           "chooses it");
+      continue;
+    }
+    for (const Mark& later : marks_) {
+      if (&later <= first || later.inBlock || !sameLabel(later.label, flag)) continue;
+      if (first->inBlock) {
+        warning(later.line, "the section FlagNeeded " + flag +
+                                " never runs: the game's search for it stops at the "
+                                "FlagNeeded " +
+                                first->label + " on line " + std::to_string(first->line) +
+                                ", inside an earlier section, and runs from there to that "
+                                "block's end");
+      } else {
+        warning(later.line, "a second section FlagNeeded " + flag + ": the first, on line " +
+                                std::to_string(first->line) + ", is the one that runs");
+      }
+      break;
     }
   }
-  file_.close();
 }
 
 bool ScriptChecker::readSection() {
   Token t = next();
-  if (t.empty()) return false;
-  if (!equalsNoCase(t.view(), "FlagNeeded")) {
-    warning(lines_.tokenLine,
-            quoted(t) + " between sections is passed over; a section starts with FlagNeeded");
+  if (ended(t)) return false;
+  const int line = lines_.tokenLine, column = lines_.tokenColumn;
+  if (emptyQuoted_) {
+    error(line, std::string(kEmptyQuoted) +
+                    " between sections reads as the end of the file: the game's search for a "
+                    "section stops here, so no section after it ever runs");
     return true;
   }
-  int openLine = lines_.tokenLine;
+  if (!equalsNoCase(t.view(), "FlagNeeded")) {
+    warning(line, quoted(t) + " between sections is passed over; a section starts with FlagNeeded");
+    return true;
+  }
   Token label = next();
-  if (label.empty()) {
-    error(openLine, "the file ends where the section's label belongs");
+  if (ended(label)) {
+    error(line, "the file ends where the section's label belongs");
     return false;
   }
-  sections_.emplace_back(label.view());
-  return readBlock(0, openLine);
+  if (emptyQuoted_) {
+    warning(line, "the section's label is " + std::string(kEmptyQuoted) +
+                      ": it runs only while no script has chosen a section yet");
+  }
+  suspectBlockLine_ = suspectEndLine_ = 0;
+  marks_.push_back({std::string(label.view()), line, false, firstEmptyLine_});
+  openMarks_.push_back(marks_.size() - 1);
+  const bool closed = readBlock({line, column}, nullptr);
+  openMarks_.pop_back();
+  return closed;
 }
 
-bool ScriptChecker::readBlock(int depth, int openLine) {
+bool ScriptChecker::readBlock(Open opener, const Token* first) {
+  open_.push_back(opener);
+  if (first != nullptr) readCommand(*first);
   for (;;) {
     Token t = next();
-    if (t.empty()) {
-      if (unclosed_) return false;
-      error(openLine, std::string(depth == 0 ? "the section" : "the block") +
-                          " opened here has no end (or an empty quoted token stands in it): the "
-                          "script fails there");
+    if (ended(t)) {
+      if (!unclosed_) reportUnclosed(opener);
+      open_.pop_back();
       return false;
     }
-    if (equalsNoCase(t.view(), "end")) return true;
-    readCommand(t, depth);
+    if (emptyQuoted_) {
+      error(lines_.tokenLine,
+            std::string(kEmptyQuoted) + " where a command belongs reads as the end of the file: " +
+                (depth() == 0 ? "the script stops here"
+                              : "a block that runs ends here and one passed over stops its "
+                                "skip here; either way what follows runs as the section's "
+                                "commands, and the block's end ends the section"));
+      continue;
+    }
+    if (equalsNoCase(t.view(), "end")) {
+      noteEnd(lines_.tokenColumn);
+      open_.pop_back();
+      return true;
+    }
+    readCommand(t);
   }
 }
 
-bool ScriptChecker::argument(const Token& command, int depth, Token& value) {
+void ScriptChecker::noteEnd(int column) {
+  if (suspectBlockLine_ != 0 || open_.size() < 2 || column >= open_.back().column) return;
+  // Indented as an enclosing block's opener: probably that block's end, the inner
+  // block's own end left out.
+  for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+    if (open_[i].column == column) {
+      suspectBlockLine_ = open_.back().line;
+      suspectEndLine_ = lines_.tokenLine;
+      return;
+    }
+  }
+}
+
+void ScriptChecker::reportUnclosed(const Open& opener) {
+  if (depth() > 0) {
+    error(opener.line, "the block opened here has no end: the script fails at the end of the file");
+    return;
+  }
+  if (suspectBlockLine_ != 0) {
+    error(suspectBlockLine_,
+          "the block opened here has no end: the end on line " + std::to_string(suspectEndLine_) +
+              " closes it, and the section opened on line " + std::to_string(opener.line) +
+              " then has none: the script fails at the end of the file");
+    return;
+  }
+  error(opener.line, "the section opened here has no end: the script fails at the end of the file");
+}
+
+bool ScriptChecker::argument(const Token& command, Token& value) {
   value = next();
-  if (value.empty()) {
+  if (ended(value)) {
     error(lines_.tokenLine,
           std::string(command.view()) + " needs more arguments: the file ends first");
     return false;
   }
-  // A block that is passed over is read token by token: these words would end or open one.
-  if (depth > 0 && (equalsNoCase(value.view(), "end") || opensBlock(value.view()))) {
+  // A block that is passed over is read token by token: these would end or open one.
+  if (depth() > 0 && emptyQuoted_) {
+    warning(lines_.tokenLine, std::string(kEmptyQuoted) + " after " + std::string(command.view()) +
+                                  " inside a block stops the skip when the block is passed "
+                                  "over, as the end of the file does: what follows it then runs");
+  } else if (depth() > 0 && (equalsNoCase(value.view(), "end") || opensBlock(value.view()))) {
     warning(lines_.tokenLine, "the argument " + quoted(value) + " of " +
                                   std::string(command.view()) + " inside a block would " +
                                   (equalsNoCase(value.view(), "end") ? "end" : "open") +
@@ -324,6 +440,12 @@ void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapNa
                     ": there is no such file in maps; the game ends there (File missing)");
     return;
   }
+  // What follows the warp acts on the persons of that map too.
+  personsKnown_ = true;
+  maps_.maps.emplace_back(mapName.view());
+  for (std::uint8_t person : map->occupancyLayer) {
+    if (person != 0 && person < PersonSet::kPersons) maps_.persons.insert(person);
+  }
   long long cx = tokenNumber(x.view()), cy = tokenNumber(y.view());
   std::string cell = "cell (" + std::to_string(cx) + "," + std::to_string(cy) + ") of " +
                      std::string(mapName.view());
@@ -357,9 +479,9 @@ void ScriptChecker::checkWarp(const Token& x, const Token& y, const Token& mapNa
   if (!why.empty()) error(line, "Warp to " + cell + ": the party cannot stand there; " + why);
 }
 
-void ScriptChecker::readCommand(const Token& command, int depth) {
+void ScriptChecker::readCommand(const Token& command) {
   const CommandForm* form = findCommand(command.view());
-  const int line = lines_.tokenLine;
+  const int line = lines_.tokenLine, column = lines_.tokenColumn;
   if (!form) {
     const CommandForm* nearest = nearestCommand(command.view());
     if (afterUnknown_ && !nearest) return;
@@ -385,17 +507,25 @@ void ScriptChecker::readCommand(const Token& command, int depth) {
     const Argument kind = form->arguments[i];
     if (kind == Argument::None) break;
     if (kind == Argument::Block) {
-      readBlock(depth + 1, line);
+      // The game's search for a section stops at a FlagNeeded block too.
+      const bool marks = form->command == Command::FlagNeeded && i > 0;
+      if (marks) {
+        marks_.push_back({std::string(values[0].view()), line, true, firstEmptyLine_});
+        openMarks_.push_back(marks_.size() - 1);
+      }
+      readBlock({line, column}, nullptr);
+      if (marks) openMarks_.pop_back();
       return;
     }
     if (kind == Argument::Answers) {
-      readAnswers(line, depth);
+      readAnswers(line);
       return;
     }
-    if (!argument(command, depth, values[i])) return;
-    checkArgument(*form, kind, command, values[i], depth);
+    if (!argument(command, values[i])) return;
+    checkArgument(*form, kind, command, values[i]);
   }
   if (form->command == Command::Warp) {
+    for (std::size_t mark : openMarks_) marks_[mark].warps = true;
     if (!isNumber(values[0].view()) || !isNumber(values[1].view())) {
       warning(line, "Warp: the cell " + quoted(values[0]) + " " + quoted(values[1]) +
                         " is not two numbers; they count as 0");
@@ -404,9 +534,47 @@ void ScriptChecker::readCommand(const Token& command, int depth) {
   }
 }
 
-void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const Token& command,
-                                  const Token& value, int depth) {
+void ScriptChecker::checkPerson(const Token& command, const Token& value) {
   const std::string name(command.view());
+  const int line = lines_.tokenLine;
+  if (!isNumber(value.view())) {
+    warning(line, name + ": " + quoted(value) +
+                      " is not a number; it counts as 0, the person last talked to");
+    return;
+  }
+  const long long given = tokenNumber(value.view());
+  const int person = static_cast<int>(given & 255);
+  if (person >= PersonSet::kPersons) {
+    error(line, name + ": person number " + std::to_string(person) + " is outside 0 to " +
+                    std::to_string(PersonSet::kPersons - 1));
+    return;
+  }
+  if (given != person) {
+    warning(line, name + ": person number " + std::to_string(given) +
+                      " is read by its low 8 bits, as person " + std::to_string(person));
+  }
+  if (person == 0 || !personsKnown_ || maps_.persons.count(person)) return;
+  std::string where;
+  for (const std::string& map : maps_.maps) where += (where.empty() ? "" : " or ") + map;
+  std::string have;
+  int listed = 0;
+  for (int p : maps_.persons) {
+    if (++listed > 12) {
+      have += ", ...";
+      break;
+    }
+    have += (have.empty() ? "" : ", ") + std::to_string(p);
+  }
+  warning(line, name + ": there is no person " + std::to_string(person) + " on " + where +
+                    ", where this script runs (" +
+                    (have.empty() ? "it has no persons" : "persons " + have) +
+                    "): the command acts on no one there");
+}
+
+void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const Token& command,
+                                  const Token& value) {
+  const std::string name(command.view());
+  const int line = lines_.tokenLine;
   switch (kind) {
     case Argument::X:
     case Argument::Y:
@@ -421,63 +589,71 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
                   !form.opensBlock());
       return;
     }
-    case Argument::Person:
-      if (!isNumber(value.view())) {
-        warning(lines_.tokenLine,
-                name + ": " + quoted(value) +
-                    " is not a number; it counts as 0, the person last talked to");
-      } else if ((tokenNumber(value.view()) & 255) >= PersonSet::kPersons) {
-        error(lines_.tokenLine, name + ": person number " +
-                                    std::to_string(tokenNumber(value.view()) & 255) +
-                                    " is outside 0 to " + std::to_string(PersonSet::kPersons - 1));
-      }
-      return;
+    case Argument::Person: checkPerson(command, value); return;
     case Argument::Flag:
-      // The runner looks for a section at every "FlagNeeded" and label after the
-      // HeaderList, also one inside another section's block.
-      if (form.opensBlock()) sections_.emplace_back(value.view());
-      if (depth == 0 && form.opensBlock() && equalsNoCase(value.view(), "end")) {
-        warning(lines_.tokenLine, "the flag named end makes the block be passed over at once");
+      if (value.empty()) {
+        warning(line, name + " names " + kEmptyQuoted + " as its flag: " +
+                          (form.command == Command::FlagNeeded
+                               ? "an empty flag is never set, so the block never runs"
+                               : "an empty flag is no flag, so nothing changes"));
+        return;
+      }
+      if (form.command == Command::SetFlag) flags_.set(value.view(), shown_, line);
+      if (form.command == Command::FlagNeeded) flags_.tested(value.view(), shown_, line);
+      if (depth() == 0 && form.opensBlock() && equalsNoCase(value.view(), "end")) {
+        warning(line, "the flag named end makes the block be passed over at once");
       }
       if (value.length > FlagList::kNameSize - 1) {
-        warning(lines_.tokenLine, "the flag name " + quoted(value) + " is longer than " +
-                                      std::to_string(FlagList::kNameSize - 1) +
-                                      " characters and is cut");
+        warning(line, "the flag name " + quoted(value) + " is longer than " +
+                          std::to_string(FlagList::kNameSize - 1) + " characters and is cut");
       }
       return;
     case Argument::Item:
       if (facts_.itemsKnown && !facts_.knowsItem(value.view())) {
-        error(lines_.tokenLine,
-              name + ": there is no item " + quoted(value) +
-                  " in scripts\\items.bqs: the game shows \"The item you are trying to use does "
-                  "not exist!\" and the script stops");
+        error(line, name + ": there is no item " + quoted(value) +
+                        " in scripts\\items.bqs: the game shows \"The item you are trying to use "
+                        "does not exist!\" and the script stops");
       }
       return;
     case Argument::Player:
       if (facts_.playersKnown && !facts_.knowsPlayer(value.view())) {
-        error(lines_.tokenLine, "AddPlayer: there is no player " + quoted(value) +
-                                    " in scripts\\players.bqs: an empty member joins the party");
+        error(line, "AddPlayer: there is no player " + quoted(value) +
+                        " in scripts\\players.bqs: an empty member joins the party");
       }
       return;
     case Argument::Text:
-      checkText(value, lines_.tokenLine, form.command == Command::ChoiceWindow);
+      if (value.empty()) {
+        warning(line, name + "'s text is " + kEmptyQuoted +
+                          (form.command == Command::ChoiceWindow
+                               ? ": the question is left empty"
+                               : ": the window opens with nothing in it"));
+        return;
+      }
+      checkText(value, line, form.command == Command::ChoiceWindow);
       return;
     default: return;  // a map name and a direction are checked with the command as a whole
   }
 }
 
-void ScriptChecker::readAnswers(int line, int depth) {
+void ScriptChecker::readAnswers(int line) {
   int answers = 0;
   for (;;) {
     Token answer = next();
-    if (answer.empty()) {
+    if (ended(answer)) {
       error(line, "the ChoiceWindow's answers have no end: the file ends first");
       return;
+    }
+    if (emptyQuoted_) {
+      // Read on to the list's own end, as it was meant.
+      error(lines_.tokenLine, std::string(kEmptyQuoted) +
+                                  " among the answers ends them, as end does: the answers after "
+                                  "it are read as commands");
+      continue;
     }
     if (equalsNoCase(answer.view(), "end")) break;
     ++answers;
     checkText(answer, lines_.tokenLine, true);
-    if (depth > 0 && opensBlock(answer.view())) {
+    if (depth() > 0 && opensBlock(answer.view())) {
       warning(lines_.tokenLine,
               "the answer " + quoted(answer) +
                   " inside a block would open a block when the block is passed over");
@@ -487,7 +663,8 @@ void ScriptChecker::readAnswers(int line, int depth) {
     warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
   if (answers > 3) {
     warning(line, "the ChoiceWindow has " + std::to_string(answers) +
-                      " answers; only the first three can be tested ($Choice1 to $Choice3) and "
-                      "three fit the window");
+                      " answers: the window draws three (it has four lines), the hand goes "
+                      "below it for the others, and only the first three can be tested "
+                      "($Choice1 to $Choice3)");
   }
 }

@@ -4,10 +4,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "demo_support.h"
 #include "save/save_file.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -48,6 +51,18 @@ std::vector<ReplayLine> slotCommand(std::int64_t start, int ups) {
   return lines;
 }
 
+// A play that is saved and loaded: the keys of the whole play, when the main menu opens
+// for the save (the party at rest), and the keys that take a second process to where it
+// opens the menu to load, at `loadAt`. `saveAt - loadAt` is a whole number of 50 ms, three
+// retraces, so that the two runs' retraces fall alike.
+struct SaveAndLoad {
+  std::filesystem::path game;
+  std::vector<ReplayLine> walk;
+  std::int64_t saveAt;
+  std::vector<ReplayLine> beforeLoad;
+  std::int64_t loadAt;
+};
+
 class SaveScenario : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,50 +73,51 @@ class SaveScenario : public testing::Test {
   }
 
   ProgramRun play(const std::string& name, const std::string& replay, const std::string& saves,
-                  const std::string& more = "") {
+                  const std::string& more = "",
+                  const std::filesystem::path& game = BRIGHTQUILL_GAME) {
     std::ofstream(work / (name + ".replay")) << replay;
-    return runProgram(work, "--headless --max-time 900000 --game " + shellQuote(BRIGHTQUILL_GAME) +
+    return runProgram(work, "--headless --max-time 900000 --game " + shellQuote(game.string()) +
                                 " --save-dir " + shellQuote((work / saves).string()) + " --input " +
                                 name + ".replay " + more);
   }
+  std::vector<std::string> expectFrameForFrame(const SaveAndLoad& c);
 
   std::filesystem::path work;
 };
 
 }  // namespace
 
-// Played to the village, saved, ended; started again, loaded, played on: every picture
-// after the load is the one an uninterrupted run shows at the same moment of play.
-TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
-  const std::vector<ReplayLine> walk = walkthroughLines();
-  // The party stands in the village between two walks; the menu takes 8 s of play.
-  const std::int64_t saveAt = 55000;
+// Played to the moment, saved, ended; started again, loaded, played on: every picture
+// after the load is the one an uninterrupted run shows at the same moment of play. The
+// names of the pictures compared (a- uninterrupted, b- loaded) are returned.
+std::vector<std::string> SaveScenario::expectFrameForFrame(const SaveAndLoad& c) {
+  // The menu takes 8 s of play.
   const std::int64_t pause = 8000;
-  const std::int64_t slotConfirm = saveAt + 4000;
+  const std::int64_t slotConfirm = c.saveAt + 4000;
   std::vector<ReplayLine> uninterrupted;
   std::vector<ReplayLine> untilSaved;
-  for (const ReplayLine& line : walk) {
-    if (line.time < saveAt) {
+  for (const ReplayLine& line : c.walk) {
+    if (line.time < c.saveAt) {
       uninterrupted.push_back(line);
       untilSaved.push_back(line);
     }
   }
   // "Save" is three up from "Item".
-  for (const ReplayLine& line : slotCommand(saveAt, 3)) {
+  for (const ReplayLine& line : slotCommand(c.saveAt, 3)) {
     uninterrupted.push_back(line);
     untilSaved.push_back(line);
   }
   untilSaved.push_back({slotConfirm + 200, " end"});
   // Back out of the slots panel and the main menu, then the rest of the walk.
-  uninterrupted.push_back({saveAt + 4500, " tap enter"});
-  uninterrupted.push_back({saveAt + 6500, " tap enter"});
-  for (const ReplayLine& line : walk) {
-    if (line.time >= saveAt) uninterrupted.push_back({line.time + pause, line.action});
+  uninterrupted.push_back({c.saveAt + 4500, " tap enter"});
+  uninterrupted.push_back({c.saveAt + 6500, " tap enter"});
+  for (const ReplayLine& line : c.walk) {
+    if (line.time >= c.saveAt) uninterrupted.push_back({line.time + pause, line.action});
   }
   // Pictures from the main menu's reopening to the end, four a second.
-  const std::int64_t last = walk.back().time + pause;
+  const std::int64_t last = c.walk.back().time + pause;
   std::vector<ReplayLine> withCaptures;
-  std::int64_t next = saveAt + 6000;
+  std::int64_t next = c.saveAt + 6000;
   for (const ReplayLine& line : uninterrupted) {
     for (; next < line.time && next < last; next += 250) {
       withCaptures.push_back({next, " capture a-" + std::to_string(next) + ".png"});
@@ -109,16 +125,11 @@ TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
     withCaptures.push_back(line);
   }
 
-  // The second process: the start script's pages, then at 20 s "Load" (two up) and the
-  // same keys as the first from the slot's confirmation on, all 35 s earlier (a whole
-  // number of 50 ms, three retraces, so that the two runs' retraces fall alike).
-  const std::int64_t loadAt = 20000;
-  const std::int64_t shift = saveAt - loadAt;
-  std::vector<ReplayLine> resumed;
-  for (const ReplayLine& line : walk) {
-    if (line.time < 15300) resumed.push_back(line);
-  }
-  for (const ReplayLine& line : slotCommand(loadAt, 2)) resumed.push_back(line);
+  // The second process: its own keys, then "Load" (two up) and the same keys as the
+  // first from the slot's confirmation on, shifted to its time.
+  const std::int64_t shift = c.saveAt - c.loadAt;
+  std::vector<ReplayLine> resumed = c.beforeLoad;
+  for (const ReplayLine& line : slotCommand(c.loadAt, 2)) resumed.push_back(line);
   resumed.pop_back();
   std::vector<std::string> captures;
   for (const ReplayLine& line : withCaptures) {
@@ -130,30 +141,110 @@ TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
     }
     resumed.push_back({line.time - shift, action});
   }
-  ASSERT_GT(captures.size(), 200u);
 
-  ProgramRun whole = play("whole", replayText(withCaptures), "saves-whole");
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  ProgramRun first = play("first", replayText(untilSaved), "saves");
-  ASSERT_EQ(first.status, 0) << first.err;
-  ASSERT_TRUE(std::filesystem::exists(work / "saves" / "slot1.save"));
-  ProgramRun second = play("second", replayText(resumed), "saves");
-  ASSERT_EQ(second.status, 0) << second.err;
+  ProgramRun whole = play("whole", replayText(withCaptures), "saves-whole", "", c.game);
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  ProgramRun first = play("first", replayText(untilSaved), "saves", "", c.game);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(std::filesystem::exists(work / "saves" / "slot1.save"));
+  ProgramRun second = play("second", replayText(resumed), "saves", "", c.game);
+  EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
 
   int differing = 0;
   for (const std::string& name : captures) {
     PngImage a = loadPng(work / ("a-" + name));
     PngImage b = loadPng(work / ("b-" + name));
-    ASSERT_EQ(a.rgba.size(), 320u * 240u * 4u) << name;
+    EXPECT_EQ(a.rgba.size(), 320u * 240u * 4u) << name;
     if (a.rgba != b.rgba) {
       ADD_FAILURE() << "the loaded game shows another picture at " << name;
       if (++differing > 5) break;
     }
   }
-  // The story still ends with the lantern lit.
+  return captures;
+}
+
+// The demo, saved in the village between two walks and loaded in a process that has just
+// begun: the story still ends with the lantern lit.
+TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
+  const std::vector<ReplayLine> walk = walkthroughLines();
+  std::vector<ReplayLine> startPages;
+  for (const ReplayLine& line : walk) {
+    if (line.time < 15300) startPages.push_back(line);
+  }
+  const std::vector<std::string> captures =
+      expectFrameForFrame({BRIGHTQUILL_GAME, walk, 55000, startPages, 20000});
+  ASSERT_GT(captures.size(), 200u);
   PngImage end = loadPng(work / ("b-" + captures.back()));
   EXPECT_EQ(rgbAt(end, 152, 85), 0xF8F0C8u);
+}
+
+namespace {
+
+// A game of two maps made of the demo's pictures. The party starts on a.map and steps
+// east onto a warp to b.map, whose start script changes a background tile and leaves its
+// header list's label, Arrived. On b.map a wall of object tiles blocks the way east (on
+// a.map the same tile does not block), and the person to the west answers with a header
+// list that names no set flag: the section of the last label chosen runs.
+void writeTwoMapGame(const TempGameFolder& game) {
+  for (const auto& entry : std::filesystem::directory_iterator(BRIGHTQUILL_GAME "/data"))
+    std::filesystem::copy_file(entry.path(), game.root() / "data" / entry.path().filename());
+  game.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nEND!\n");
+  game.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin HP 10 end\nEND!\n");
+  const std::string header = "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n";
+  game.write("scripts/start.bqs", header + "AddPlayer Arin\nWarp 20 20 a.map down\nend\n");
+  game.write("scripts/a/a.bqs", header + "end\n");
+  game.write("scripts/a/021020.bqs", header + "SetFlag Arrived\nWarp 30 30 b.map left\nend\n");
+  game.write("scripts/b/b.bqs",
+             "!Brightquill\nHeaderList FlagNeeded NONE FlagNeeded Arrived end\n"
+             "FlagNeeded NONE end\nFlagNeeded Arrived\nBackgroundTile 31 31 10\nend\n");
+  game.write("scripts/b/p01.bqs",
+             "!Brightquill\nHeaderList FlagNeeded Secret end\n"
+             "FlagNeeded Arrived\nTextWindow [You came by the east road.]\nend\n");
+  const auto cell = [](int x, int y) { return static_cast<std::size_t>(x) * 256 + y; };
+  for (const char* name : {"a", "b"}) {
+    auto map = std::make_unique<mapfile::MapData>();
+    const bool b = name[0] == 'b';
+    for (std::size_t i = 0; i < mapfile::kCells; ++i) {
+      map->backgroundLayer[i] = b ? 7 : 1;
+      std::memcpy(map->cellEvents[i], "No Event", 9);
+    }
+    for (int y = 26; y <= 34; ++y) map->objectLayer[cell(b ? 32 : 23, y)] = 8;
+    std::snprintf(map->mapScriptName, sizeof map->mapScriptName, "%s.map", name);
+    std::snprintf(map->headerTextA, sizeof map->headerTextA, "Map %s", name);
+    if (b) {
+      map->objectBlocks[8] = 1;
+      map->occupancyLayer[cell(29, 30)] = 1;
+      map->personX[1] = 29;
+      map->personY[1] = 30;
+      map->personFacing[1] = 6;
+    } else {
+      std::memcpy(map->cellEvents[cell(21, 20)], "Warp", 5);
+    }
+    game.write(std::string("maps/") + name + ".map", mapfile::encodeMap(*map));
+  }
+}
+
+}  // namespace
+
+// The same on a map other than the first, saved in front of a person and a wall, loaded
+// while the first map is the current one: the talk runs the section of the saved label,
+// the script-changed tile and the wall stay, and the party walks against the wall.
+TEST_F(SaveScenario, ALoadedGameOnAnotherMapGoesOnFrameForFrame) {
+  TempGameFolder game;
+  writeTwoMapGame(game);
+  const std::vector<ReplayLine> walk = {
+      {3000, " tap space"},     // the title
+      {5000, " tap right"},     // onto the warp
+      {11000, " tap space"},    // talk to the person
+      {14000, " tap space"},    // what the person says read
+      {15000, " press right"},  // up to the wall, and against it
+      {16500, " release right"}, {18000, " press up"}, {18400, " release up"},
+      {19500, " tap space"},     {20000, " end"},
+  };
+  const std::vector<std::string> captures =
+      expectFrameForFrame({game.root(), walk, 10000, {{3000, " tap space"}}, 6000});
+  EXPECT_GT(captures.size(), 30u);
 }
 
 // Saving into a used slot asks; "No" leaves the save as it was, "Yes" replaces it and

@@ -232,16 +232,34 @@ TEST_F(SaveTest, AnEmptySlotSaysSo) {
   EXPECT_FALSE(loaded);
 }
 
-TEST_F(SaveTest, ASaveOfChangedGameFilesLoadsAndSaysSo) {
-  Game& g = game();
-  g.partyGlobals.gold = 321;
-  ASSERT_EQ(save(2), nullptr);
-  folder.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nItem Plum end\nEND!\n");
-  g.partyGlobals.gold = 1;
-  bool loaded = false;
-  EXPECT_STREQ(load(2, loaded), "Loaded. The game's files have changed`since this save was made.");
-  EXPECT_TRUE(loaded);
-  EXPECT_EQ(g.partyGlobals.gold, 321);
+// A save remembers the game files it depends on: a change to any of them since, the map
+// included, is told when it loads (the map as saved is what loads).
+TEST(SaveFiles, ASaveOfChangedGameFilesLoadsAndSaysSo) {
+  const struct {
+    const char* file;
+    const char* text;
+  } changes[] = {
+      {"scripts/items.bqs", "!Brightquill\nItem Apple end\nItem Plum end\nEND!\n"},
+      {"scripts/players.bqs", "!Brightquill\nPlayer Name Arin HP 12 end\nEND!\n"},
+      {"maps/test.map", "not the map it was"},
+  };
+  std::vector<Color16> picture(320 * 240);
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.file);
+    TempGameFolder fresh;
+    SaveFixture other(fresh);
+    Game& h = *other.game;
+    h.partyGlobals.gold = 321;
+    ASSERT_EQ(h.saveSlots.save(2, h.pixels.backBuffer), nullptr);
+    bool loaded = false;
+    EXPECT_EQ(h.saveSlots.load(2, picture.data(), loaded), nullptr) << "nothing changed yet";
+    fresh.write(change.file, change.text);
+    h.partyGlobals.gold = 1;
+    EXPECT_STREQ(h.saveSlots.load(2, picture.data(), loaded),
+                 "Loaded. The game's files have changed`since this save was made.");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(h.partyGlobals.gold, 321);
+  }
 }
 
 namespace {

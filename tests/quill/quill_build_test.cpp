@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "host/png_codec.h"
 #include "known_images.h"
@@ -207,4 +208,163 @@ TEST(QuillBuild, TextsWithLatinOneLettersGetTheirLettersNamedInTheGameFile) {
   writeText(src.path("scripts/game.bqs"), "!Brightquill\nLetters ASCII\n");
   ASSERT_EQ(src.build().status, 0);
   EXPECT_EQ(toText(readBytes(src.game("scripts/game.bqs"))), "!Brightquill\nLetters ASCII\n");
+}
+
+namespace {
+
+// Runs a shell command (gettext's tools); its exit status.
+int shell(const std::string& command) { return std::system(command.c_str()); }
+
+bool haveGettext() { return shell("msginit --version >/dev/null 2>&1") == 0; }
+
+// The template quill strings makes, as text.
+std::string stringsOf(const SourceFolder& src) {
+  QuillRun run =
+      runQuill({"strings", src.path("").string(), "-o", src.path("lang/game.pot").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return toText(readBytes(src.path("lang/game.pot")));
+}
+
+}  // namespace
+
+TEST(QuillStrings, ListsEveryTextAPlayerReadsWithItsPlaces) {
+  SourceFolder src;
+  writeText(src.path("scripts/game.bqs"),
+            "!Brightquill\nName [Well Town]\nTitleMessage [Well Town`A game]\n"
+            "Farewell [Bye!] end\nItems Key end\n");
+  writeText(src.path("scripts/town/p03.bqs"),
+            "!Brightquill HeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+            "  ChoiceWindow [Take the key?] Yes [No, thanks] end\n"
+            "  $Choice1 AddItem Key TextWindow [Here: the key.] end\nend\n");
+  const std::string pot = stringsOf(src);
+  // Each text once, with every place it stands; names apart from the same words in a text.
+  for (const char* entry : {
+           "#: scripts/game.bqs:2\nmsgctxt \"game name\"\nmsgid \"Well Town\"\n",
+           "#: scripts/game.bqs:3\nmsgid \"Well Town`A game\"\n",
+           "#: scripts/game.bqs:4\nmsgid \"Bye!\"\n",
+           "#: scripts/game.bqs:5\n#: scripts/items.bqs:6\n#: scripts/town/012010.bqs:7\n"
+           "#: scripts/town/p03.bqs:4\nmsgctxt \"item\"\nmsgid \"Key\"\n",
+           "#: scripts/items.bqs:7\nmsgid \"Opens the well's lid.\"\n",
+           "#: scripts/players.bqs:3\n#: scripts/start.bqs:6\nmsgctxt \"player\"\nmsgid \"Ayla\"\n",
+           "#: scripts/players.bqs:4\nmsgctxt \"class\"\nmsgid \"Ranger\"\n",
+           "#: scripts/town/p03.bqs:3\nmsgid \"Take the key?\"\n",
+           "#: scripts/town/p03.bqs:3\nmsgid \"No, thanks\"\n",
+           "#: scripts/town/p03.bqs:4\nmsgid \"Here: the key.\"\n",
+       }) {
+    EXPECT_NE(pot.find(entry), std::string::npos) << entry << "\nin\n" << pot;
+  }
+  // Map names, flags and numbers are not texts.
+  for (const char* absent : {"town.map", "\"NONE\"", "\"15\""})
+    EXPECT_EQ(pot.find(absent), std::string::npos) << absent;
+  if (!haveGettext()) GTEST_SKIP() << "gettext's tools are not installed (Debian package gettext)";
+  EXPECT_EQ(
+      shell("msgfmt --check -o /dev/null " + src.path("lang/game.pot").string() + " 2>/dev/null"),
+      0);
+}
+
+TEST(QuillStrings, ATranslationMadeWithGettextsToolsBuildsTheGameInItsLanguage) {
+  if (!haveGettext()) GTEST_SKIP() << "gettext's tools are not installed (Debian package gettext)";
+  SourceFolder src;
+  writeText(src.path("scripts/game.bqs"), "!Brightquill\nName [Well Town]\n");
+  stringsOf(src);
+  // A translator's tools, end to end: a catalogue for French, every text "translated" by
+  // one rule (each e made an e with an acute accent), checked as gettext checks it.
+  const std::string lang = src.path("lang").string();
+  ASSERT_EQ(shell("cd " + lang +
+                  " && msginit --no-translator -l fr -i game.pot -o fr0.po >/dev/null 2>&1"
+                  " && msgen fr0.po -o fr1.po && LC_ALL=C.utf8 msgfilter --keep-header -i fr1.po"
+                  " -o fr.po sed -e 's/e/\xC3\xA9/g' && msgfmt --check -o /dev/null fr.po"
+                  " 2>/dev/null && msgmerge -q -o /dev/null fr.po game.pot"),
+            0);
+  QuillRun run =
+      runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "fr"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("texts translated into 'fr'\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("stay as written"), std::string::npos) << run.out;
+  auto built = [&](const char* file) { return toText(readBytes(src.game(file))); };
+  EXPECT_NE(built("scripts/town/p03.bqs")
+                .find("TextWindow [W\xE9lcom\xE9 to town.`Mind th\xE9 w\xE9ll.]"),
+            std::string::npos);
+  // An item's name is the same wherever it stands, so the scripts still find it.
+  EXPECT_NE(built("scripts/items.bqs").find("Item [H\xE9rbal Potion]"), std::string::npos);
+  EXPECT_NE(built("scripts/town/p03.bqs").find("AddItem [h\xE9rbal potion]"), std::string::npos);
+  // The game's Name carries the language, so its saves are its own; its title bar keeps
+  // the name; the Latin-1 letters are named.
+  const std::string gameFile = built("scripts/game.bqs");
+  EXPECT_NE(gameFile.find("Name [W\xE9ll Town (fr)]"), std::string::npos) << gameFile;
+  EXPECT_NE(gameFile.find("WindowTitle [W\xE9ll Town]"), std::string::npos) << gameFile;
+  EXPECT_NE(gameFile.find("Letters Latin1"), std::string::npos) << gameFile;
+  EXPECT_EQ(runQuill({"check", src.game().string()}).status, 0);
+}
+
+TEST(QuillStrings, TranslationsThatWouldNotShowAsTheirTextsAreTold) {
+  struct Case {
+    const char* what;
+    const char* id;
+    const char* context;  // msgctxt, or null
+    const char* text;
+    const char* report;  // after "fr.po:"
+  } cases[] = {
+      {"the hand's mark dropped", "Go on?*", nullptr, "Continuer ?",
+       "error: the translation of \"Go on?*\" (scripts/town/p03.bqs:3) has 0 hand marks (*) where "
+       "the text has 1"},
+      {"a line break added", "Halt!", nullptr, "Halte`!",
+       "warning: the translation of \"Halt!\" (scripts/town/p03.bqs:4) has 1 line break ` where "
+       "the text has 0"},
+      {"an item's name past its field", "Herbal Potion", "item",
+       "Potion d'herbes de la vieille Odette", "has 36 characters; its field holds 29"},
+      {"a player's name past its field", "Ayla", "player", "Ayla la Vagabonde du Nord",
+       "has 25 characters; its field holds 19"},
+      {"a bracket that would end the text", "Halt!", nullptr, "Halte [ici]",
+       "holds ] or a double quote"},
+      {"a character the font has not", "Halt!", nullptr, "Halte \xE2\x82\xAC",
+       "cannot be shown: the character '\xE2\x82\xAC' (U+20AC)"},
+      {"a choice past its page", "Yes", nullptr,
+       "Oui, bien entendu, avec le plus grand plaisir du monde, mon ami, et tout de suite, "
+       "sans attendre une minute de plus",
+       "error: the choice at scripts/town/p03.bqs:3 takes 6 lines in translation; its page holds "
+       "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SourceFolder src;
+    writeText(src.path("scripts/town/p03.bqs"),
+              "!Brightquill HeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+              "  ChoiceWindow [Go on?*] Yes No end\n  TextWindow [Halt!]\nend\n");
+    std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    if (c.context) po += std::string("msgctxt \"") + c.context + "\"\n";
+    po += std::string("msgid \"") + c.id + "\"\nmsgstr \"" + c.text + "\"\n";
+    writeText(src.path("lang/fr.po"), po);
+    QuillRun run =
+        runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "fr"});
+    const std::string where = src.path("lang/fr.po").string() + ":";
+    EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.report), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, std::string(c.report).rfind("warning", 0) == 0 ? 0 : 1) << run.err;
+  }
+}
+
+TEST(QuillStrings, TextsWithoutATranslationStayAsWrittenAndAreListed) {
+  SourceFolder src;
+  writeText(src.path("lang/fr.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"Halt!\"\nmsgstr \"Halte !\"\n\n"
+            "#, fuzzy\nmsgid \"Welcome to town.`Mind the well.\"\nmsgstr \"Bienvenue.\"\n");
+  QuillRun run =
+      runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "fr"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("scripts/town/p03.bqs:10: note: not translated (the entry is fuzzy): "
+                         "\"Welcome to town.`Mind the well.\""),
+            std::string::npos)
+      << run.err;
+  const std::string p03 = toText(readBytes(src.game("scripts/town/p03.bqs")));
+  EXPECT_NE(p03.find("TextWindow [Halte !]"), std::string::npos) << p03;
+  EXPECT_NE(p03.find("TextWindow [Welcome to town.`Mind the well.]"), std::string::npos);
+  // The language names a file of the sources: nothing that leaves the folder.
+  EXPECT_EQ(runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "../x"})
+                .status,
+            2);
+  EXPECT_EQ(
+      runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "de"}).status,
+      1);
 }

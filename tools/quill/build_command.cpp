@@ -1,6 +1,7 @@
 #include "build_command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -14,6 +15,7 @@
 #include "image_command.h"
 #include "map_command.h"
 #include "script_sources.h"
+#include "translation.h"
 #include "usage_error.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kHelp[] =
-    "usage: quill build SRC -o GAME [--all]\n"
+    "usage: quill build SRC -o GAME [--all] [--lang LANGUAGE]\n"
     "\n"
     "Makes the game folder GAME from the game's sources in SRC:\n"
     "  SRC/images/NAME.png        -> GAME/data/NAME.raw   (as quill image to-raw)\n"
@@ -32,7 +34,12 @@ constexpr char kHelp[] =
     "them) or than quill; --all makes everything again. A file an earlier build made\n"
     "whose source is gone is removed (GAME/.quill-build lists what the build made; other\n"
     "files are left alone). The exit status is 1 when a file cannot be made or the check\n"
-    "finds errors.\n";
+    "finds errors.\n"
+    "\n"
+    "--lang LANGUAGE builds the game in another language: every text a player reads is\n"
+    "replaced by its translation in SRC/lang/LANGUAGE.po (made from the list that quill\n"
+    "strings writes, with gettext's tools); a text without one stays as written and is\n"
+    "listed. The game's Name then carries the language, so that its saves are its own.\n";
 
 std::vector<fs::path> filesIn(const fs::path& folder, bool recursive) {
   std::vector<fs::path> files;
@@ -146,11 +153,20 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
 
 void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
                                std::ostream& out, std::ostream& err) {
-  ScriptSources scripts;
-  if (!scripts.read(source / "scripts", err)) counts.failed = true;
   fs::path folder = fs::absolute(source).lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();
-  scripts.nameTheLetters(folder.filename().string(), out);
+  Translation translation;
+  const bool translating = !language_.empty();
+  if (translating && !translation.load(source / "lang" / (language_ + ".po"), language_, err)) {
+    counts.failed = true;
+    return;
+  }
+  ScriptSources scripts;
+  if (!scripts.read(source / "scripts", folder.filename().string(), err,
+                    translating ? &translation : nullptr))
+    counts.failed = true;
+  if (translating && !translation.report(out, err)) counts.failed = true;
+  scripts.nameTheLetters(out);
   std::error_code ec;
   for (const ScriptSources::File& script : scripts.files()) {
     const fs::path copy = game / "scripts" / script.relative;
@@ -222,6 +238,16 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
       output = args[++i];
     } else if (a == "--all") {
       everything_ = true;
+    } else if (a == "--lang") {
+      if (i + 1 >= args.size()) throw UsageError("quill build: --lang needs a language");
+      language_ = args[++i];
+      // It names a file of the sources: letters, digits and the signs of language tags.
+      const bool tag =
+          !language_.empty() && language_.size() <= 20 &&
+          std::all_of(language_.begin(), language_.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@';
+          });
+      if (!tag) throw UsageError("quill build: --lang takes a language such as fr or pt_BR");
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError("quill build: unknown option " + a);
     } else {

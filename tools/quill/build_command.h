@@ -42,6 +42,7 @@ class BuildCommand {
 
   std::filesystem::file_time_type toolTime_{};
   bool everything_ = false;
+  std::string language_;  // empty: the sources' own language
   std::vector<std::filesystem::path> made_;
   // Each script copied into the game folder and its source: a problem found in the copy is
   // told at the source, where the game maker mends it.

@@ -8,6 +8,7 @@
 #include "image_command.h"
 #include "map_command.h"
 #include "new_command.h"
+#include "strings_command.h"
 #include "usage_error.h"
 #include "web_command.h"
 
@@ -23,7 +24,8 @@ constexpr char kHelp[] =
     "  map info FILE.map                what a game map file holds\n"
     "  map render FILE.map --game DIR -o PNG   a map drawn as the game draws it\n"
     "  check [GAME_DIR]                 what would go wrong when the game is played\n"
-    "  build SRC -o GAME                a game's sources to a game folder, checked\n"
+    "  build SRC -o GAME [--lang L]     a game's sources to a game folder, checked\n"
+    "  strings SRC -o FILE.pot          the texts a player reads, for translators\n"
     "  new DIR                          the sources of a small game to start from\n"
     "  web GAME -o DIR                  a folder of static files that plays it in a browser\n"
     "\n"
@@ -69,6 +71,7 @@ int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "check") return CheckCommand().run(rest, out, err);
   if (command == "build") return BuildCommand().run(rest, out, err);
   if (command == "new") return NewCommand().run(rest, out, err);
+  if (command == "strings") return StringsCommand().run(rest, out, err);
   if (command == "web") return WebCommand(BRIGHTQUILL_WEB_ENGINE).run(rest, out, err);
   throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

@@ -9,6 +9,7 @@
 #include "game_text.h"
 #include "host/game_file.h"
 #include "script/token_reader.h"
+#include "translation.h"
 
 namespace fs = std::filesystem;
 
@@ -33,39 +34,51 @@ bool namesLetters(const std::string& bytes) {
 
 }  // namespace
 
-bool ScriptSources::read(const fs::path& folder, std::ostream& err) {
+bool ScriptSources::read(const fs::path& folder, const std::string& gameName, std::ostream& err,
+                         Translation* translation) {
   files_.clear();
+  gameName_.clear();
+  for (char c : gameName) gameName_ += c == ']' || c == '"' ? '_' : c;
   bool clean = true;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return true;
   for (auto it = fs::recursive_directory_iterator(folder, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec) || !endsWithNoCase(it->path().filename().string(), ".bqs"))
       continue;
     std::ifstream in(it->path(), std::ios::binary);
-    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
       err << it->path().string() << ": error: cannot read the script\n";
       clean = false;
       continue;
     }
+    files_.push_back({it->path(), fs::relative(it->path(), folder, ec), std::move(utf8), false});
+  }
+  std::sort(files_.begin(), files_.end(),
+            [](const File& a, const File& b) { return a.relative < b.relative; });
+  // A game in another language names its saves apart: it needs its own file to say so.
+  if (translation != nullptr && !hasGameFile())
+    files_.push_back({{}, kGameFile, "!Brightquill\nName [" + gameName_ + "]\n", false});
+  for (File& file : files_) {
+    if (translation != nullptr) file.bytes = translation->apply(file.relative, file.bytes);
     std::vector<gametext::Refusal> refusals;
-    File file{it->path(), fs::relative(it->path(), folder, ec), gametext::fromUtf8(utf8, refusals),
-              false};
+    file.bytes = gametext::fromUtf8(file.bytes, refusals);
     file.refused = !refusals.empty();
     for (const gametext::Refusal& refusal : refusals) {
       err << file.source.string() << ":" << refusal.line << ":" << refusal.column
           << ": error: " << refusal.message << "\n";
     }
     clean = clean && refusals.empty();
-    files_.push_back(std::move(file));
   }
-  std::sort(files_.begin(), files_.end(),
-            [](const File& a, const File& b) { return a.relative < b.relative; });
   return clean;
 }
 
-void ScriptSources::nameTheLetters(const std::string& gameName, std::ostream& out) {
+bool ScriptSources::hasGameFile() const {
+  return std::any_of(files_.begin(), files_.end(),
+                     [](const File& file) { return isGameFile(file.relative); });
+}
+
+void ScriptSources::nameTheLetters(std::ostream& out) {
   const bool latin1 = std::any_of(files_.begin(), files_.end(), [](const File& file) {
     return gametext::usesLatin1(file.bytes);
   });
@@ -75,12 +88,11 @@ void ScriptSources::nameTheLetters(const std::string& gameName, std::ostream& ou
   if (game == files_.end()) {
     // Without the file the game would name its saves by its folder; the made one names
     // them by the sources' folder instead.
-    std::string name;
-    for (char c : gameName) name += c == ']' || c == '"' ? '_' : c;
-    files_.push_back({{}, kGameFile, "!Brightquill\nName [" + name + "]\nLetters Latin1\n", false});
+    files_.push_back(
+        {{}, kGameFile, "!Brightquill\nName [" + gameName_ + "]\nLetters Latin1\n", false});
     out << "scripts/game.bqs: made, with Letters Latin1 (the texts use letters beyond ASCII) "
            "and Name ["
-        << name << "]\n";
+        << gameName_ << "]\n";
     return;
   }
   if (namesLetters(game->bytes)) return;

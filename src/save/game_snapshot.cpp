@@ -201,7 +201,10 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
   v.values(items.amounts);
   v.value(items.count, Bounds{0, Inventory::kMaxEntries});
 
-  for (std::uint8_t& flag : game.handCursor.choiceFlags) v.value(flag);
+  // By index: GCC 12 at -O3 unrolls a range-for over this array into a store it takes to
+  // be past its end (a false -Wstringop-overflow).
+  for (std::size_t i = 0; i < game.handCursor.choiceFlags.size(); ++i)
+    v.value(game.handCursor.choiceFlags[i]);
   v.value(game.display.retraceTicks, Bounds{0, 10});
   v.value(game.display.animationFrame, Bounds{0, 3});
   v.value(randomState);

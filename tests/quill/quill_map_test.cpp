@@ -387,6 +387,31 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A tile layer the game has no place for is left out; a slip of its name says which layer
+// was meant.
+TEST(QuillMapBuild, AMisnamedTileLayerIsIgnoredWithTheLayerItWasMeantToBe) {
+  TempGameFolder dir;
+  std::string json = jsonMap("", kPlain, "");
+  const std::string layer = R"({"type":"tilelayer","name":"background",)";
+  json.replace(json.find(layer), layer.size(), R"({"type":"tilelayer","name":"backgound",)");
+  json.replace(json.find("]}]}"), 4,
+               R"(]},{"type":"tilelayer","name":"objects","width":4,"height":3,"data":)" + kPlain +
+                   R"(},{"type":"tilelayer","name":"clouds","width":4,"height":3,"data":)" +
+                   kPlain + "}]}");
+  const auto path = (dir.root() / "slip.tmj").string();
+  writeText(path, json);
+  QuillRun run = runQuill({"map", "build", path, "-o", (dir.root() / "slip.map").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("tile layer \"backgound\" ignored (did you mean background?)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("tile layer \"objects\" ignored (did you mean object?)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("tile layer \"clouds\" ignored; the game's layers are"), std::string::npos)
+      << run.err;
+}
+
 // Objects made from templates take the class, the tile, the size and the properties the
 // object leaves to its template, in either file form of the map and of the template.
 TEST(QuillMapBuild, ObjectsFromTemplatesArePlacedWithWhatTheTemplateGives) {

@@ -6,6 +6,7 @@
 
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
+#include "near_names.h"
 #include "persons/person_set.h"
 #include "world/tile_bank.h"
 
@@ -415,10 +416,12 @@ bool MapBuilder::build(mapfile::MapData& map, const std::string& scriptName) {
     bool known = false;
     for (const LayerTarget& target : targets) known |= equalsNoCase(layer.name, target.name);
     if (!known) {
-      report_.warning(
-          tiled_.file, layer.line,
-          "tile layer \"" + layer.name +
-              "\" ignored; the game's layers are background, animated, object and foreground");
+      std::string_view meant =
+          nearestName(layer.name, {"background", "animated", "object", "foreground"});
+      report_.warning(tiled_.file, layer.line,
+                      "tile layer \"" + layer.name + "\" ignored" +
+                          (meant.empty() ? "" : " (did you mean " + std::string(meant) + "?)") +
+                          "; the game's layers are background, animated, object and foreground");
     }
   }
   for (const TiledObject& object : tiled_.objects) placeObject(object, map);

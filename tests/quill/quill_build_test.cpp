@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 #include "host/png_codec.h"
 #include "known_images.h"
@@ -120,6 +121,46 @@ TEST(QuillBuild, AScriptsProblemNamesTheSourceTheGameMakerEdits) {
   EXPECT_NE(run.err.find(source + ":3: error: unknown command \"TextWndow\""), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find(src.game("scripts/town/p03.bqs").string()), std::string::npos) << run.err;
+}
+
+// What the game folder lacks or holds wrong is told at the source the game maker edits
+// (the picture to add, the Tiled map), and the summary counts every error printed, the
+// build's own with the check's. `quill check` of the sources says the same.
+TEST(QuillBuild, EveryProblemNamesItsSourceAndTheSummaryCountsThemAll) {
+  SourceFolder src;
+  fs::remove(src.path("images/face0.png"));
+  fs::remove(src.path("scripts/town/p03.bqs"));
+  writeText(src.path("maps/broken.tmj"), "{ \"width\": 3 ");
+  auto errorLines = [](const std::string& err) {
+    int lines = 0;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) lines += line.find(": error: ") != line.npos;
+    return lines;
+  };
+  const std::string images = (src.path("images") / "face0.png").lexically_normal().string();
+  const std::string town = (src.path("maps") / "town.tmj").lexically_normal().string();
+  struct Run {
+    const char* how;
+    QuillRun run;
+    std::string summary;
+  } runs[] = {
+      {"build", src.build(), src.game().string() + ": 2 error(s), 2 warning(s)"},
+      {"check of the sources", runQuill({"check", src.path("").string()}),
+       src.path("").string() + ": 2 error(s), 2 warning(s)"},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.how);
+    EXPECT_EQ(r.run.status, 1);
+    EXPECT_NE(r.run.err.find(images + ": error: the image is missing"), std::string::npos)
+        << r.run.err;
+    EXPECT_NE(r.run.err.find(town + ": warning: person 3 on cell (20,12) has no talk script"),
+              std::string::npos)
+        << r.run.err;
+    EXPECT_NE(r.run.err.find("broken.tmj"), std::string::npos) << r.run.err;
+    EXPECT_EQ(errorLines(r.run.err), 2) << r.run.err;
+    EXPECT_NE(r.run.out.find(r.summary), std::string::npos) << r.run.out;
+    EXPECT_EQ(r.run.err.find("data/face0.raw"), std::string::npos) << r.run.err;
+  }
 }
 
 TEST(QuillBuild, AFileThatCannotBeMadeFailsTheBuildAndLeavesNothingStale) {

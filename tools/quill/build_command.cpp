@@ -94,6 +94,7 @@ void BuildCommand::buildImages(const fs::path& source, const fs::path& game, Cou
     if (!endsWithNoCase(png.filename().string(), ".png")) continue;
     fs::path raw = game / "data" / (png.stem().string() + ".raw");
     made.push_back(raw);
+    madeFrom_[raw.lexically_normal().string()] = png.lexically_normal().string();
     if (!stale(raw, timeOf(png))) {
       ++counts.kept;
       continue;
@@ -136,6 +137,7 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
       continue;
     }
     made.push_back(map);
+    madeFrom_[map.lexically_normal().string()] = tiled.lexically_normal().string();
     if (!stale(map, std::max(shared, timeOf(tiled)))) {
       ++counts.kept;
       continue;
@@ -258,8 +260,7 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   const fs::path source = positional[0];
   const fs::path game = output;
   std::error_code ec;
-  if (!fs::is_directory(source / "scripts", ec) && !fs::is_directory(source / "maps", ec) &&
-      !fs::is_directory(source / "images", ec)) {
+  if (!isSourceFolder(source)) {
     err << source.string() << ": error: not a game's sources (no images, maps or scripts folder)\n";
     return 1;
   }
@@ -267,6 +268,32 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     err << game.string() << ": error: the game folder must not be the source folder\n";
     return 1;
   }
+  return make(source, game, game.string(), true, out, err);
+}
+
+bool BuildCommand::isSourceFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder / "scripts", ec) || fs::is_directory(folder / "maps", ec) ||
+         fs::is_directory(folder / "images", ec);
+}
+
+bool BuildCommand::looksLikeSources(const fs::path& folder) {
+  for (const fs::path& file : filesIn(folder / "data", false)) {
+    if (endsWithNoCase(file.filename().string(), ".raw")) return false;
+  }
+  for (const fs::path& file : filesIn(folder / "images", false)) {
+    if (endsWithNoCase(file.filename().string(), ".png")) return true;
+  }
+  for (const fs::path& file : filesIn(folder / "maps", false)) {
+    const std::string name = file.filename().string();
+    if (endsWithNoCase(name, ".tmj") || endsWithNoCase(name, ".tmx")) return true;
+  }
+  return false;
+}
+
+int BuildCommand::make(const fs::path& source, const fs::path& game, const std::string& shownAs,
+                       bool tellMade, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
   fs::create_directories(game, ec);
   if (!fs::is_directory(game, ec)) {
     err << game.string() << ": error: cannot make the game folder\n";
@@ -276,13 +303,26 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   toolTime_ = timeOf("/proc/self/exe");
 
   Counts counts;
-  buildImages(source, game, counts, err);
-  buildMaps(source, game, counts, err);
-  copyScripts(source, game, counts, out, err);
-  removeStale(game, counts, err);
-  out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept << " up to date";
-  if (counts.removed > 0) out << ", " << counts.removed << " removed";
-  out << "\n";
+  // What the steps say is counted with what the check finds, so that the summary
+  // tells every error printed.
+  std::ostringstream steps;
+  buildImages(source, game, counts, steps);
+  buildMaps(source, game, counts, steps);
+  copyScripts(source, game, counts, out, steps);
+  removeStale(game, counts, steps);
+  err << steps.str();
+  int stepErrors = 0, stepWarnings = 0;
+  std::istringstream stepLines(steps.str());
+  for (std::string line; std::getline(stepLines, line);) {
+    stepErrors += line.find(": error: ") != std::string::npos;
+    stepWarnings += line.find(": warning: ") != std::string::npos;
+  }
+  if (tellMade) {
+    out << game.string() << ": " << counts.made << " file(s) made, " << counts.kept
+        << " up to date";
+    if (counts.removed > 0) out << ", " << counts.removed << " removed";
+    out << "\n";
+  }
 
   Diagnostics report;
   GameFacts facts(game);
@@ -294,13 +334,22 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   for (Diagnostics::Entry entry : report.entries()) {
     auto found = scriptSources_.find(entry.file);
     if (found != scriptSources_.end()) entry.file = found->second;
+    auto from = madeFrom_.find(entry.file);
+    if (from != madeFrom_.end()) entry.file = from->second;
+    // A picture the game reads and the sources lack is named by the source to add.
+    const fs::path file(entry.file);
+    if (file.parent_path() == (game / "data").lexically_normal() &&
+        !fs::exists(source / "images" / (file.stem().string() + ".png"), ec)) {
+      entry.file =
+          (source / "images" / (file.stem().string() + ".png")).lexically_normal().string();
+    }
     for (std::size_t at = entry.message.find(copies); at != std::string::npos;
          at = entry.message.find(copies, at + sources.size())) {
       entry.message.replace(at, copies.size(), sources);
     }
     err << Diagnostics::format(entry) << "\n";
   }
-  out << game.string() << ": " << report.errorCount() << " error(s), " << report.warningCount()
-      << " warning(s)\n";
+  out << shownAs << ": " << report.errorCount() + stepErrors << " error(s), "
+      << report.warningCount() + stepWarnings << " warning(s)\n";
   return counts.failed || report.hasErrors() ? 1 : 0;
 }

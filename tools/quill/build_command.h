@@ -19,6 +19,17 @@ class BuildCommand {
 
   int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+  // Builds `source` into `game` and checks it; what the check finds is named by its
+  // source. The summary line names the game as `shownAs`; `tellMade` says how many files
+  // were made. Returns the exit status.
+  int make(const std::filesystem::path& source, const std::filesystem::path& game,
+           const std::string& shownAs, bool tellMade, std::ostream& out, std::ostream& err);
+  // Whether the folder has any of the sources' folders (images, maps, scripts).
+  static bool isSourceFolder(const std::filesystem::path& folder);
+  // Whether the folder holds a game's sources rather than a game: Tiled maps or PNG
+  // pictures, and no game images in a data folder.
+  static bool looksLikeSources(const std::filesystem::path& folder);
+
  private:
   struct Counts {
     int made = 0;
@@ -47,4 +58,6 @@ class BuildCommand {
   // Each script copied into the game folder and its source: a problem found in the copy is
   // told at the source, where the game maker mends it.
   std::map<std::string, std::string> scriptSources_;
+  // The same for the pictures and maps made from a source.
+  std::map<std::string, std::string> madeFrom_;
 };

@@ -31,6 +31,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       saveSlots(*this),
       slotMenu(*this),
       configMenu(*this),
+      titleMenu(*this),
       screenEffects(*this),
       vbeScreen(*this),
       mapView(*this),
@@ -54,8 +55,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
 }
 
 int Game::run() {
-  startUp();
-  mainLoop();
+  if (startUp()) mainLoop();
   shutdown();
   return 0;
 }
@@ -98,7 +98,7 @@ void Game::pointDrawersAtBackBuffer() {
   textPen.setPresentEachGlyph(1);
 }
 
-void Game::startUp() {
+bool Game::startUp() {
   seedRandom();
   allocateBuffers();
   itemCatalog.load();
@@ -119,8 +119,15 @@ void Game::startUp() {
   textWindow.showMessage(title.data());
 
   // A player who asked to go on at once skips the start script, unless the slot cannot
-  // be loaded (said in the text window): then the game starts anew.
-  if (!options.loadSlot || !slotMenu.loadAtStart(*options.loadSlot)) {
+  // be loaded (said in the text window): then the game starts anew. A game maker's
+  // --start begins a new game at once, too.
+  bool loaded = options.loadSlot && slotMenu.loadAtStart(*options.loadSlot);
+  if (!loaded && info.titleMenu && !options.start) {
+    const TitleMenu::Outcome outcome = titleMenu.run();
+    if (outcome == TitleMenu::Outcome::Quit) return false;
+    loaded = outcome == TitleMenu::Outcome::Loaded;
+  }
+  if (!loaded) {
     for (const std::string& flag : options.flags) flagList.setFlag(flag);
     scriptRunner.runScript(".\\scripts\\start.bqs");
     // The leader is drawn with the first member's row of the person sheet.
@@ -133,11 +140,24 @@ void Game::startUp() {
     }
   }
   textPen.setPresentEachGlyph(1);
+  return true;
+}
+
+bool Game::leaveAsked() {
+  if (!info.quitQuestion) return true;
+  // Asked once a press: a key still held after "No" does not ask again.
+  if (escapeAnswered_) return false;
+  escapeAnswered_ = true;
+  return textWindow.ask("Leave the game?^*No^Yes", 2) == 1;
 }
 
 void Game::mainLoop() {
   for (;;) {
-    if (keyMap.escapeDown()) break;
+    if (!keyMap.escapeDown()) {
+      escapeAnswered_ = false;
+    } else if (leaveAsked()) {
+      break;
+    }
     bool walked = false;
     eventTriggers.runStepEvent();
     if (keyboard.isKeyDown(KeyMap::kMenuKey)) mainMenu.run();

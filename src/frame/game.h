@@ -16,6 +16,7 @@
 #include "menu/item_menu.h"
 #include "menu/main_menu.h"
 #include "menu/slot_menu.h"
+#include "menu/title_menu.h"
 #include "party/party.h"
 #include "party/party_globals.h"
 #include "persons/person_set.h"
@@ -57,7 +58,8 @@ class Game {
   void loadMapPictures();
   // The text pen, the text window and the menus draw into the back buffer.
   void pointDrawersAtBackBuffer();
-  void startUp();
+  // False when the player chose Quit on the title menu.
+  bool startUp();
   void mainLoop();
   void shutdown();
 
@@ -94,6 +96,7 @@ class Game {
   SaveSlots saveSlots;
   SlotMenu slotMenu;
   ConfigMenu configMenu;
+  TitleMenu titleMenu;
 
   // Operations without state of their own that work on the objects above.
   ScreenEffects screenEffects;
@@ -102,4 +105,10 @@ class Game {
   Walking walking;
   EventTriggers eventTriggers;
   ScriptTrace scriptTrace;
+
+ private:
+  // Escape on the map: true when the game is to end (asked first where the game's own
+  // file wants it).
+  bool leaveAsked();
+  bool escapeAnswered_ = false;
 };

@@ -161,12 +161,23 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
         continue;
       }
       info.mode = text[0] - '0';
+    } else if (equalsNoCase(word, "TitleMenu") || equalsNoCase(word, "QuitQuestion")) {
+      const bool title = equalsNoCase(word, "TitleMenu");
+      const char* entry = title ? "TitleMenu" : "QuitQuestion";
+      std::string text;
+      if (!reader.text(entry, text)) continue;
+      if (!equalsNoCase(text, "yes") && !equalsNoCase(text, "no")) {
+        reader.error(reader.line(),
+                     std::string(entry) + " takes yes or no, not '" + text + "'; it stays off");
+        continue;
+      }
+      (title ? info.titleMenu : info.quitQuestion) = equalsNoCase(text, "yes");
     } else {
       // Told once for a run of words it does not know (a misspelt entry and its value).
       if (!skipping) {
         reader.error(line, "unknown entry '" + std::string(word) +
                                "' (the file names Name, TitleMessage, WindowTitle, Farewell, "
-                               "Gold, Items, Letters and Mode)");
+                               "Gold, Items, Letters, Mode, TitleMenu and QuitQuestion)");
       }
       skipping = true;
       continue;

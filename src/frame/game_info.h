@@ -19,6 +19,8 @@ class Host;
 //   Items [Herbal Potion] [Healing Potion] end
 //   Letters Latin1
 //   Mode 2
+//   TitleMenu yes
+//   QuitQuestion yes
 struct GameInfo {
   static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
   static constexpr int kMaxItems = 200;
@@ -44,6 +46,10 @@ struct GameInfo {
   enum class Letters { Ascii, Latin1 } letters = Letters::Ascii;
   // The display mode the game opens in (1 or 2); 0 asks the player on the console.
   int mode = 0;
+  // After the title message: New game, Continue, Load, Config and Quit.
+  bool titleMenu = false;
+  // Escape on the map asks "Leave the game?" before it ends the game.
+  bool quitQuestion = false;
   // Whether the game folder has the file at all.
   bool fromFile = false;
 };

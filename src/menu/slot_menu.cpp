@@ -98,9 +98,10 @@ void SlotMenu::drawAll(Purpose purpose, int index) {
   hand.draw();
 }
 
-void SlotMenu::confirm(Purpose purpose, int index) {
+bool SlotMenu::confirm(Purpose purpose, int index) {
   const int slot = index + 1;
   TextWindow& window = game_.textWindow;
+  bool loaded = false;
   if (purpose == Purpose::Save) {
     // Another copy of the game may have saved here since the list was drawn: the slot is
     // read again, shown as it is now, and asked about by what it holds now.
@@ -110,48 +111,43 @@ void SlotMenu::confirm(Purpose purpose, int index) {
       drawAll(purpose, index);
     }
     if (slots_[index].state != SaveSlots::State::Empty) {
-      // The question uses the choice window, whose flags are the game's: keep them.
-      HandCursor& hand = game_.handCursor;
-      const auto gameChoices = hand.choiceFlags;
-      hand.clearChoiceFlags();
       char question[64];
       std::snprintf(question, sizeof question, "Save over slot %d?^*Yes^No", slot);
-      hand.count = 2;
-      window.showChoice(question);
-      const bool yes = hand.choiceFlags[0] == 1;
-      hand.choiceFlags = gameChoices;
-      if (!yes) {
+      if (window.ask(question, 2) != 0) {
         drawAll(purpose, index);
-        return;
+        return false;
       }
     }
     const char* failure = game_.saveSlots.save(slot, panel.savedScreen);
     if (failure != nullptr) window.showMessage(failure);
   } else {
-    bool loaded = false;
     const char* message = game_.saveSlots.load(slot, panel.savedScreen, loaded);
     if (message != nullptr) window.showMessage(message);
   }
   readSlots();
   drawAll(purpose, index);
+  return loaded;
 }
 
-void SlotMenu::run(Purpose purpose) {
+bool SlotMenu::run(Purpose purpose, bool gameInProgress) {
   readSlots();
   panel.saveScreen();
   drawAll(purpose, 0);
   // drawAll drew the hand already; open without it moving.
   panel.playOpening(game_.display);
   HandCursor& hand = game_.handCursor;
+  bool loaded = false;
   for (;;) {
     const HandEvent event = hand.pollVertical();
-    if (event == HandEvent::Confirm) confirm(purpose, hand.index);
-    if (event == HandEvent::Back) break;
+    if (event == HandEvent::Confirm) loaded = confirm(purpose, hand.index) || loaded;
+    // Chosen from the title, the loaded game is what the player came for.
+    if (event == HandEvent::Back || (loaded && !gameInProgress)) break;
     if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();
     game_.display.presentFrame();
   }
   panel.restoreScreen();
   panel.playClosing(game_.display);
+  return loaded;
 }
 
 bool SlotMenu::loadAtStart(int slot) {

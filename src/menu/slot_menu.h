@@ -19,8 +19,9 @@ class SlotMenu : public MenuScreen {
   static constexpr int kRowStep = 30;  // two list rows a slot
 
   explicit SlotMenu(Game& game);
-  // Shows the slots; returns when the player leaves the panel.
-  void run(Purpose purpose);
+  // Shows the slots; returns when the player leaves the panel, true when a game was
+  // loaded. Without a game in progress (the title menu) a load closes the panel at once.
+  bool run(Purpose purpose, bool gameInProgress = true);
   // Loads a slot without the panel (the command line's --load); the saved screen is put
   // on the back buffer. False with the message shown when it cannot be loaded.
   bool loadAtStart(int slot);
@@ -30,7 +31,8 @@ class SlotMenu : public MenuScreen {
   // The panel over the saved screen, the texts and the hand on `index`.
   void drawAll(Purpose purpose, int index);
   void drawSlot(int slot, int y);
-  void confirm(Purpose purpose, int index);
+  // True when a game was loaded.
+  bool confirm(Purpose purpose, int index);
 
   SaveSlots::Slot slots_[SaveSlots::kSlots];
 };

@@ -161,3 +161,18 @@ void TextWindow::showChoice(const char* text) {
   takeText(text);
   runChoice(nullptr);
 }
+
+int TextWindow::ask(const char* text, int answers) {
+  HandCursor& hand = game_.handCursor;
+  // The choice flags are the scripts' memory of their last choice.
+  const auto gameChoices = hand.choiceFlags;
+  hand.clearChoiceFlags();
+  hand.count = static_cast<std::uint8_t>(answers);
+  showChoice(text);
+  int chosen = 0;
+  for (int i = 0; i < HandCursor::kChoiceFlagCount; ++i) {
+    if (hand.choiceFlags[static_cast<std::size_t>(i)] != 0) chosen = i;
+  }
+  hand.choiceFlags = gameChoices;
+  return chosen;
+}

@@ -47,6 +47,9 @@ class TextWindow {
   // caller sets the hand's `count` first.
   void showChoice(char* text);
   void showChoice(const char* text);
+  // A question of the program's own (its answers after the choice mark, `answers` of
+  // them): the index of the answer confirmed. The game's choice flags are kept.
+  int ask(const char* text, int answers);
 
   std::int32_t x = (screen::kWidth - kFrameWidth) / 2;
   std::int32_t y = 8;

@@ -33,14 +33,17 @@ TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
   ASSERT_EQ(built.status, 0) << built.err;
   EXPECT_NE(built.out.find("0 error(s), 0 warning(s)"), std::string::npos) << built.out;
 
-  std::string replay = "3000 tap space\n8000 tap space\n";
-  int t = 9500;
+  // The title, the title menu's New game, the start script's message.
+  std::string replay = "3000 tap space\n4000 tap space\n9000 tap space\n";
+  int t = 10500;
   for (int i = 0; i < 8; ++i, t += 400) replay += std::to_string(t) + " tap right\n";
   // The chest's message is dismissed before the capture: the open chest is drawn at the
   // redraw after it.
   replay += std::to_string(t) + " tap down\n" + std::to_string(t + 800) + " tap space\n" +
             std::to_string(t + 4000) + " tap space\n" + std::to_string(t + 5000) +
-            " capture chest.raw\n" + std::to_string(t + 5500) + " press escape\n";
+            " capture chest.raw\n" + std::to_string(t + 5500) + " tap escape\n" +
+            // "Leave the game?" is answered Yes.
+            std::to_string(t + 7000) + " tap down\n" + std::to_string(t + 7500) + " tap space\n";
   writeText(work.root() / "walk.replay", replay);
   std::string command =
       std::string("'") + BRIGHTQUILL_PROGRAM + "' --headless --mode 1 --seed 1 --trace --game " +

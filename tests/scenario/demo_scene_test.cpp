@@ -46,7 +46,7 @@ constexpr std::uint32_t kLanternGlass = 0xF8F0C8;  // the lit lantern's cream
 // Chosen by watching the walkthrough: the elder's first words by the lit lantern, the
 // village gathered (Granny Odette speaking), and the elder's thanks once Tamsin is back.
 const std::vector<DemoMoment> kShots = {
-    {"before", 108000}, {"gathered", 120000}, {"thanks", 128000}};
+    {"before", 110250}, {"gathered", 122250}, {"thanks", 130250}};
 
 }  // namespace
 

@@ -12,10 +12,11 @@
 
 namespace {
 
-// Chosen by watching the walkthrough: the title, the elder's first words, Bram's choice,
-// Ada behind her counter, and the lantern burning at the end.
+// Chosen by watching the walkthrough: the title, its menu, the elder's first words, Bram's
+// choice, Ada behind her counter, and the lantern burning at the end.
 const std::vector<DemoMoment> kMoments = {
-    {"title", 4000}, {"elder", 20000}, {"choice", 46000}, {"counter", 66000}, {"lantern", 132300},
+    {"title", 4000},   {"menu", 7000},     {"elder", 22250},
+    {"choice", 48250}, {"counter", 68250}, {"lantern", 134550},
 };
 
 }  // namespace

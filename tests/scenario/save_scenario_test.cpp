@@ -170,10 +170,10 @@ TEST_F(SaveScenario, ALoadedGameGoesOnFrameForFrameAsTheSavedOneWould) {
   const std::vector<ReplayLine> walk = walkthroughLines();
   std::vector<ReplayLine> startPages;
   for (const ReplayLine& line : walk) {
-    if (line.time < 15300) startPages.push_back(line);
+    if (line.time < 17550) startPages.push_back(line);
   }
   const std::vector<std::string> captures =
-      expectFrameForFrame({BRIGHTQUILL_GAME, walk, 55000, startPages, 20000});
+      expectFrameForFrame({BRIGHTQUILL_GAME, walk, 57250, startPages, 22250});
   ASSERT_GT(captures.size(), 200u);
   PngImage end = loadPng(work / ("b-" + captures.back()));
   EXPECT_EQ(rgbAt(end, 152, 85), 0xF8F0C8u);
@@ -252,17 +252,17 @@ TEST_F(SaveScenario, ALoadedGameOnAnotherMapGoesOnFrameForFrame) {
 TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
   std::vector<ReplayLine> lines;
   for (const ReplayLine& line : walkthroughLines()) {
-    if (line.time < 15300) lines.push_back(line);
+    if (line.time < 17550) lines.push_back(line);
   }
-  for (const ReplayLine& line : slotCommand(20000, 3)) lines.push_back(line);
+  for (const ReplayLine& line : slotCommand(22250, 3)) lines.push_back(line);
   // Twenty seconds on, the same slot again: the question, answered No, then Yes.
-  lines.push_back({25000, " tap space"});
-  lines.push_back({27500, " capture question.png"});
-  lines.push_back({27600, " tap down"});
-  lines.push_back({28000, " tap space"});
-  lines.push_back({30000, " tap space"});
-  lines.push_back({32500, " tap space"});
-  lines.push_back({34000, " end"});
+  lines.push_back({27250, " tap space"});
+  lines.push_back({29750, " capture question.png"});
+  lines.push_back({29850, " tap down"});
+  lines.push_back({30250, " tap space"});
+  lines.push_back({32250, " tap space"});
+  lines.push_back({34750, " tap space"});
+  lines.push_back({36250, " end"});
   const auto data = work / "data-home";
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
   std::ofstream(work / "asks.replay") << replayText(lines);
@@ -273,8 +273,8 @@ TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
   const auto folder = data / "brightquill" / "The_Lantern_of_Brightquill";
   ASSERT_TRUE(std::filesystem::exists(folder / "slot1.save")) << "saved under XDG_DATA_HOME";
   ASSERT_TRUE(std::filesystem::exists(folder / "slot1.save.bak")) << "Yes replaced the save";
-  // The first save (made at 24 s of play) is the one kept: "No" saved nothing; the slot
-  // holds the save made after "Yes", at 32 s.
+  // The first save (made at 26 s of play) is the one kept: "No" saved nothing; the slot
+  // holds the save made after "Yes", at 35 s.
   auto playSeconds = [](const std::filesystem::path& file) {
     const std::string text = readWholeFile(file);
     SaveFile::Contents contents;
@@ -284,8 +284,8 @@ TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
         SaveFile::Verdict::Good);
     return contents.summary.playHundredths / 100;
   };
-  EXPECT_EQ(playSeconds(folder / "slot1.save.bak"), 24u);
-  EXPECT_EQ(playSeconds(folder / "slot1.save"), 32u);
+  EXPECT_EQ(playSeconds(folder / "slot1.save.bak"), 26u);
+  EXPECT_EQ(playSeconds(folder / "slot1.save"), 35u);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(BRIGHTQUILL_GAME)) {
     EXPECT_NE(entry.path().extension(), ".save") << "a save in the game folder: " << entry.path();
   }
@@ -309,18 +309,19 @@ TEST_F(SaveScenario, SavingOverASlotAsksFirstAndKeepsThePreviousSave) {
 TEST_F(SaveScenario, LoadOnTheCommandLineGoesOnFromTheSave) {
   std::vector<ReplayLine> untilSaved;
   for (const ReplayLine& line : walkthroughLines()) {
-    if (line.time < 55000) untilSaved.push_back(line);
+    if (line.time < 57250) untilSaved.push_back(line);
   }
-  for (const ReplayLine& line : slotCommand(55000, 3)) untilSaved.push_back(line);
-  untilSaved.push_back({59200, " end"});
+  for (const ReplayLine& line : slotCommand(57250, 3)) untilSaved.push_back(line);
+  untilSaved.push_back({61450, " end"});
   ProgramRun first = play("first", replayText(untilSaved), "saves");
   ASSERT_EQ(first.status, 0) << first.err;
 
-  // The title is answered at 5 s; the walk goes on at 8 s where it went on at 56.8 s.
+  // The title is answered at 5 s (--load passes the title menu by); the walk goes on at
+  // 8 s where it went on at 59.05 s.
   std::vector<ReplayLine> rest = {{5000, " tap space"}};
-  const std::int64_t shift = 56799 - 8000;
+  const std::int64_t shift = 59049 - 8000;
   for (const ReplayLine& line : walkthroughLines()) {
-    if (line.time >= 56799) rest.push_back({line.time - shift, line.action});
+    if (line.time >= 59049) rest.push_back({line.time - shift, line.action});
   }
   rest.insert(rest.end() - 1, {rest.back().time - 100, " capture end.png"});
   ProgramRun second = play("second", replayText(rest), "saves", "--load 1");
@@ -334,27 +335,27 @@ TEST_F(SaveScenario, LoadOnTheCommandLineGoesOnFromTheSave) {
 TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   std::vector<ReplayLine> lines;
   for (const ReplayLine& line : walkthroughLines()) {
-    if (line.time < 15300) lines.push_back(line);
+    if (line.time < 17550) lines.push_back(line);
   }
   // "Config" is four up from "Item"; the action is the fifth row.
-  lines.push_back({16000, " tap m"});
-  for (int i = 0; i < 4; ++i) lines.push_back({17000 + 300 * i, " tap up"});
-  lines.push_back({18300, " tap space"});
-  for (int i = 0; i < 4; ++i) lines.push_back({20000 + 300 * i, " tap down"});
-  lines.push_back({21300, " capture unbound.png"});
-  lines.push_back({21500, " tap space"});
-  lines.push_back({22000, " tap z"});
-  lines.push_back({22500, " capture bound.png"});
-  lines.push_back({22600, " tap up"});
-  lines.push_back({22900, " tap up"});
-  lines.push_back({23200, " tap up"});
-  lines.push_back({23500, " tap space"});
-  lines.push_back({24000, " tap z"});
-  lines.push_back({26000, " capture refused.png"});
-  lines.push_back({26500, " tap space"});
-  lines.push_back({27500, " tap enter"});
-  lines.push_back({30000, " capture menu.png"});
-  lines.push_back({30100, " end"});
+  lines.push_back({18250, " tap m"});
+  for (int i = 0; i < 4; ++i) lines.push_back({19250 + 300 * i, " tap up"});
+  lines.push_back({20550, " tap space"});
+  for (int i = 0; i < 4; ++i) lines.push_back({22250 + 300 * i, " tap down"});
+  lines.push_back({23550, " capture unbound.png"});
+  lines.push_back({23750, " tap space"});
+  lines.push_back({24250, " tap z"});
+  lines.push_back({24750, " capture bound.png"});
+  lines.push_back({24850, " tap up"});
+  lines.push_back({25150, " tap up"});
+  lines.push_back({25450, " tap up"});
+  lines.push_back({25750, " tap space"});
+  lines.push_back({26250, " tap z"});
+  lines.push_back({28250, " capture refused.png"});
+  lines.push_back({28750, " tap space"});
+  lines.push_back({29750, " tap enter"});
+  lines.push_back({32250, " capture menu.png"});
+  lines.push_back({32350, " end"});
   const auto config = work / "config-home";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   std::ofstream(work / "config.replay") << replayText(lines);
@@ -389,11 +390,11 @@ TEST_F(SaveScenario, AKillInTheMiddleOfASaveLeavesTheOldSaveOrTheNew) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   std::vector<ReplayLine> lines;
   for (const ReplayLine& line : walkthroughLines()) {
-    if (line.time < 15300) lines.push_back(line);
+    if (line.time < 17550) lines.push_back(line);
   }
-  for (const ReplayLine& line : slotCommand(16000, 3)) lines.push_back(line);
-  lines.push_back({21000, " tap space"});  // "Yes" when the slot holds a save
-  lines.push_back({23000, " end"});
+  for (const ReplayLine& line : slotCommand(18250, 3)) lines.push_back(line);
+  lines.push_back({23250, " tap space"});  // "Yes" when the slot holds a save
+  lines.push_back({25250, " end"});
   std::ofstream(work / "save.replay") << replayText(lines);
   const auto saves = work / "saves";
   const std::string program = "--headless --game " + shellQuote(BRIGHTQUILL_GAME) + " --save-dir " +
@@ -451,18 +452,27 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
   std::filesystem::create_directories(config);
   ASSERT_EQ(::mkfifo((saves / "slot1.save").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((config / "settings").c_str(), 0600), 0);
-  // The title, the refusal, the start script's two pages; Config (four up) and out; the
-  // Load panel (two up).
+  // The title, the refusal, the title menu's New game, the start script's two pages;
+  // Config (four up) and out; the Load panel (two up).
   std::vector<ReplayLine> lines = {
-      {5000, " tap space"},  {7500, " capture refused.png"},
-      {8000, " tap space"},  {12000, " tap space"},
-      {16000, " tap space"}, {18000, " tap m"},
-      {19000, " tap up"},    {19300, " tap up"},
-      {19600, " tap up"},    {19900, " tap up"},
-      {20500, " tap space"}, {22500, " tap enter"},
-      {24000, " tap up"},    {24300, " tap up"},
-      {24800, " tap space"}, {27000, " capture slots.png"},
-      {27100, " end"},
+      {5000, " tap space"},
+      {7500, " capture refused.png"},
+      {8000, " tap space"},
+      {10000, " tap space"},
+      {14500, " tap space"},
+      {18500, " tap space"},
+      {20500, " tap m"},
+      {21500, " tap up"},
+      {21800, " tap up"},
+      {22100, " tap up"},
+      {22400, " tap up"},
+      {23000, " tap space"},
+      {25000, " tap enter"},
+      {26500, " tap up"},
+      {26800, " tap up"},
+      {27300, " tap space"},
+      {29500, " capture slots.png"},
+      {29600, " end"},
   };
   ProgramRun run = play("pipes", replayText(lines), "saves",
                         "--load 1 --config-dir " + shellQuote(config.string()));

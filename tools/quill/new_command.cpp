@@ -62,7 +62,11 @@ std::vector<TextFile> scripts(const std::string& name) {
            "Gold 50\n"
            "Items [Apple] end\n"
            "# 2 opens a window at once (1: full screen); without it the player is asked.\n"
-           "Mode 2\n"},
+           "Mode 2\n"
+           "# After the title message: New game, Continue, Load, Config and Quit.\n"
+           "TitleMenu yes\n"
+           "# Escape on the map asks before the game ends.\n"
+           "QuitQuestion yes\n"},
       {"scripts/start.bqs",
        "!Brightquill\n# Run once at start-up: who is in the party, and the first map.\n" +
            section("  AddPlayer Hero\n  Warp " + start + " " + kMapName +

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/path_text.h"
 #include "save/save_slots.h"
 
 const char kUsageText[] =
@@ -70,7 +71,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
         error = option + " needs a folder's name";
         return false;
       }
-      out = name;
+      out = pathFromUtf8(name);
       return true;
     };
     std::string text;
@@ -82,7 +83,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       line.headless = true;
     } else if (option == "--game") {
       if (!value(text)) return false;
-      line.host.gameRoot = text;
+      line.host.gameRoot = pathFromUtf8(text);
     } else if (option == "--mode") {
       if (!value(text)) return false;
       if (text != "1" && text != "2") {
@@ -92,10 +93,10 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       line.game.mode = text[0] - '0';
     } else if (option == "--input") {
       if (!value(text)) return false;
-      line.inputFile = text;
+      line.inputFile = pathFromUtf8(text);
     } else if (option == "--record") {
       if (!value(text)) return false;
-      line.host.recordFile = text;
+      line.host.recordFile = pathFromUtf8(text);
     } else if (option == "--seed") {
       if (!value(text)) return false;
       std::uint32_t seed = 0;

@@ -9,6 +9,8 @@
 #include "frame/command_line.h"
 #include "frame/game.h"
 #include "host/headless/headless_host.h"
+#include "host/path_text.h"
+#include "host/program_arguments.h"
 #include "host/program_exit.h"
 #include "host/replay.h"
 #ifdef BRIGHTQUILL_HAVE_SDL
@@ -43,26 +45,26 @@ void outOfMemory() {
 bool loadReplay(const std::filesystem::path& file, Replay& replay) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {
-    std::cerr << "brightquill: cannot read " << file.string() << ": it is a directory\n";
+    std::cerr << "brightquill: cannot read " << utf8Of(file) << ": it is a directory\n";
     return false;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::cerr << "brightquill: cannot read " << file.string() << "\n";
+    std::cerr << "brightquill: cannot read " << utf8Of(file) << "\n";
     return false;
   }
   std::stringstream text;
   text << in.rdbuf();
   ReplayError error;
   if (!parseReplay(text.str(), replay, error)) {
-    std::cerr << file.string() << ":" << error.line << ": " << error.message << "\n";
+    std::cerr << utf8Of(file) << ":" << error.line << ": " << error.message << "\n";
     return false;
   }
   return true;
 }
 
 int run(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::vector<std::string> arguments = programArguments(argc, argv);
   CommandLine line;
   std::string error;
   if (!parseCommandLine(arguments, line, error)) {

@@ -7,6 +7,7 @@
 #include "host/folder_watch.h"
 #include "host/game_path_rules.h"
 #include "host/kept_file.h"
+#include "host/path_text.h"
 #include "host/system_folder.h"
 
 namespace {
@@ -61,7 +62,7 @@ struct GamePathCache::Folder {
 
 GamePathCache::GamePathCache(std::filesystem::path root, Checking checking,
                              std::function<std::int64_t()> now)
-    : rootPath_(root.string()), now_(now ? std::move(now) : realNow) {
+    : rootPath_(utf8Of(root)), now_(now ? std::move(now) : realNow) {
   root_ = std::make_unique<Folder>();
   root_->path = rootPath_;
   if (checking == Checking::Watch) watch_ = FolderWatch::start();
@@ -152,6 +153,7 @@ const char* GamePathCache::findForReading(std::string_view gamePath,
   std::size_t at = 0;
   for (std::string_view component = gamepath::nextComponent(gamePath, at); !component.empty();
        component = gamepath::nextComponent(gamePath, at)) {
+    if (!systemAllowsName(component)) return nullptr;
     // The component names something inside the folder reached so far.
     if (entry != nullptr) {
       if (entry->kind != Folder::Kind::Folder) return nullptr;

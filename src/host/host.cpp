@@ -12,6 +12,7 @@
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
 #include "host/key_byte_sink.h"
+#include "host/open_file.h"
 #include "host/player_folders.h"
 #include "host/player_settings.h"
 #include "host/player_store.h"
@@ -160,7 +161,7 @@ void Host::writeCapture(const std::string& file) {
   if (endsWithNoCase(file, ".png")) {
     ok = writePngRgb(file, kPictureWidth, kPictureHeight, rgb);
   } else {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::FILE* out = openFile(file, "wb");
     ok = out != nullptr && std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
     if (out != nullptr) ok = std::fclose(out) == 0 && ok;
   }

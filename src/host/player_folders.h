@@ -13,8 +13,8 @@ std::string gameNameFromFolder(const std::filesystem::path& gameRoot);
 // The saves' folder is named by this many characters of the game's name at most.
 constexpr std::size_t kSaveFolderNameMax = 64;
 
-// $XDG_DATA_HOME/brightquill/<game>, or ~/.local/share/brightquill/<game>.
+// <the user's data folder>/<game> (see user_folders.h).
 std::filesystem::path defaultSaveFolder(const std::string& gameName);
 
-// $XDG_CONFIG_HOME/brightquill, or ~/.config/brightquill.
+// The user's settings folder (see user_folders.h).
 std::filesystem::path defaultSettingsFolder();

@@ -1,10 +1,9 @@
 #include "host/player_pictures.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 
 #include "base/color16.h"
+#include "host/path_text.h"
 #include "host/player_file.h"
 #include "host/png_codec.h"
 
@@ -12,31 +11,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-std::filesystem::path homeFolder() {
-  const char* home = std::getenv("HOME");
-  return home != nullptr && *home != '\0' ? std::filesystem::path(home) : std::filesystem::path();
-}
-
-// XDG_PICTURES_DIR="$HOME/Pictures" (or an absolute path) from user-dirs.dirs.
-std::filesystem::path fromUserDirs(const std::filesystem::path& home) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path file =
-      config != nullptr && *config == '/' ? std::filesystem::path(config) : home / ".config";
-  std::ifstream in(file / "user-dirs.dirs");
-  std::string line;
-  const std::string key = "XDG_PICTURES_DIR=";
-  while (std::getline(in, line)) {
-    if (line.compare(0, key.size(), key) != 0) continue;
-    std::string value = line.substr(key.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-      value = value.substr(1, value.size() - 2);
-    }
-    if (value.compare(0, 6, "$HOME/") == 0 && !home.empty()) return home / value.substr(6);
-    if (!value.empty() && value.front() == '/') return value;
-  }
-  return {};
-}
 
 bool writeWhole(const std::filesystem::path& file, int width, int height,
                 const std::vector<std::uint8_t>& rgb, std::string& error) {
@@ -47,20 +21,11 @@ bool writeWhole(const std::filesystem::path& file, int width, int height,
   } else if (writePlayerFile(file, png, PlayerFileWrite{}, &why) == PlayerFileResult::Ok) {
     return true;
   }
-  error = "cannot write " + file.string() + ": " + why;
+  error = "cannot write " + utf8Of(file) + ": " + why;
   return false;
 }
 
 }  // namespace
-
-std::filesystem::path playerPicturesFolder() {
-  const char* asked = std::getenv("XDG_PICTURES_DIR");
-  if (asked != nullptr && *asked == '/') return asked;
-  const std::filesystem::path home = homeFolder();
-  std::filesystem::path listed = fromUserDirs(home);
-  if (!listed.empty()) return listed;
-  return home.empty() ? home : home / "Pictures";
-}
 
 std::string pictureStem(const std::string& gameName) {
   std::string stem;
@@ -90,7 +55,8 @@ SavedPicture savePlayerPicture(const std::filesystem::path& folder, const std::s
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::tm local{};
-  localtime_r(&when, &local);
+  // Only the game's own thread asks for local times.
+  if (const std::tm* found = std::localtime(&when)) local = *found;
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   std::string base = stem + "-" + stamp;

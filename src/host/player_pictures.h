@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// The folder a player's pictures go to: $XDG_PICTURES_DIR, else the pictures entry of
-// the player's user-dirs.dirs, else ~/Pictures. Empty when there is no home to find.
+// The folder a player's pictures go to: on Linux $XDG_PICTURES_DIR, else the pictures
+// entry of the player's user-dirs.dirs, else ~/Pictures; on Windows the user's Pictures
+// folder. Empty when there is no home to find. Each platform's folder finds it.
 std::filesystem::path playerPicturesFolder();
 
 // What savePlayerPicture wrote, or why it could not.

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include "host/open_file.h"
+#include "host/path_text.h"
 
 namespace {
 
@@ -20,10 +24,15 @@ bool writePng(const std::string& path, int width, int height,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  int ok =
-      png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr);
+  std::FILE* file = openFile(path, "wb");
+  if (file == nullptr) return false;
+  bool ok =
+      png_image_write_to_stdio(&image, file, 0, pixels.data(), width * channels, nullptr) != 0;
+  ok = std::fclose(file) == 0 && ok;
   png_image_free(&image);
-  return ok != 0;
+  std::error_code ec;
+  if (!ok) std::filesystem::remove(pathFromUtf8(path), ec);
+  return ok;
 }
 
 }  // namespace
@@ -90,7 +99,7 @@ void onPngError(png_structp png, png_const_charp text) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 bool openPng(PngReader& reader, const char* path) {
-  reader.file = std::fopen(path, "rb");
+  reader.file = openFile(path, "rb");
   if (!reader.file) {
     std::snprintf(reader.message, sizeof reader.message, "cannot open the file");
     return false;

@@ -1,13 +1,15 @@
 #include "host/replay_recorder.h"
 
+#include "host/open_file.h"
+#include "host/path_text.h"
 #include "host/replay.h"
 
 ReplayRecorder::~ReplayRecorder() { close(); }
 
 bool ReplayRecorder::open(const std::filesystem::path& file) {
   close();
-  name_ = file.string();
-  file_ = std::fopen(name_.c_str(), "wb");
+  name_ = utf8Of(file);
+  file_ = openFile(name_, "wb");
   started_ = false;
   down_.fill(false);
   failure_.clear();

@@ -19,6 +19,13 @@ enum class EntryKind : std::uint8_t { Folder, Link, Other };
 bool listFolder(const std::string& path,
                 const std::function<void(std::string_view name, EntryKind kind)>& each);
 
+// Whether the system takes `name` (one component, UTF-8) as the name of a file of its own:
+// false where it would mean something else (on Windows a device such as CON, NUL or COM1,
+// with or without an extension; a stream after a colon; a name whose trailing dots or
+// spaces the system drops). Such a name is missing where the game reads and refused where
+// it writes.
+bool systemAllowsName(std::string_view name);
+
 // The stamp of the folder at `path` (a link to one followed), or none when it is not a
 // folder.
 std::optional<FileStamp> folderStampAt(const std::string& path);

@@ -58,3 +58,8 @@ std::optional<FileStamp> FolderHold::stamp() const {
   }
   return stampOf(info);
 }
+
+bool systemAllowsName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}

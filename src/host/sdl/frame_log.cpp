@@ -1,11 +1,13 @@
 #include "host/sdl/frame_log.h"
 
+#include "host/open_file.h"
+
 FrameLog::~FrameLog() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
 bool FrameLog::open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = openFile(path, "w");
   if (file_ == nullptr) return false;
   std::fputs("# due_us woke_us shown_us drawn\n", file_);
   return true;

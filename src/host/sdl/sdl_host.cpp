@@ -11,6 +11,8 @@
 
 #include "base/color16.h"
 #include "base/screen_geometry.h"
+#include "host/graphics_device.h"
+#include "host/path_text.h"
 #include "host/player_pictures.h"
 #include "host/player_settings.h"
 #include "host/program_exit.h"
@@ -43,7 +45,7 @@ std::string folderTitle(const std::filesystem::path& gameRoot) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(gameRoot, ec).lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();
-  std::string name = folder.filename().string();
+  std::string name = utf8Of(folder.filename());
   return name.empty() ? std::string("Brightquill") : "Brightquill - " + name;
 }
 
@@ -77,16 +79,6 @@ bool drawsGlInSoftware(SDL_Renderer* renderer) {
   if (name == nullptr) return false;
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
     if (std::strstr(name, soft) != nullptr) return true;
-  }
-  return false;
-}
-
-// Without a graphics device the system's OpenGL can only draw on the processor; asking
-// it to find out would leave its threads and 70 MB behind.
-bool hasGraphicsDevice() {
-  std::error_code ec;
-  for (const char* node : {"/dev/dri", "/dev/nvidia0"}) {
-    if (std::filesystem::exists(node, ec)) return true;
   }
   return false;
 }
@@ -202,7 +194,7 @@ bool SdlHost::createRenderer() {
     // Someone chose the renderer by name: theirs, whatever it costs.
     d.renderer = SDL_CreateRenderer(d.window, -1, 0);
   } else {
-    if (hasGraphicsDevice())
+    if (systemHasGraphicsDevice())
       d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
     if (d.renderer != nullptr && drawsGlInSoftware(d.renderer)) {
       SDL_DestroyRenderer(d.renderer);
@@ -579,8 +571,8 @@ void SdlHost::savePicture() {
     writeErr("brightquill: the picture was not saved: " + saved.error + "\n");
     return;
   }
-  std::string where = "brightquill: picture saved as " + saved.files.front().string();
-  if (saved.files.size() > 1) where += " and " + saved.files.back().string();
+  std::string where = "brightquill: picture saved as " + utf8Of(saved.files.front());
+  if (saved.files.size() > 1) where += " and " + utf8Of(saved.files.back());
   writeErr(where + "\n");
 }
 

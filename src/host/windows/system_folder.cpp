@@ -1,0 +1,103 @@
+#include "host/system_folder.h"
+
+#include <windows.h>
+
+#include "host/windows/file_handles.h"
+#include "host/windows/wide_text.h"
+
+bool listFolder(const std::string& path,
+                const std::function<void(std::string_view name, EntryKind kind)>& each) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = wideFromUtf8(path) + L"\\*";
+  const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    // An empty folder still lists "." on every file system; nothing found is no folder.
+    return false;
+  }
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    // A symbolic link, a junction or any other reparse point may lead anywhere.
+    const EntryKind kind =
+        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryKind::Link
+        : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryKind::Folder
+                                                                     : EntryKind::Other;
+    each(utf8FromWide(name), kind);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return true;
+}
+
+std::optional<FileStamp> folderStampAt(const std::string& path) {
+  const HANDLE handle = openForFacts(wideFromUtf8(path), true);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<HandleFacts> facts = factsOf(handle);
+  ::CloseHandle(handle);
+  if (!facts || !facts->isFolder()) return std::nullopt;
+  return facts->stamp;
+}
+
+bool FolderHold::take(const std::string& path) {
+  release();
+  // Shared for deleting too, so that holding it never stops the player renaming or
+  // removing the folder.
+  const HANDLE handle = openForFacts(wideFromUtf8(path));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const std::optional<HandleFacts> facts = factsOf(handle);
+  if (!facts || facts->isLink() || !facts->isFolder()) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return true;
+}
+
+void FolderHold::release() {
+  if (handle_ == kNone) return;
+  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = kNone;
+}
+
+std::optional<FileStamp> FolderHold::stamp() const {
+  if (handle_ == kNone) return std::nullopt;
+  const std::optional<HandleFacts> facts = factsOf(reinterpret_cast<HANDLE>(handle_));
+  if (!facts || !facts->isFolder()) return std::nullopt;
+  return facts->stamp;
+}
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != b[i]) return false;
+  return true;
+}
+
+// CON, PRN, AUX, NUL, COM1..9, LPT1..9 (and 0, and the superscript digits), CONIN$,
+// CONOUT$: the system's devices, whatever extension follows.
+bool isDeviceName(std::string_view stem) {
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (sameUpper(stem, device)) return true;
+  if (stem.size() < 4) return false;
+  const std::string_view head = stem.substr(0, 3);
+  if (!sameUpper(head, "COM") && !sameUpper(head, "LPT")) return false;
+  const std::string_view digit = stem.substr(3);
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+         digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
+}  // namespace
+
+bool systemAllowsName(std::string_view name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
+  }
+  return !isDeviceName(name.substr(0, name.find('.')));
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/latin1.h"
 #include "base/screen_geometry.h"
 #include "display/raw_image.h"
 #include "host/host.h"
@@ -42,8 +43,8 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
   // recording's), else the calendar time. The host records it from options.seed.
   if (!options.seed) options.seed = host.calendarSeconds();
   scriptTrace.enabled = options.trace;
-  host.setWindowTitle(info.windowTitle);
   textPen.setLatin1(info.letters == GameInfo::Letters::Latin1);
+  host.setWindowTitle(forTheWorld(info.windowTitle));
   // Saves are kept under the name the game's own file gives; without one the host names
   // the game by its folder.
   if (info.fromFile) host.setGameName(info.name);
@@ -194,5 +195,9 @@ void Game::shutdown() {
     if (i > 0) farewell += '\n';
     farewell += info.farewell[i];
   }
-  host.writeOut(farewell);
+  host.writeOut(forTheWorld(farewell));
+}
+
+std::string Game::forTheWorld(const std::string& text) const {
+  return textPen.latin1 ? latin1ToUtf8(text) : text;
 }

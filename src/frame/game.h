@@ -62,6 +62,8 @@ class Game {
   bool startUp();
   void mainLoop();
   void shutdown();
+  // A text of the game as the terminal and the window system read it (UTF-8).
+  std::string forTheWorld(const std::string& text) const;
 
   // Shared state, ready before any game object is built.
   Host& host;

@@ -145,6 +145,34 @@ TEST_F(FrameScenario, TheGamesOwnFileGivesTheTitleMessageAndTheFarewell) {
   EXPECT_GT(inkNearTheStart, 10) << "the word is drawn";
 }
 
+// Latin-1 letters are the game's own bytes: drawn with the font's second half when the
+// game's file turns it on (the capital's accent above the line), told to the terminal in
+// UTF-8; without the entry the same bytes draw and print as they always did.
+TEST_F(FrameScenario, LatinOneLettersAreDrawnAndSaidWhenTheGameNamesThem) {
+  struct Case {
+    const char* letters;
+    bool accentDrawn;
+    const char* farewell;
+  } cases[] = {
+      {"Letters Latin1\n", true, "Merci d'avoir jou\xC3\xA9!"},
+      {"", false, "Merci d'avoir jou\xE9!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letters);
+    game.write("scripts/game.bqs", std::string("!Brightquill\n") + c.letters +
+                                       "TitleMessage [\xC9t\xE9]\nFarewell [Merci d'avoir "
+                                       "jou\xE9!] end\n");
+    ProgramRun run = play("3000 capture title.raw\n3000 tap space\n4500 press escape\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.farewell);
+    // The text starts at (24, 16): the acute of the E (5 wide) on row 13, columns 3-4.
+    std::vector<Color16> shot = readRawCapture(work / "title.raw");
+    ASSERT_EQ(shot.size(), 76800u);
+    EXPECT_EQ(shot[13 * 320 + 27] == 0xFFFF && shot[13 * 320 + 28] == 0xFFFF, c.accentDrawn);
+    EXPECT_EQ(shot[16 * 320 + 24] == 0xFFFF, c.accentDrawn) << "the E's own top row";
+  }
+}
+
 // The address space is lowered step by step from where the program cannot even be loaded
 // to where it plays: wherever an allocation fails on the way (the game's objects, the
 // pixel buffers, the files read at start), the program says so and ends with status 1.

@@ -123,13 +123,6 @@ std::string fromUtf8(std::string_view utf8, std::vector<Refusal>& refusals) {
   return out;
 }
 
-std::string toUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) appendUtf8(out, static_cast<unsigned char>(b));
-  return out;
-}
-
 bool usesLatin1(std::string_view bytes) {
   for (char b : bytes) {
     if (static_cast<unsigned char>(b) >= 0xA0) return true;

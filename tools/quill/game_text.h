@@ -22,9 +22,6 @@ struct Refusal {
 // byte that is not UTF-8, is refused (and left out of `out`).
 std::string fromUtf8(std::string_view utf8, std::vector<Refusal>& refusals);
 
-// The game's bytes as UTF-8, each byte read as its Latin-1 character.
-std::string toUtf8(std::string_view bytes);
-
 // Whether the bytes hold a letter of the font's second half (code 160 or above).
 bool usesLatin1(std::string_view bytes);
 

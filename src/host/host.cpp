@@ -19,14 +19,12 @@
 #include "host/png_codec.h"
 #include "host/program_exit.h"
 #include "host/replay.h"
+#include "host/retraces.h"
 
 namespace {
 
 constexpr int kPictureWidth = screen::kWidth;
 constexpr int kPictureHeight = screen::kHeight;
-
-// The k-th 1/60 s boundary, in whole microseconds (rounded up).
-std::int64_t retraceBoundary(std::int64_t k) { return (k * 50000 + 2) / 3; }
 
 }  // namespace
 
@@ -40,11 +38,7 @@ std::uint32_t Host::calendarSeconds() const {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-void Host::waitRetrace() {
-  std::int64_t k = clockMicros_ * 3 / 50000 + 1;
-  while (retraceBoundary(k) <= clockMicros_) ++k;
-  advanceTo(retraceBoundary(k), true);
-}
+void Host::waitRetrace() { advanceTo(retraces::firstAfter(clockMicros_), true); }
 
 void Host::idle() { advanceTo(clockMicros_ + 1000, false); }
 

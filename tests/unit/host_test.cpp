@@ -22,6 +22,7 @@
 #include "host/png_codec.h"
 #include "host/replay.h"
 #include "host/replay_recorder.h"
+#include "host/retraces.h"
 #include "support/test_game.h"
 
 #ifdef BRIGHTQUILL_HAVE_SDL
@@ -295,16 +296,28 @@ TEST(WindowLayout, DefaultScaleIsTheLargestThatFitsTheUsableDesktopWithItsFrame)
 
 // --- pacing ---
 
-TEST(FramePacer, KnowsTheRetraceBoundariesOfTheGameClock) {
+TEST(Retraces, LieEvery1Over60SecondOfTheGameClockRoundedUp) {
   struct Case {
     std::int64_t micros;
     bool boundary;
+    std::int64_t nextAfter;
   };
-  const Case cases[] = {{0, true},       {16667, true},    {16666, false},      {16000, false},
-                        {33333, false},  {33334, true},    {50000, true},       {1000000, true},
-                        {1016667, true}, {1017667, false}, {3600000000LL, true}};
-  for (const Case& c : cases)
-    EXPECT_EQ(FramePacer::onRetraceBoundary(c.micros), c.boundary) << c.micros;
+  const Case cases[] = {{0, true, 16667},
+                        {16000, false, 16667},
+                        {16666, false, 16667},
+                        {16667, true, 33334},
+                        {33333, false, 33334},
+                        {33334, true, 50000},
+                        {50000, true, 66667},
+                        {1000000, true, 1016667},
+                        {1016667, true, 1033334},
+                        {1017667, false, 1033334},
+                        {3600000000LL, true, 3600016667LL}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(retraces::isBoundary(c.micros), c.boundary) << c.micros;
+    EXPECT_EQ(retraces::firstAfter(c.micros), c.nextAfter) << c.micros;
+    EXPECT_EQ(retraces::firstAtOrAfter(c.micros), c.boundary ? c.micros : c.nextAfter) << c.micros;
+  }
 }
 
 TEST(FramePacerTiming, HoldsSixtyRetracesASecondWithoutSpinningACore) {

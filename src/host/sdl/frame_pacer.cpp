@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/retraces.h"
+
 void LatenessHistogram::add(std::int64_t micros) {
   micros = std::max<std::int64_t>(micros, 0);
   std::size_t bucket =
@@ -30,15 +32,6 @@ void FramePacer::anchor(std::int64_t micros) {
   anchored_ = true;
 }
 
-bool FramePacer::onRetraceBoundary(std::int64_t micros) {
-  // The host's boundaries: the k-th lies at (k * 50000 + 2) / 3 microseconds.
-  std::int64_t k = micros * 3 / 50000;
-  for (std::int64_t i = k; i <= k + 1; ++i) {
-    if ((i * 50000 + 2) / 3 == micros) return true;
-  }
-  return false;
-}
-
 std::int64_t FramePacer::untilMicros(std::int64_t micros) {
   if (!anchored_) anchor(micros);
   const std::int64_t left = micros - nowMicros();
@@ -62,7 +55,7 @@ void FramePacer::noteRetrace(std::int64_t micros) { retraceLateness_.add(nowMicr
 void FramePacer::paceTo(std::int64_t micros) {
   const int before = reanchors_;
   if (untilMicros(micros) > 0) sleepUntil(micros);
-  if (reanchors_ == before && onRetraceBoundary(micros)) noteRetrace(micros);
+  if (reanchors_ == before && retraces::isBoundary(micros)) noteRetrace(micros);
 }
 
 std::string FramePacer::report() const {

@@ -46,9 +46,6 @@ class FramePacer {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - origin_).count();
   }
 
-  // True when `micros` is one of the game clock's 1/60 s boundaries.
-  static bool onRetraceBoundary(std::int64_t micros);
-
   const LatenessHistogram& retraceLateness() const { return retraceLateness_; }
   int reanchorCount() const { return reanchors_; }
   // One line on how closely the retraces kept to the schedule.

@@ -16,6 +16,7 @@
 #include "host/player_pictures.h"
 #include "host/player_settings.h"
 #include "host/program_exit.h"
+#include "host/retraces.h"
 #include "host/sdl/screen_texture.h"
 #include "host/sdl/sdl_key_table.h"
 #include "host/sdl/window_layout.h"
@@ -31,14 +32,6 @@ constexpr std::int64_t kListenMicros = 2000;
 
 // Events taken off SDL's queue during a wait, handed to the game at the wait's end.
 constexpr std::size_t kHeldEvents = 256;
-
-// The first of the clock's 1/60 s boundaries after `micros` (they lie at k * 50000 / 3,
-// rounded up).
-std::int64_t boundaryAfter(std::int64_t micros) {
-  std::int64_t k = micros * 3 / 50000;
-  while ((k * 50000 + 2) / 3 <= micros) ++k;
-  return (k * 50000 + 2) / 3;
-}
 
 // For a host run without a game to name it.
 std::string folderTitle(const std::filesystem::path& gameRoot) {
@@ -450,13 +443,13 @@ void SdlHost::paceTo(std::int64_t micros) {
     pacer_.paceTo(micros);
     return;
   }
-  const bool retrace = FramePacer::onRetraceBoundary(micros);
+  const bool retrace = retraces::isBoundary(micros);
   const int reanchors = pacer_.reanchorCount();
   std::int64_t woke = 0;
   std::int64_t shown = -1;
   // A new frame is on the screen at the first retrace of this wait: its copy to the
   // window starts as long before as copies have been taking, and as waits come back late.
-  const std::int64_t boundary = boundaryAfter(from);
+  const std::int64_t boundary = retraces::firstAfter(from);
   if (d.swapPending && boundary <= micros) {
     waitUntil(boundary - swapMicros_ - wakeMicros_, false);
     swap();
@@ -477,7 +470,7 @@ void SdlHost::paceTo(std::int64_t micros) {
     // A loop waiting for a key: rather than wake every millisecond, sleep on until input
     // comes or the next retrace (which shows a frame drawn meanwhile). The game clock
     // stays behind real time for those waits and catches up without sleeping.
-    const std::int64_t next = boundaryAfter(micros);
+    const std::int64_t next = retraces::firstAfter(micros);
     if (waitUntil(next - (d.swapPending ? swapMicros_ : 0), true) && d.swapPending) swap();
   }
 }
@@ -503,7 +496,7 @@ void SdlHost::pumpEvents() {
   // runs many passes within microseconds: the window system is asked at their retrace,
   // not at each of them.
   const std::int64_t real = pacer_.nowMicros();
-  if (real - lastPollMicros_ >= 1000 || FramePacer::onRetraceBoundary(clockMicros())) {
+  if (real - lastPollMicros_ >= 1000 || retraces::isBoundary(clockMicros())) {
     lastPollMicros_ = real;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/retraces.h"
 #include "host/web/dom_key_table.h"
 #include "host/web/web_player_store.h"
 
@@ -83,22 +84,6 @@ EM_JS(void, bqLogFrame, (double due, double woke, double shown, int drawn), {
   Module.frameLog.push([ due, woke, shown, drawn ]);
 });
 // clang-format on
-
-// True when `micros` is one of the game clock's 1/60 s boundaries ((k * 50000 + 2) / 3).
-bool onRetraceBoundary(std::int64_t micros) {
-  const std::int64_t k = micros * 3 / 50000;
-  for (std::int64_t i = k; i <= k + 1; ++i) {
-    if ((i * 50000 + 2) / 3 == micros) return true;
-  }
-  return false;
-}
-
-// The first of the game clock's 1/60 s boundaries at or after `micros`.
-std::int64_t nextRetraceAtOrAfter(std::int64_t micros) {
-  std::int64_t k = micros * 3 / 50000;
-  while ((k * 50000 + 2) / 3 < micros) ++k;
-  return (k * 50000 + 2) / 3;
-}
 
 }  // namespace
 
@@ -225,7 +210,7 @@ void WebHost::paceTo(std::int64_t micros) {
     return;
   }
   if (!anchored_) anchor(micros);
-  const bool retrace = onRetraceBoundary(micros);
+  const bool retrace = retraces::isBoundary(micros);
   double target = originMs_ + static_cast<double>(micros) / 1000.0;
   if (now - target > kMaxLagMs) {
     originMs_ += now - target;
@@ -235,7 +220,7 @@ void WebHost::paceTo(std::int64_t micros) {
   // next retrace's moment at once, and the calls up to there catch up without sleeping:
   // one wake a frame instead of one a millisecond, and the input is taken as often.
   const double wakeAt =
-      retrace ? target : originMs_ + static_cast<double>(nextRetraceAtOrAfter(micros)) / 1000.0;
+      retrace ? target : originMs_ + static_cast<double>(retraces::firstAtOrAfter(micros)) / 1000.0;
   if (target - now >= 0.5) {
     bqSleep(std::round(wakeAt - now));
     lastYieldMs_ = emscripten_get_now();

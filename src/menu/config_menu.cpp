@@ -119,6 +119,7 @@ void ConfigMenu::confirm(int index) {
                           : *settings.fullScreen ? std::optional<bool>(false)
                                                  : std::nullopt;
   } else {
+    if (game_.textWindow.ask("Reset all keys and settings?^*Yes^No", 2) != 0) return;
     settings = PlayerSettings{};
   }
   change(settings, -1);

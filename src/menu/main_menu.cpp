@@ -142,6 +142,8 @@ void MainMenu::drawStatus() {
 
 void MainMenu::run() {
   HandCursor& hand = game_.handCursor;
+  // Opened again after a command's panel, the menu has the hand on that command.
+  int opensOn = kItemCommand;
   for (;;) {
     openPanel();
     saveClockBox();
@@ -151,8 +153,8 @@ void MainMenu::run() {
     hand.count = 9;
     hand.step = 15;
     hand.x = 250;
-    hand.y = 13;
-    hand.index = 0;
+    hand.y = static_cast<std::int16_t>(13 + 15 * opensOn);
+    hand.index = static_cast<std::int16_t>(opensOn);
     hand.draw();
     bool reopen = false;
     while (!reopen) {
@@ -164,6 +166,7 @@ void MainMenu::run() {
         if (hand.index == kItemCommand || hand.index == kConfigCommand ||
             hand.index == kSaveCommand || hand.index == kLoadCommand) {
           const int command = hand.index;
+          opensOn = command;
           restoreScreen();
           playClosing();
           if (command == kItemCommand) game_.itemMenu.run();

@@ -75,7 +75,7 @@ void SlotMenu::drawSlot(int slot, int y) {
   pen.drawText(50, y + 15, text);
 }
 
-void SlotMenu::drawAll(Purpose purpose, int index) {
+void SlotMenu::drawAll(Purpose purpose, int index, const char* help) {
   panel.restoreScreen();
   panel.blend();
   TextPen& pen = game_.textPen;
@@ -84,8 +84,9 @@ void SlotMenu::drawAll(Purpose purpose, int index) {
   pen.setColor(kWhite);
   pen.drawText(30, 7, purpose == Purpose::Save ? "Save" : "Load");
   pen.setSpacing(2);
-  pen.drawText(10, 31,
-               purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.");
+  if (help == nullptr)
+    help = purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.";
+  pen.drawText(10, 31, help);
   for (int slot = 1; slot <= SaveSlots::kSlots; ++slot)
     drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
   pen.setPresentEachGlyph(1);
@@ -98,7 +99,7 @@ void SlotMenu::drawAll(Purpose purpose, int index) {
   hand.draw();
 }
 
-bool SlotMenu::confirm(Purpose purpose, int index) {
+bool SlotMenu::confirm(Purpose purpose, int index, bool gameInProgress) {
   const int slot = index + 1;
   TextWindow& window = game_.textWindow;
   bool loaded = false;
@@ -120,10 +121,24 @@ bool SlotMenu::confirm(Purpose purpose, int index) {
     }
     const char* failure = game_.saveSlots.save(slot, panel.savedScreen);
     if (failure != nullptr) window.showMessage(failure);
-  } else {
-    const char* message = game_.saveSlots.load(slot, panel.savedScreen, loaded);
-    if (message != nullptr) window.showMessage(message);
+    readSlots();
+    // Said where the player looks, until the next choice.
+    drawAll(purpose, index, failure == nullptr ? "Saved." : nullptr);
+    return false;
   }
+  // A good save replaces the game being played: asked first. (A slot that cannot be
+  // loaded says so without a question.)
+  if (gameInProgress && slots_[index].state == SaveSlots::State::Good) {
+    char question[80];
+    std::snprintf(question, sizeof question, "Load slot %d?`What is not saved is lost.^*Yes^No",
+                  slot);
+    if (window.ask(question, 2) != 0) {
+      drawAll(purpose, index);
+      return false;
+    }
+  }
+  const char* message = game_.saveSlots.load(slot, panel.savedScreen, loaded);
+  if (message != nullptr) window.showMessage(message);
   readSlots();
   drawAll(purpose, index);
   return loaded;
@@ -139,7 +154,8 @@ bool SlotMenu::run(Purpose purpose, bool gameInProgress) {
   bool loaded = false;
   for (;;) {
     const HandEvent event = hand.pollVertical();
-    if (event == HandEvent::Confirm) loaded = confirm(purpose, hand.index) || loaded;
+    if (event == HandEvent::Confirm)
+      loaded = confirm(purpose, hand.index, gameInProgress) || loaded;
     // Chosen from the title, the loaded game is what the player came for.
     if (event == HandEvent::Back || (loaded && !gameInProgress)) break;
     if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();

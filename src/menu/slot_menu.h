@@ -28,11 +28,12 @@ class SlotMenu : public MenuScreen {
 
  private:
   void readSlots();
-  // The panel over the saved screen, the texts and the hand on `index`.
-  void drawAll(Purpose purpose, int index);
+  // The panel over the saved screen, the texts and the hand on `index`; `help` in place
+  // of the line that says what to do.
+  void drawAll(Purpose purpose, int index, const char* help = nullptr);
   void drawSlot(int slot, int y);
   // True when a game was loaded.
-  bool confirm(Purpose purpose, int index);
+  bool confirm(Purpose purpose, int index, bool gameInProgress);
 
   SaveSlots::Slot slots_[SaveSlots::kSlots];
 };

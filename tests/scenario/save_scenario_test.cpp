@@ -63,6 +63,20 @@ struct SaveAndLoad {
   std::int64_t loadAt;
 };
 
+// Every visible pixel of the demo's hand picture at (x, y) of a picture.
+bool handAt(const PngImage& picture, int x, int y) {
+  PngImage hand;
+  std::string error;
+  if (!readPng(BRIGHTQUILL_SOURCE "/content/images/hand.png", hand, error)) return false;
+  for (int row = 0; row < 16; ++row) {
+    for (int column = 0; column < 16; ++column) {
+      const std::uint8_t* h = &hand.rgba[(row * 16 + column) * 4];
+      if (h[3] != 0 && rgbAt(picture, x + column, y + row) != shownRgb(h)) return false;
+    }
+  }
+  return true;
+}
+
 class SaveScenario : public testing::Test {
  protected:
   void SetUp() override {
@@ -114,10 +128,11 @@ std::vector<std::string> SaveScenario::expectFrameForFrame(const SaveAndLoad& c)
   for (const ReplayLine& line : c.walk) {
     if (line.time >= c.saveAt) uninterrupted.push_back({line.time + pause, line.action});
   }
-  // Pictures from the main menu's reopening to the end, four a second.
+  // Pictures from the main menu's reopening (with the hand on Save) to the end, four a
+  // second.
   const std::int64_t last = c.walk.back().time + pause;
   std::vector<ReplayLine> withCaptures;
-  std::int64_t next = c.saveAt + 6000;
+  std::int64_t next = c.saveAt + 6250;
   for (const ReplayLine& line : uninterrupted) {
     for (; next < line.time && next < last; next += 250) {
       withCaptures.push_back({next, " capture a-" + std::to_string(next) + ".png"});
@@ -126,20 +141,35 @@ std::vector<std::string> SaveScenario::expectFrameForFrame(const SaveAndLoad& c)
   }
 
   // The second process: its own keys, then "Load" (two up) and the same keys as the
-  // first from the slot's confirmation on, shifted to its time.
+  // first from the slot's confirmation on, shifted to its time. The load asks first
+  // whether to lose the game in progress: "Yes" 1534 ms after the confirmation loads the
+  // game 1750 ms later than the save was made (105 retraces, a whole number of 50 ms, so
+  // that the two runs' retraces fall alike), and the keys after it come that much later.
   const std::int64_t shift = c.saveAt - c.loadAt;
+  constexpr std::int64_t kYes = 1534;
+  constexpr std::int64_t kAsked = 1750;
   std::vector<ReplayLine> resumed = c.beforeLoad;
   for (const ReplayLine& line : slotCommand(c.loadAt, 2)) resumed.push_back(line);
-  resumed.pop_back();
+  resumed.push_back({resumed.back().time + kYes, " tap space"});
+  // The main menu opens again on Load; the hand is taken up to Save, where the first
+  // process has it, by a key let go a millisecond after a retrace: the hand's wait for
+  // the release then ends before the next retrace, and the two runs keep the same count
+  // of retraces (the animation counters).
+  bool handMoved = false;
   std::vector<std::string> captures;
   for (const ReplayLine& line : withCaptures) {
-    if (line.time < slotConfirm) continue;
+    if (line.time <= slotConfirm) continue;
+    if (!handMoved && line.time > c.saveAt + 6000) {
+      resumed.push_back({c.saveAt + 6000 - shift + kAsked, " press up"});
+      resumed.push_back({c.saveAt + 6000 - shift + kAsked + 1, " release up"});
+      handMoved = true;
+    }
     std::string action = line.action;
     if (action.rfind(" capture a-", 0) == 0) {
       captures.push_back(action.substr(11));
       action = " capture b-" + action.substr(11);
     }
-    resumed.push_back({line.time - shift, action});
+    resumed.push_back({line.time - shift + kAsked, action});
   }
 
   ProgramRun whole = play("whole", replayText(withCaptures), "saves-whole", "", c.game);
@@ -367,7 +397,7 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
   EXPECT_NE(settings.find("key action 44\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("key down 208\n"), std::string::npos) << "the refused change is not kept";
   // The refusal is told in the text window (its frame over the panel), and the main menu
-  // comes back after the panel: the hand on "Item".
+  // comes back after the panel with the hand on Config.
   PngImage bound = loadPng(work / "bound.png");
   PngImage refused = loadPng(work / "refused.png");
   EXPECT_NE(rgbAt(bound, 290, 60), rgbAt(refused, 290, 60));
@@ -379,8 +409,97 @@ TEST_F(SaveScenario, ConfigRebindsAKeyAndRefusesOneBoundTwice) {
     for (int x = 10; x < 60; ++x) changed += rgbAt(unbound, x, y) != rgbAt(bound, x, y) ? 1 : 0;
   }
   EXPECT_GT(changed, 0) << "the help line still names the old key";
-  PngImage menu = loadPng(work / "menu.png");
-  EXPECT_NE(rgbAt(menu, 256, 20), rgbAt(bound, 256, 20));
+  EXPECT_TRUE(handAt(loadPng(work / "menu.png"), 250, 88)) << "the main menu's hand on Config";
+}
+
+// Saving says so in the panel, the main menu opens again on the command chosen, and a load
+// over the game being played asks first: No keeps the game, Yes loads the save.
+TEST_F(SaveScenario, SavingSaysSoAndLoadingOverAGameAsksFirst) {
+  std::vector<ReplayLine> lines;
+  for (const ReplayLine& line : walkthroughLines()) {
+    if (line.time < 17550) lines.push_back(line);
+  }
+  // Saved in slot 1, the panel and the menu left, the party walks east.
+  for (const ReplayLine& line : slotCommand(18250, 3)) lines.push_back(line);
+  const std::vector<ReplayLine> rest = {
+      {23000, " capture saved.png"}, {23500, " tap enter"},        {25000, " capture menu.png"},
+      {25500, " tap enter"},         {26500, " capture here.png"}, {26600, " press right"},
+      {27100, " release right"},     {28000, " capture away.png"},
+  };
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  // Load (two up from Item) on slot 1, twice: "No", then "Yes". Each time the panel and
+  // the menu are left and the map looked at.
+  for (std::int64_t at : {28500, 40500}) {
+    const bool yes = at != 28500;
+    for (const ReplayLine& line : slotCommand(at, 2)) lines.push_back(line);
+    if (!yes) {
+      lines.push_back({at + 5500, " capture question.png"});
+      lines.push_back({at + 5600, " tap down"});
+    }
+    lines.push_back({at + 6000, " tap space"});
+    lines.push_back({at + 8000, " tap enter"});
+    lines.push_back({at + 9500, " tap enter"});
+    lines.push_back({at + 11000, std::string(" capture ") + (yes ? "yes.png" : "no.png")});
+  }
+  lines.push_back({52000, " end"});
+  ProgramRun run = play("loads", replayText(lines), "saves");
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // "Saved." stands on the panel's help line, shorter than the line it replaced.
+  PngImage saved = loadPng(work / "saved.png");
+  int rightmost = 0;
+  for (int y = 31; y < 43; ++y) {
+    for (int x = 10; x < 310; ++x) {
+      if (rgbAt(saved, x, y) == 0xF8FCF8u) rightmost = std::max(rightmost, x);
+    }
+  }
+  EXPECT_GT(rightmost, 40);
+  EXPECT_LT(rightmost, 80) << "the help line is not the short word Saved.";
+  EXPECT_TRUE(handAt(loadPng(work / "menu.png"), 250, 103)) << "the main menu's hand on Save";
+  // The question's two lines, then the answers: the hand on Yes, the first, at line 3.
+  EXPECT_TRUE(handAt(loadPng(work / "question.png"), 36, 46));
+
+  // Where the map shows the same as before the walk: after No the party is still away,
+  // after Yes back where it was saved.
+  auto alike = [](const PngImage& a, const PngImage& b) {
+    int same = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) same += a.rgba[i] == b.rgba[i];
+    return same * 10 > static_cast<int>(a.rgba.size() / 4) * 9;
+  };
+  const PngImage here = loadPng(work / "here.png");
+  ASSERT_FALSE(alike(here, loadPng(work / "away.png"))) << "the walk moved the view";
+  EXPECT_FALSE(alike(here, loadPng(work / "no.png"))) << "No loaded the save";
+  EXPECT_TRUE(alike(here, loadPng(work / "yes.png"))) << "Yes did not load the save";
+}
+
+// Defaults asks first; No keeps the player's keys, Yes resets them.
+TEST_F(SaveScenario, ConfigAsksBeforeItResetsTheDefaults) {
+  const auto config = work / "config";
+  std::filesystem::create_directories(config);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    std::ofstream(config / "settings") << "key action 44\n";
+    std::vector<ReplayLine> lines;
+    for (const ReplayLine& line : walkthroughLines()) {
+      if (line.time < 17550) lines.push_back(line);
+    }
+    // Config (four up), then Defaults, the last row (up from the first).
+    lines.push_back({18250, " tap m"});
+    for (int i = 0; i < 4; ++i) lines.push_back({19250 + 300 * i, " tap up"});
+    lines.push_back({20550, " tap space"});
+    lines.push_back({22500, " tap up"});
+    lines.push_back({23000, " tap space"});
+    lines.push_back({25000, " capture question.png"});
+    if (!yes) lines.push_back({25100, " tap down"});
+    lines.push_back({25500, " tap space"});
+    lines.push_back({27000, " end"});
+    ProgramRun run =
+        play("defaults", replayText(lines), "saves", "--config-dir " + shellQuote(config.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(handAt(loadPng(work / "question.png"), 36, 31)) << "the hand on Yes";
+    const std::string settings = readWholeFile(config / "settings");
+    EXPECT_EQ(settings.find("key action 57\n") != std::string::npos, yes) << settings;
+  }
 }
 
 // The program killed at each step of writing a save over an old one (strace stops it at
@@ -453,7 +572,8 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((saves / "slot1.save").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((config / "settings").c_str(), 0600), 0);
   // The title, the refusal, the title menu's New game, the start script's two pages;
-  // Config (four up) and out; the Load panel (two up).
+  // Config (four up) and out; the Load panel (two down from Config, where the main menu
+  // has its hand again).
   std::vector<ReplayLine> lines = {
       {5000, " tap space"},
       {7500, " capture refused.png"},
@@ -468,8 +588,8 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
       {22400, " tap up"},
       {23000, " tap space"},
       {25000, " tap enter"},
-      {26500, " tap up"},
-      {26800, " tap up"},
+      {26500, " tap down"},
+      {26800, " tap down"},
       {27300, " tap space"},
       {29500, " capture slots.png"},
       {29600, " end"},

@@ -18,11 +18,12 @@ struct DemoMoment {
   std::int64_t time;
 };
 
-// The demo's walkthrough with a capture of each moment into `work`, in time order among
-// its lines (the moments must be in time order too).
+// The demo's walkthrough (or another replay of content/) with a capture of each moment
+// into `work`, in time order among its lines (the moments must be in time order too).
 inline std::string walkthroughWithCaptures(const std::filesystem::path& work,
-                                           const std::vector<DemoMoment>& moments) {
-  std::istringstream in(readWholeFile(BRIGHTQUILL_SOURCE "/content/walkthrough.replay"));
+                                           const std::vector<DemoMoment>& moments,
+                                           const char* replay = "walkthrough.replay") {
+  std::istringstream in(readWholeFile(std::string(BRIGHTQUILL_SOURCE "/content/") + replay));
   std::string out, line;
   std::size_t next = 0;
   while (std::getline(in, line)) {

@@ -78,3 +78,36 @@ TEST(Demo, TheWalkthroughPlaysTheStoryToItsEnd) {
         << "this file to renew the screenshots)";
   }
 }
+
+// The demo built in French from its translators' file: played through by its own
+// walkthrough, its accented letters drawn in the window, the lantern lit at the end.
+TEST(Demo, TheFrenchGameIsPlayedThroughWithItsAccents) {
+  auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "demo-fr";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  const std::vector<DemoMoment> moments = {{"french", 135100}, {"lantern-fr", 158500}};
+  std::ofstream(work / "walkthrough.replay")
+      << walkthroughWithCaptures(work, moments, "walkthrough-fr.replay");
+  ProgramRun run =
+      runProgram(work, "--headless --max-time 600000 --game " + shellQuote(BRIGHTQUILL_GAME_FR) +
+                           " --input walkthrough.replay");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // "L'Ancienne Maren: Écoute, les portes": the É stands 129 pixels into the first line
+  // (x 153, y 16), its acute above the line, in white: "...##" on row 13, ".##.." on 14.
+  PngImage french = loadPng(work / "french.png");
+  for (auto [x, y] : {std::pair{156, 13}, {157, 13}, {154, 14}, {155, 14}})
+    EXPECT_EQ(rgbAt(french, x, y), 0xF8FCF8u) << x << "," << y;
+  EXPECT_NE(rgbAt(french, 153, 13), 0xF8FCF8u);
+  EXPECT_EQ(rgbAt(french, 153, 16), 0xF8FCF8u) << "the E's own top row";
+  EXPECT_EQ(rgbAt(loadPng(work / "lantern-fr.png"), 152, 85), 0xF8F0C8u) << "the lantern burns";
+
+  const auto golden =
+      std::filesystem::path(BRIGHTQUILL_SOURCE) / "docs" / "screenshots" / "french.png";
+  if (std::getenv("BRIGHTQUILL_UPDATE_SCREENSHOTS") != nullptr) {
+    std::filesystem::copy_file(work / "french.png", golden,
+                               std::filesystem::copy_options::overwrite_existing);
+  } else {
+    EXPECT_EQ(french.rgba, loadPng(golden).rgba) << "renew the screenshot (top of this file)";
+  }
+}

@@ -10,7 +10,8 @@ const char kUsageText[] =
     "                   [--record FILE] [--seed N] [--max-time MS] [--scale N]\n"
     "                   [--start MAP X Y [FACING]] [--flag NAME]... [--trace]\n"
     "                   [--load N] [--save-dir DIR] [--config-dir DIR]\n"
-    "                   [--pictures DIR] [--help] [--version]\n"
+    "                   [--pictures DIR] [--audio-out FILE] [--mute]\n"
+    "                   [--help] [--version]\n"
     "\n"
     "  --game DIR      the game folder (holding data, maps, scripts); default: .\n"
     "  --mode 1|2      answer the display-mode question: 1 full screen 320x240,\n"
@@ -27,6 +28,10 @@ const char kUsageText[] =
     "                  keep the settings (keys, window) in DIR instead of the player's\n"
     "                  config folder\n"
     "  --pictures DIR  where F12 saves pictures; default: the XDG pictures folder\n"
+    "  --audio-out FILE\n"
+    "                  write all the game's sound, as the game clock makes it, to FILE\n"
+    "                  (WAV, 48000 Hz, 16 bits, stereo)\n"
+    "  --mute          play without a sound device\n"
     "\n"
     "testing a game:\n"
     "  --start MAP X Y [FACING]\n"
@@ -172,6 +177,11 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
       line.game.loadSlot = slot;
     } else if (option == "--save-dir") {
       if (!folder(line.host.saveDir)) return false;
+    } else if (option == "--audio-out") {
+      if (!value(text)) return false;
+      line.host.audioOut = text;
+    } else if (option == "--mute") {
+      line.host.mute = true;
     } else if (option == "--config-dir") {
       if (!folder(line.host.configDir)) return false;
     } else {

@@ -33,6 +33,7 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
       slotMenu(*this),
       configMenu(*this),
       titleMenu(*this),
+      soundPlayer(*this),
       screenEffects(*this),
       vbeScreen(*this),
       mapView(*this),

@@ -26,6 +26,7 @@
 #include "script/script_commands.h"
 #include "script/script_runner.h"
 #include "script/script_trace.h"
+#include "sound/sound_player.h"
 #include "text/text_pen.h"
 #include "text/text_window.h"
 #include "world/map_globals.h"
@@ -99,6 +100,8 @@ class Game {
   SlotMenu slotMenu;
   ConfigMenu configMenu;
   TitleMenu titleMenu;
+  // What is heard: the scripts' music and sounds, mixed from the game clock.
+  SoundPlayer soundPlayer;
 
   // Operations without state of their own that work on the objects above.
   ScreenEffects screenEffects;

@@ -102,3 +102,28 @@ std::size_t GameFile::read(void* destination, std::size_t count) {
   }
   return n;
 }
+
+bool GameFile::readWhole(Host& host, std::string_view gamePath, std::size_t limit,
+                         std::vector<std::uint8_t>& bytes, std::string& why) {
+  bytes.clear();
+  GameFile file;
+  if (!file.open(host, gamePath, Mode::Raw)) {
+    why = "it is missing";
+    return false;
+  }
+  // A byte past the limit says the file is larger, without reading the rest of it.
+  constexpr std::size_t kStep = 64 * 1024;
+  for (;;) {
+    const std::size_t at = bytes.size();
+    const std::size_t want = std::min(kStep, limit + 1 - at);
+    bytes.resize(at + want);
+    const std::size_t got = file.read(bytes.data() + at, want);
+    bytes.resize(at + got);
+    if (bytes.size() > limit) {
+      bytes.clear();
+      why = "it is larger than " + std::to_string(limit >> 20) + " MB";
+      return false;
+    }
+    if (got < want) return true;
+  }
+}

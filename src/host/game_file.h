@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/read_only_file.h"
 
@@ -53,6 +54,11 @@ class GameFile {
   }
   // Reads up to `count` bytes; returns how many were read.
   std::size_t read(void* destination, std::size_t count);
+
+  // The whole of a game file of at most `limit` bytes; false, with the reason, when it
+  // is missing or larger.
+  static bool readWhole(Host& host, std::string_view gamePath, std::size_t limit,
+                        std::vector<std::uint8_t>& bytes, std::string& why);
 
  private:
   int getSlow();

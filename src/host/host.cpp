@@ -7,6 +7,7 @@
 #include "base/ascii_case.h"
 #include "base/color16.h"
 #include "base/screen_geometry.h"
+#include "host/audio_feed.h"
 #include "host/console_input.h"
 #include "host/folder_player_store.h"
 #include "host/game_path_cache.h"
@@ -30,9 +31,23 @@ constexpr int kPictureHeight = screen::kHeight;
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
-      pathCache_(std::make_unique<GamePathCache>(options_.gameRoot)) {}
+      audio_(std::make_unique<AudioFeed>()),
+      pathCache_(std::make_unique<GamePathCache>(options_.gameRoot)) {
+  std::string whyNot;
+  if (options_.audioOut && !audio_->writeAll(*options_.audioOut, whyNot)) {
+    writeErr("brightquill: --audio-out: " + whyNot + "\n");
+    throw ProgramExit{2};
+  }
+}
 
-Host::~Host() = default;
+Host::~Host() {
+  audio_->finish();
+  reportAudioProblems();
+}
+
+void Host::reportAudioProblems() {
+  for (const std::string& problem : audio_->takeProblems()) writeErr("audio: " + problem + "\n");
+}
 
 std::uint32_t Host::calendarSeconds() const {
   return static_cast<std::uint32_t>(std::time(nullptr));
@@ -51,6 +66,9 @@ void Host::advanceTo(std::int64_t micros, bool retrace) {
   clockMicros_ = micros;
   if (retrace) ++retraceCount_;
   pathCache_->clockMoved();
+  // The mix of the time just passed goes out before the wait, to be heard meanwhile.
+  audio_->advanceTo(micros);
+  if (audio_->hasProblems()) reportAudioProblems();
   clockPassed();
   const bool changed = screenChanged_;
   screenChanged_ = false;
@@ -87,6 +105,7 @@ void Host::deliverDue() {
         offerCapture(Captured::Kind::Button, event.key, true);
         break;
       case ReplayEvent::Kind::Capture: writeCapture(event.file); break;
+      case ReplayEvent::Kind::CaptureAudio: captureAudio(event); break;
       case ReplayEvent::Kind::End: throw ProgramExit{0};
     }
   }
@@ -160,6 +179,12 @@ void Host::writeCapture(const std::string& file) {
     if (out != nullptr) ok = std::fclose(out) == 0 && ok;
   }
   if (!ok) writeErr("capture: cannot write " + file + "\n");
+}
+
+void Host::captureAudio(const ReplayEvent& event) {
+  std::string whyNot;
+  if (!audio_->captureStretch(event.file, event.lengthMs * 48, whyNot))
+    writeErr("capture-audio: " + whyNot + "\n");
 }
 
 void Host::writeOut(std::string_view text) {

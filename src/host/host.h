@@ -11,6 +11,7 @@
 
 #include "host/screen_size.h"
 
+class AudioFeed;
 class GamePathCache;
 class KeyByteSink;
 class PlayerStore;
@@ -27,6 +28,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> recordFile;      // window only
   std::optional<std::filesystem::path> saveDir;         // else the player's data folder
   std::optional<std::filesystem::path> configDir;       // else the player's config folder
+  std::optional<std::filesystem::path> audioOut;        // the whole mix, as WAV
+  bool mute = false;                                    // no sound device
 };
 
 // The only door to the outside: the game clock, the emulated frame buffer, the keyboard
@@ -146,6 +149,9 @@ class Host {
   void setCapturing(bool on);
   Captured takeCaptured();
 
+  // --- sound: the mix goes out as the clock passes it (see AudioFeed) ---
+  AudioFeed& audio() { return *audio_; }
+
   // What main knows of the run (the seed it chose), for a recording to say.
   void setRunInfo(std::uint32_t seed) { runSeed_ = seed; }
   std::optional<std::uint32_t> runSeed() const { return runSeed_; }
@@ -193,6 +199,8 @@ class Host {
   void advanceTo(std::int64_t micros, bool retrace);
   void deliverDue();
   void writeCapture(const std::string& file);
+  void captureAudio(const ReplayEvent& event);
+  void reportAudioProblems();
 
   HostOptions options_;
   std::optional<std::uint32_t> runSeed_;
@@ -210,6 +218,7 @@ class Host {
   std::uint32_t pictureOffset_ = 0;
   std::vector<std::uint8_t> frameBuffer_;
   bool screenChanged_ = false;
+  std::unique_ptr<AudioFeed> audio_;
   std::unique_ptr<GamePathCache> pathCache_;
   std::string gameName_;
   std::unique_ptr<PlayerStore> saves_;

@@ -172,6 +172,20 @@ bool parseReplay(std::string_view text, Replay& replay, ReplayError& error) {
       event.kind = ReplayEvent::Kind::Capture;
       event.file = std::string(argument);
       replay.events.push_back(event);
+    } else if (action == "capture-audio") {
+      // The file's name may hold blanks: the length is the last word.
+      const std::size_t blank = argument.find_last_of(" \t");
+      std::int64_t length = -1;
+      if (blank == std::string_view::npos || !parseNumber(argument.substr(blank + 1), length) ||
+          length < 0 || length > kLongestAudioCaptureMs) {
+        error = {lineNumber, "capture-audio needs a file name and a length from 0 to " +
+                                 std::to_string(kLongestAudioCaptureMs) + " ms"};
+        return false;
+      }
+      event.kind = ReplayEvent::Kind::CaptureAudio;
+      event.file = std::string(trim(argument.substr(0, blank)));
+      event.lengthMs = length;
+      replay.events.push_back(event);
     } else if (action == "end") {
       if (!argument.empty()) {
         error = {lineNumber, "end takes no argument"};

@@ -11,11 +11,12 @@ struct ReplayEvent {
   // Button: a gamepad button pressed while the game waits for one to bind (Config's
   // "New key"); pad buttons at any other time reach the game, and a recording, as the
   // keys they are bound to.
-  enum class Kind { Press, Release, Button, Capture, End };
+  enum class Kind { Press, Release, Button, Capture, CaptureAudio, End };
   std::int64_t timeMs = 0;
   Kind kind = Kind::Press;
-  int key = 0;       // Press, Release; the button's number for Button
-  std::string file;  // Capture
+  int key = 0;                // Press, Release; the button's number for Button
+  std::string file;           // Capture, CaptureAudio
+  std::int64_t lengthMs = 0;  // CaptureAudio: how much of the mix from now
 };
 
 // A parsed replay: the events in delivery order, and what a recording says of its run.
@@ -33,6 +34,9 @@ struct ReplayError {
 // The latest time a replay line may name: beyond it the game clock, counted in
 // microseconds in 64 bits, could not reach it (a tap's release comes 50 ms later still).
 constexpr std::int64_t kLatestReplayTimeMs = INT64_MAX / 1000 - 50;
+
+// The longest stretch of the mix a capture-audio line writes: what one WAV file holds.
+constexpr std::int64_t kLongestAudioCaptureMs = 6 * 3600 * 1000;
 
 // Key numbers that no keyboard can send through the controller: the release of 96 (0x60)
 // would be the byte 0xE0, the prefix of the extended keys, and 224 is 96 with that prefix.

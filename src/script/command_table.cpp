@@ -38,13 +38,16 @@ constexpr CommandForm kForms[] = {
     {Command::LookDown, "LookDown", {Person}},
     {Command::ShowLook, "ShowLook", {}},
     {Command::Move, "Move", {}},
+    {Command::PlayMusic, "PlayMusic", {Music}},
+    {Command::StopMusic, "StopMusic", {}},
+    {Command::PlaySound, "PlaySound", {Sound}},
 };
 
 constexpr bool inCommandOrder() {
   for (std::size_t i = 0; i < std::size(kForms); ++i) {
     if (static_cast<std::size_t>(kForms[i].command) != i) return false;
   }
-  return std::size(kForms) == static_cast<std::size_t>(Command::Move) + 1;
+  return std::size(kForms) == static_cast<std::size_t>(Command::PlaySound) + 1;
 }
 static_assert(inCommandOrder(), "one form for each command, in the order of Command");
 

@@ -41,6 +41,10 @@ enum class Command : std::uint8_t {
   LookDown,
   ShowLook,
   Move,
+  // Sound and music: heard only, nothing the game does depends on them.
+  PlayMusic,
+  StopMusic,
+  PlaySound,
 };
 
 // What one argument token stands for.
@@ -56,6 +60,8 @@ enum class Argument : std::uint8_t {
   Player,     // a player's name from the players file
   MapName,    // a map file under maps
   Direction,  // up, down, left or right
+  Music,      // a piece of music, music\NAME.ogg
+  Sound,      // a sound effect, sound\NAME.wav
   Answers,    // the choice window's answers, up to an "end"
   Block,      // commands up to an "end", run or passed over
 };

@@ -72,6 +72,9 @@ ScriptStatus ScriptCommands::runCommand(std::string_view token, GameFile& file) 
     case Command::LookDown: return lookDown(file);
     case Command::ShowLook: return showLook(file);
     case Command::Move: return move(file);
+    case Command::PlayMusic: return playMusic(file);
+    case Command::StopMusic: return stopMusic(file);
+    case Command::PlaySound: return playSound(file);
   }
   return ScriptStatus::Failed;
 }
@@ -371,5 +374,21 @@ ScriptStatus ScriptCommands::showLook(GameFile&) {
 
 ScriptStatus ScriptCommands::move(GameFile&) {
   game_.walking.waitForMoves();
+  return ScriptStatus::Done;
+}
+
+// A sound that cannot be played is told on standard error; the script goes on.
+ScriptStatus ScriptCommands::playMusic(GameFile& file) {
+  game_.soundPlayer.playMusic(readToken(file).view());
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::stopMusic(GameFile&) {
+  game_.soundPlayer.stopMusic();
+  return ScriptStatus::Done;
+}
+
+ScriptStatus ScriptCommands::playSound(GameFile& file) {
+  game_.soundPlayer.playSound(readToken(file).view());
   return ScriptStatus::Done;
 }

@@ -58,6 +58,9 @@ class ScriptCommands {
   ScriptStatus lookDown(GameFile& file);
   ScriptStatus showLook(GameFile& file);
   ScriptStatus move(GameFile& file);
+  ScriptStatus playMusic(GameFile& file);
+  ScriptStatus stopMusic(GameFile& file);
+  ScriptStatus playSound(GameFile& file);
 
   ScriptStatus choiceBlock(int answer, const char* keyword, GameFile& file);
   // Runs the block that follows when `condition` holds, else skips it from `lastToken`.

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "scenario_support.h"
+
+namespace {
+
+// What a WAV file the program wrote holds: its format and its samples.
+struct WrittenWav {
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  std::vector<std::int16_t> samples;
+  std::size_t frames() const { return samples.size() / 2; }
+};
+
+std::uint32_t le(const std::string& bytes, std::size_t at, int count) {
+  std::uint32_t value = 0;
+  for (int k = 0; k < count; ++k)
+    value |= std::uint32_t{static_cast<std::uint8_t>(bytes[at + k])} << (8 * k);
+  return value;
+}
+
+WrittenWav readWritten(const std::filesystem::path& file) {
+  const std::string bytes = readWholeFile(file);
+  WrittenWav wav;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0)
+    return wav;
+  wav.channels = static_cast<int>(le(bytes, 22, 2));
+  wav.rate = static_cast<int>(le(bytes, 24, 4));
+  wav.bits = static_cast<int>(le(bytes, 34, 2));
+  const std::uint32_t size = le(bytes, 40, 4);
+  EXPECT_EQ(size, bytes.size() - 44) << "the header's data size, filled in at the end";
+  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
+    wav.samples.push_back(static_cast<std::int16_t>(le(bytes, at, 2)));
+  return wav;
+}
+
+std::string fixtureBytes(const std::string& name) {
+  return readWholeFile(std::string(BRIGHTQUILL_FIXTURES) + "/sound/" + name);
+}
+
+// A beep of 100 frames whose every sample says where it is: left i + 1, right -(i + 1),
+// times 100. As a 48,000 Hz stereo WAV.
+std::string beepWav() {
+  std::string data;
+  auto put = [&data](std::uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) data += static_cast<char>(value >> (8 * k));
+  };
+  data += "RIFF";
+  put(36 + 400, 4);
+  data += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(2, 2);
+  put(48000, 4);
+  put(48000 * 4, 4);
+  put(4, 2);
+  put(16, 2);
+  data += "data";
+  put(400, 4);
+  for (int i = 0; i < 100; ++i) {
+    put(static_cast<std::uint16_t>((i + 1) * 100), 2);
+    put(static_cast<std::uint16_t>(-(i + 1) * 100), 2);
+  }
+  return data;
+}
+
+// A tiny game whose start script, one frame after it begins, plays the beep (and a sound
+// that is not there), and a frame later the music.
+class SoundScenario : public testing::Test {
+ protected:
+  void SetUp() override {
+    game.write("scripts/items.bqs", "!Brightquill\nItem Apple end\nEND!\n");
+    game.write("scripts/players.bqs", "!Brightquill\nPlayer Name Arin end\nEND!\n");
+    game.write("scripts/start.bqs",
+               "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\nFlagNeeded NONE\n"
+               "  ShowLook\n  PlaySound Beep\n  PlaySound Missing\n  ShowLook\n"
+               "  PlayMusic tune\nend\n");
+    game.write("sound/beep.WAV", beepWav());
+    game.write("music/tune.ogg", fixtureBytes("tone48.ogg"));
+    work = std::filesystem::path(BRIGHTQUILL_WORK) /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+  }
+
+  ProgramRun play(const std::string& replay, const std::string& extra) {
+    std::ofstream(work / "run.replay") << replay;
+    return runProgram(work, "--headless --mode 1 --seed 5 --game " +
+                                shellQuote(game.root().string()) +
+                                " --config-dir cfg --save-dir saves --input run.replay " + extra);
+  }
+
+  TempGameFolder game;
+  std::filesystem::path work;
+};
+
+std::size_t firstSound(const WrittenWav& wav) {
+  const auto at =
+      std::find_if(wav.samples.begin(), wav.samples.end(), [](std::int16_t s) { return s != 0; });
+  return static_cast<std::size_t>(at - wav.samples.begin()) / 2;
+}
+
+}  // namespace
+
+TEST_F(SoundScenario, TheWholeMixIsWrittenFrameForFrameFromTheGameClock) {
+  ProgramRun run = play("3000 tap space\n8000 end\n", "--audio-out all.wav");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The missing sound is told with the script's file and line; the game goes on.
+  EXPECT_NE(run.err.find(".\\scripts\\start.bqs:8: PlaySound: .\\sound\\Missing.wav cannot be "
+                         "played: it is missing\n"),
+            std::string::npos)
+      << run.err;
+  const WrittenWav all = readWritten(work / "all.wav");
+  EXPECT_EQ(all.channels, 2);
+  EXPECT_EQ(all.rate, 48000);
+  EXPECT_EQ(all.bits, 16);
+  // 8000 ms of game clock are 480 retraces: 384,000 frames.
+  EXPECT_EQ(all.frames(), 384000u);
+  // The beep starts on the frame of the retrace its script reached, as it is...
+  const std::size_t beep = firstSound(all);
+  ASSERT_LT(beep, all.frames());
+  EXPECT_EQ(beep % 800, 0u) << beep;
+  for (std::size_t i = 0; i < 100; ++i) {
+    ASSERT_EQ(all.samples[(beep + i) * 2], static_cast<std::int16_t>((i + 1) * 100)) << i;
+    ASSERT_EQ(all.samples[(beep + i) * 2 + 1], static_cast<std::int16_t>(-(i + 1) * 100)) << i;
+  }
+  // ... and the music one retrace later, at full at once.
+  for (std::size_t f = beep + 100; f < beep + 800; ++f) ASSERT_EQ(all.samples[f * 2], 0) << f;
+  EXPECT_NE(all.samples[(beep + 801) * 2], 0);
+  int loudest = 0;
+  for (std::size_t f = beep + 800; f < beep + 5800; ++f)
+    loudest = std::max(loudest, std::abs(int{all.samples[f * 2]}));
+  EXPECT_GT(loudest, 12000);
+
+  // The same run again makes the same samples.
+  ProgramRun again = play("3000 tap space\n8000 end\n", "--audio-out again.wav");
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(readWholeFile(work / "again.wav"), readWholeFile(work / "all.wav"));
+}
+
+TEST_F(SoundScenario, AReplayLineCapturesAStretchOfTheMix) {
+  ProgramRun run =
+      play("3000 tap space\n6000 capture-audio part.wav 500\n8000 end\n", "--audio-out all.wav");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const WrittenWav all = readWritten(work / "all.wav");
+  const WrittenWav part = readWritten(work / "part.wav");
+  ASSERT_EQ(part.frames(), 24000u);
+  ASSERT_GE(all.frames(), 6000u * 48 + 24000);
+  EXPECT_TRUE(
+      std::equal(part.samples.begin(), part.samples.end(), all.samples.begin() + 6000 * 48 * 2));
+  // Without --audio-out, nobody listens until the capture: the music has been passed over
+  // meanwhile, and the stretch is the same.
+  ProgramRun alone = play("3000 tap space\n6000 capture-audio alone.wav 500\n8000 end\n", "");
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(readWholeFile(work / "alone.wav"), readWholeFile(work / "part.wav"));
+}
+
+TEST_F(SoundScenario, AFileThatCannotBeWrittenIsABadCommandLine) {
+  ProgramRun run = play("100 end\n", "--audio-out no/such/folder/all.wav");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--audio-out: cannot write no/such/folder/all.wav"), std::string::npos)
+      << run.err;
+}

@@ -79,6 +79,18 @@ TEST(QuillBuild, MakesAPlayableGameFolderAndChecksIt) {
   EXPECT_EQ(readBytes(src.game("maps/town.map")), readBytes(src.path("single.map")));
 }
 
+TEST(QuillBuild, CopiesTheMusicAndSoundsAsTheyAre) {
+  SourceFolder src;
+  writeText(src.path("music/Theme.ogg"), "not really music");
+  writeText(src.path("sound/door.wav"), "nor a sound");
+  writeText(src.path("sound/notes.txt"), "left out");
+  QuillRun run = src.build();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(toText(readBytes(src.game("music/Theme.ogg"))), "not really music");
+  EXPECT_EQ(toText(readBytes(src.game("sound/door.wav"))), "nor a sound");
+  EXPECT_FALSE(fs::exists(src.game("sound/notes.txt")));
+}
+
 TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone) {
   SourceFolder src;
   ASSERT_EQ(src.build().status, 0);

@@ -48,6 +48,11 @@ TEST(QuillCheck, TheCleanGameHasNothingToReport) {
   EXPECT_NE(run.out.find("0 error(s), 0 warning(s)"), std::string::npos) << run.out;
 }
 
+std::string soundFixture(const std::string& name) {
+  std::ifstream in(std::string(BRIGHTQUILL_FIXTURES) + "/sound/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 const char kTalk[] = "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\nFlagNeeded NONE\n";
 
 TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
@@ -416,6 +421,18 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
        "scripts/town/p03.bqs:2: error: ",
        "the HeaderList has no end before the section FlagNeeded NONE on line 6",
        {"passed over", "no section", "p03.bqs:7", "p03.bqs:8"}},
+      {"a sound that is not there", "scripts/town/p03.bqs",
+       std::string(kTalk) + "  PlaySound chest\nend\n", "scripts/town/p03.bqs:6: error: ",
+       "PlaySound: .\\sound\\chest.wav cannot be played: it is missing"},
+      {"music whose loop ends past its end",
+       "scripts/town/p03.bqs",
+       std::string(kTalk) + "  PlayMusic Tune\nend\n",
+       "scripts/town/p03.bqs:6: error: ",
+       "PlayMusic: .\\music\\Tune.ogg cannot be played: its loop (LOOPSTART 24000, LOOPLENGTH "
+       "60000) ends past its end (72000 frames)",
+       {},
+       0,
+       {{"music/tune.ogg", soundFixture("pastend.ogg")}}},
       {"a skipped answer that opens a block", "scripts/town/p03.bqs",
        std::string(kTalk) +
            "  CheckItem Key\n    ChoiceWindow [Go?] Yes\n CheckItem end\n  end\nend\n",
@@ -446,6 +463,22 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     bool isError = std::string(c.where).find("error") != std::string::npos;
     EXPECT_EQ(run.status, isError ? 1 : 0);
   }
+}
+
+TEST(QuillCheck, SoundsAndMusicThatPlayPassQuietly) {
+  CheckGame game;
+  game.write("music/TUNE.ogg", soundFixture("tone48.ogg"));
+  // One frame of 8-bit mono silence at 22,050 Hz.
+  game.write("sound/door.wav", std::string("RIFF\x25\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                           "\x22\x56\0\0\x22\x56\0\0\x01\0\x08\0data\x01\0\0\0\x80",
+                                           45));
+  // The map's start script, as the fixture has it, and the sounds.
+  game.write("scripts/town/town.bqs", std::string(kTalk) +
+                                          "  SetFlag Arrived\n  PlayMusic tune\n  PlaySound Door\n"
+                                          "  StopMusic\nend\n");
+  QuillRun run = game.check();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(QuillCheck, AStepEventThatGuardsItselfOrTextsThatMeanTheirMarksPassQuietly) {

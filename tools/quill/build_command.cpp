@@ -29,6 +29,7 @@ constexpr char kHelp[] =
     "  SRC/images/NAME.png        -> GAME/data/NAME.raw   (as quill image to-raw)\n"
     "  SRC/maps/NAME.tmj or .tmx  -> GAME/maps/NAME.map   (as quill map build)\n"
     "  SRC/scripts/...            -> GAME/scripts/...     (UTF-8 text -> the game's bytes)\n"
+    "  SRC/music/*.ogg, SRC/sound/*.wav -> GAME/music, GAME/sound (copied as they are)\n"
     "then checks GAME as quill check does. A file is made again only when it is missing\n"
     "or older than its source (for a map: than any file in SRC/maps, the tilesets among\n"
     "them) or than quill; --all makes everything again. A file an earlier build made\n"
@@ -197,6 +198,34 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
   }
 }
 
+void BuildCommand::copyFiles(const fs::path& source, const fs::path& game, const char* folder,
+                             const char* ending, Counts& counts, std::ostream& err) {
+  const fs::path from = source / folder;
+  std::error_code ec;
+  for (const fs::path& file : filesIn(from, true)) {
+    if (!endsWithNoCase(file.filename().string(), ending)) continue;
+    const fs::path copy = game / folder / fs::relative(file, from, ec);
+    made_.push_back(copy);
+    if (!stale(copy, timeOf(file)) && fs::file_size(copy, ec) == fs::file_size(file, ec)) {
+      ++counts.kept;
+      continue;
+    }
+    fs::create_directories(copy.parent_path(), ec);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    std::string whyNot;
+    if (!in.good() && !in.eof()) {
+      whyNot = "cannot read " + file.string();
+    } else if (writePlayerFile(copy, bytes, {.flush = false}, &whyNot) == PlayerFileResult::Ok) {
+      ++counts.made;
+      continue;
+    }
+    err << copy.string() << ": error: cannot write the file (" << whyNot << ")\n";
+    counts.failed = true;
+  }
+}
+
 void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostream& out) {
   // Only what an earlier build made and this one did not: the game folder may hold files
   // of the game maker's own, which are never touched.
@@ -309,6 +338,8 @@ int BuildCommand::make(const fs::path& source, const fs::path& game, const std::
   buildImages(source, game, counts, steps);
   buildMaps(source, game, counts, steps);
   copyScripts(source, game, counts, out, steps);
+  copyFiles(source, game, "music", ".ogg", counts, steps);
+  copyFiles(source, game, "sound", ".wav", counts, steps);
   removeStale(game, counts, steps);
   err << steps.str();
   int stepErrors = 0, stepWarnings = 0;

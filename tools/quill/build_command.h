@@ -7,10 +7,10 @@
 #include <vector>
 
 // `quill build SRC -o GAME`: a game's sources (PNG pictures in images/, Tiled maps in
-// maps/, scripts in scripts/) become a game folder (data/, maps/, scripts/), which is then
-// checked as `quill check` would. Only what is missing or older than its source (or than
-// quill itself) is made again; what an earlier build made from a source now gone is
-// taken away.
+// maps/, scripts in scripts/, music/ and sound/) become a game folder (data/, maps/,
+// scripts/, music/, sound/), which is then checked as `quill check` would. Only what is
+// missing or older than its source (or than quill itself) is made again; what an earlier
+// build made from a source now gone is taken away.
 class BuildCommand {
  public:
   // The files the last build made, one a line, relative to the game folder (the tool's
@@ -46,6 +46,9 @@ class BuildCommand {
   // differs from the game folder's copy is written.
   void copyScripts(const std::filesystem::path& source, const std::filesystem::path& game,
                    Counts& counts, std::ostream& out, std::ostream& err);
+  // Copies the files of `folder` (music, sound) whose names end in `ending`, as they are.
+  void copyFiles(const std::filesystem::path& source, const std::filesystem::path& game,
+                 const char* folder, const char* ending, Counts& counts, std::ostream& err);
   // Whether `output` must be made again from `input` (or from files it reads, `newest`).
   bool stale(const std::filesystem::path& output, std::filesystem::file_time_type newest) const;
   // Removes what an earlier build made and this one did not, and notes what this one made.

@@ -1,10 +1,12 @@
 #include "game_facts.h"
 
+#include "base/ascii_case.h"
 #include "frame/game_info.h"
 #include "host/headless/headless_host.h"
 #include "map_file_io.h"
 #include "menu/item_catalog.h"
 #include "party/players_file.h"
+#include "sound/sound_player.h"
 
 namespace {
 
@@ -71,4 +73,16 @@ const mapfile::MapData* GameFacts::map(const std::string& name) {
     if (!MapFileIo::load(path->string(), *data, quiet)) data.reset();
   }
   return (maps_[key] = std::move(data)).get();
+}
+
+const std::string& GameFacts::soundProblem(bool music, std::string_view name) {
+  const std::string path = music ? SoundPlayer::musicPath(name) : SoundPlayer::soundPath(name);
+  const std::string key = upperCopy(path);
+  auto found = soundProblems_.find(key);
+  if (found != soundProblems_.end()) return found->second;
+  std::string why;
+  if (music ? SoundPlayer::musicPlays(*host_, name, why)
+            : SoundPlayer::soundPlays(*host_, name, why))
+    why.clear();
+  return soundProblems_[key] = why;
 }

@@ -42,6 +42,10 @@ class GameFacts {
   bool knowsItem(std::string_view name) const;
   bool knowsPlayer(std::string_view name) const;
 
+  // Why a sound effect (sound\NAME.wav) or a piece of music (music\NAME.ogg) would not
+  // play, or empty when it plays; each file is read once.
+  const std::string& soundProblem(bool music, std::string_view name);
+
   // The map ".\maps\NAME", read on first use; null when there is no such file.
   const mapfile::MapData* map(const std::string& name);
   // The names of every map asked for, in the order first asked (the warps' targets).
@@ -57,4 +61,5 @@ class GameFacts {
   std::unique_ptr<HeadlessHost> host_;
   std::map<std::string, std::unique_ptr<mapfile::MapData>> maps_;
   std::vector<std::string> asked_;
+  std::map<std::string, std::string> soundProblems_;
 };

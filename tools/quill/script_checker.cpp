@@ -9,6 +9,7 @@
 #include "persons/person_set.h"
 #include "script/command_table.h"
 #include "script/flag_list.h"
+#include "sound/sound_player.h"
 #include "window_text_checks.h"
 #include "world/tile_bank.h"
 #include "world/world_map.h"
@@ -631,6 +632,18 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
       }
       checkText(value, line, form.command == Command::ChoiceWindow);
       return;
+    case Argument::Music:
+    case Argument::Sound: {
+      const bool music = kind == Argument::Music;
+      const std::string& why = facts_.soundProblem(music, value.view());
+      if (!why.empty()) {
+        error(line, name + ": " +
+                        (music ? SoundPlayer::musicPath(value.view())
+                               : SoundPlayer::soundPath(value.view())) +
+                        " cannot be played: " + why + "; the game goes on without it");
+      }
+      return;
+    }
     default: return;  // a map name and a direction are checked with the command as a whole
   }
 }

@@ -225,29 +225,17 @@ ScriptStatus ScriptCommands::backgroundTile(GameFile& file) {
   std::int32_t tile = readNumber(file);
   if (x < 0 || x > 255 || y < 0 || y > 255) {
     // A cell off the map has no entry to change: the command is passed over.
-    if (!reportedTileOutside_) {
-      reportedTileOutside_ = true;
-      char message[128];
-      std::snprintf(message, sizeof message,
-                    "BackgroundTile: cell (%d, %d) is not on the map; the command is ignored.\n",
-                    static_cast<int>(x), static_cast<int>(y));
-      game_.host.writeErr(message);
-    }
+    game_.scriptTrace.tell("BackgroundTile: cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ") is not on the map; the command is ignored");
     return ScriptStatus::Done;
   }
   const auto stored = static_cast<std::int16_t>(tile);
-  if ((stored < 0 || stored >= TileBank::kBackgroundTiles) && !reportedTileNumber_) {
+  if (stored < 0 || stored >= TileBank::kBackgroundTiles) {
     // Drawn as background tile 0, as the map loader treats such numbers; the number itself
     // is kept, so the cell blocks (never) as before.
-    reportedTileNumber_ = true;
-    const std::string_view path = game_.scriptRunner.currentPath();
-    char message[240];
-    std::snprintf(message, sizeof message,
-                  "%.*s line %d: BackgroundTile %d is not in the set 0..%d; background tile 0 "
-                  "is drawn there.\n",
-                  static_cast<int>(path.size()), path.data(), game_.scriptRunner.currentLine(),
-                  static_cast<int>(tile), TileBank::kBackgroundTiles - 1);
-    game_.host.writeErr(message);
+    game_.scriptTrace.tell(
+        "BackgroundTile: tile " + std::to_string(tile) + " is not in the set 0.." +
+        std::to_string(TileBank::kBackgroundTiles - 1) + "; background tile 0 is drawn there");
   }
   game_.worldMap.backgroundLayer[WorldMap::cellIndex(x, y)] = stored;
   return ScriptStatus::Done;

@@ -69,8 +69,6 @@ class ScriptCommands {
   void showNotImplemented(std::string_view token);
 
   Game& game_;
-  bool reportedTileOutside_ = false;
-  bool reportedTileNumber_ = false;
 };
 
 // A number argument as a 32-bit integer: the decimal conversion of the next token, held

@@ -44,3 +44,16 @@ void ScriptTrace::flag(std::string_view name, bool set, bool changed) {
 void ScriptTrace::fault(std::string_view message) {
   write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(), message);
 }
+
+void ScriptTrace::tell(std::string_view message) {
+  const std::string_view path = game_.scriptRunner.currentPath();
+  const int line = game_.scriptRunner.currentLine();
+  std::string place =
+      path.empty() ? std::string(message) : std::string(path) + ":" + std::to_string(line);
+  if (told_.size() > kMostPlaces || !told_.insert(std::move(place)).second) return;
+  if (told_.size() > kMostPlaces) {
+    write({}, 0, "(more such messages are not shown)");
+    return;
+  }
+  write(path, line, message);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+#include <string>
 #include <string_view>
 
 class Game;
@@ -19,11 +21,18 @@ class ScriptTrace {
   void flag(std::string_view name, bool set, bool changed);
   // A message about a script's fault, as the player sees it (the line breaks as spaces).
   void fault(std::string_view message);
+  // A message for the game maker alone, about something a script asked for that the game
+  // cannot do as asked. Each place in a script tells it once, so that a script run on
+  // every pass does not repeat it (outside any script, each message once).
+  void tell(std::string_view message);
 
   bool enabled = false;
 
  private:
+  static constexpr std::size_t kMostPlaces = 1000;
+
   void write(std::string_view path, int line, std::string_view text);
 
   Game& game_;
+  std::set<std::string> told_;
 };

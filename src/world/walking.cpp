@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr Walking::Direction kRight{FacingRight, 1, 0, FacingLeft};
-constexpr Walking::Direction kLeft{FacingLeft, -1, 0, FacingRight};
-constexpr Walking::Direction kUp{FacingUp, 0, -1, FacingDown};
-constexpr Walking::Direction kDown{FacingDown, 0, 1, FacingUp};
+constexpr Walking::Direction kRight{FacingRight, 1, 0, FacingLeft, "ScrollRight"};
+constexpr Walking::Direction kLeft{FacingLeft, -1, 0, FacingRight, "ScrollLeft"};
+constexpr Walking::Direction kUp{FacingUp, 0, -1, FacingDown, "ScrollUp"};
+constexpr Walking::Direction kDown{FacingDown, 0, 1, FacingUp, "ScrollDown"};
 
 const Walking::Direction* directionOf(std::uint8_t facing) {
   switch (facing) {
@@ -78,13 +78,9 @@ bool Walking::refusedPastEdge(const Direction& d) {
   if (viewOnMap(map.viewX, map.viewY) &&
       viewOnMap(std::int64_t{map.viewX} + d.dx, std::int64_t{map.viewY} + d.dy))
     return false;
-  if (!reportedScrollPastEdge_) {
-    reportedScrollPastEdge_ = true;
-    game_.host.writeErr("Map " + std::string(map.mapPath) +
-                        ": a scroll would move the view past the map's edge (view " +
-                        std::to_string(map.viewX) + ", " + std::to_string(map.viewY) +
-                        "); the party stays where it is\n");
-  }
+  game_.scriptTrace.tell(std::string(d.scroll) + " would move the view past the edge of " +
+                         std::string(map.mapPath) + " (view " + std::to_string(map.viewX) + ", " +
+                         std::to_string(map.viewY) + "); the party stays where it is");
   return true;
 }
 
@@ -145,12 +141,11 @@ void Walking::stepPartyDown() { stepParty(kDown); }
 void Walking::warp(int x, int y, std::string_view mapName, std::uint8_t facing) {
   WorldMap& map = game_.worldMap;
   MapGlobals& globals = game_.mapGlobals;
-  reportedScrollPastEdge_ = false;
 
   const std::string path = ".\\maps\\" + std::string(mapName);
   if (directionOf(facing) == nullptr) {
-    game_.host.writeErr("Warp to " + path + ": facing " + std::to_string(facing) +
-                        " is not 0, 2, 4 or 6; the party faces down\n");
+    game_.scriptTrace.tell("Warp to " + path + ": facing " + std::to_string(facing) +
+                           " is not 0, 2, 4 or 6; the party faces down");
     facing = FacingDown;
   }
   game_.personSet.leaderFacing = facing;
@@ -165,10 +160,10 @@ void Walking::warp(int x, int y, std::string_view mapName, std::uint8_t facing) 
       std::clamp<std::int64_t>(std::int64_t{y} - screen::kPartyRow, 0, WorldMap::kMaxViewY));
   const MapCell party = partyCell(viewX, viewY);
   if (party.x != x || party.y != y) {
-    game_.host.writeErr("Warp to " + path + ": cell (" + std::to_string(x) + ", " +
-                        std::to_string(y) + ") is too near the map's edge for the view; the " +
-                        "party stands on (" + std::to_string(party.x) + ", " +
-                        std::to_string(party.y) + ")\n");
+    game_.scriptTrace.tell("Warp to " + path + ": cell (" + std::to_string(x) + ", " +
+                           std::to_string(y) + ") is too near the map's edge for the view; the " +
+                           "party stands on (" + std::to_string(party.x) + ", " +
+                           std::to_string(party.y) + ")");
   }
   map.viewX = viewX;
   map.viewY = viewY;

@@ -47,6 +47,7 @@ class Walking {
     std::uint8_t facing;
     int dx, dy;
     std::uint8_t opposite;
+    const char* scroll;  // the script command that steps the party this way
   };
 
  private:
@@ -54,11 +55,10 @@ class Walking {
   bool canPersonMove(const Direction& direction, int x, int y);
   bool blocked(int x, int y) const;
   void stepParty(const Direction& direction);
-  // True (and the game maker told once) when a step in the direction would take the view
-  // past its bounds.
+  // True (and the game maker told where the script asked for it) when a step in the
+  // direction would take the view past its bounds.
   bool refusedPastEdge(const Direction& direction);
   void talkTo(int x, int y);
 
   Game& game_;
-  bool reportedScrollPastEdge_ = false;
 };

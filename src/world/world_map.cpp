@@ -36,6 +36,9 @@ void WorldMap::loadMap(std::string_view path) {
   GameFile file;
   if (!file.open(game_.host, path, GameFile::Mode::Raw)) {
     game_.host.writeOut("File missing: " + std::string(path) + "\n");
+    // The game maker is told which script asked for it.
+    if (!game_.scriptRunner.currentPath().empty())
+      game_.scriptTrace.tell("File missing: " + std::string(path));
     // A missing map is a fatal error of the game: it must not look like a normal end.
     throw ProgramExit{1};
   }

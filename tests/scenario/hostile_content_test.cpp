@@ -259,7 +259,7 @@ const HostileCase kCases[] = {
                   "BackgroundTile 13 25 100\nBackgroundTile 12 25 5000\nScrollLeft\n"
                   "BackgroundTile 13 25 1");
      },
-     ".\\scripts\\test\\test.bqs line 5: BackgroundTile 5000 is not in the set 0..1199"},
+     ".\\scripts\\test\\test.bqs:5: BackgroundTile: tile 5000 is not in the set 0..1199"},
     {"ScrollingOffTheEdge",
      [](const TempGameFolder& g) {
        plantStart(g, repeated("ScrollUp\n", 30) + repeated("ScrollLeft\n", 30));

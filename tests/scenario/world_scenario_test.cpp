@@ -79,3 +79,28 @@ TEST_F(WorldScenario, AWarpToAMissingMapEndsTheProgramWithStatusOne) {
   EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message)
       << "the message ends the output: no farewell";
 }
+
+// What a script asks for and the game cannot do is told to the game maker on standard
+// error, each at its script's file and line; what the player's console says stays as it
+// is.
+TEST_F(WorldScenario, TheGameMakerIsToldWhereEachRefusedCommandStands) {
+  // The party on (10, 8): the view at the map's top-left corner.
+  ProgramRun run = play(
+      "Warp 10 8 town.map down\nScrollUp\nScrollLeft\nBackgroundTile -1 5 3\n"
+      "BackgroundTile 300 5 3\nBackgroundTile 12 12 1200\nWarp 30 29 nowhere.map down",
+      "3000 tap space\n9000 end\n");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string message = "File missing: .\\maps\\nowhere.map\n";
+  ASSERT_GE(run.out.size(), message.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - message.size()), message);
+  const char* told[] = {
+      ".\\scripts\\start.bqs:5: ScrollUp",
+      ".\\scripts\\start.bqs:6: ScrollLeft",
+      ".\\scripts\\start.bqs:7: BackgroundTile: cell (-1, 5) is not on the map",
+      ".\\scripts\\start.bqs:8: BackgroundTile: cell (300, 5) is not on the map",
+      ".\\scripts\\start.bqs:9: BackgroundTile: tile 1200 is not in the set 0..1199",
+      ".\\scripts\\start.bqs:10: File missing: .\\maps\\nowhere.map",
+  };
+  for (const char* line : told)
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+}

@@ -727,10 +727,12 @@ TEST(ScriptCommands, BackgroundTileChangesTheMapCell) {
   EXPECT_EQ(g.runText(section("BackgroundTile 12 34 7\nBackgroundTile 0 255 -5\n"
                               "BackgroundTile 255 0 70000 SetFlag After")),
             ScriptStatus::Done);
-  // A number outside the set is drawn as tile 0; the game maker is told once where.
+  // A number outside the set is drawn as tile 0; the game maker is told where.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            ".\\scripts\\t.bqs line 2: BackgroundTile -5 is not in the set 0..1199; "
-            "background tile 0 is drawn there.\n");
+            ".\\scripts\\t.bqs:2: BackgroundTile: tile -5 is not in the set 0..1199; "
+            "background tile 0 is drawn there\n"
+            ".\\scripts\\t.bqs:3: BackgroundTile: tile 70000 is not in the set 0..1199; "
+            "background tile 0 is drawn there\n");
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(12, 34)], 7);
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(0, 255)], -5);
   EXPECT_EQ(map.backgroundLayer[WorldMap::cellIndex(255, 0)], static_cast<std::int16_t>(70000));

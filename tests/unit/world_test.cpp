@@ -1048,7 +1048,8 @@ TEST(Walking, AWarpOrScrollInsideAStepIsKept) {
   }
 }
 
-TEST(Walking, AScrollPastTheMapsEdgeIsRefusedAndReportedOnce) {
+// Each refused scroll is told, the same one once.
+TEST(Walking, AScrollPastTheMapsEdgeIsRefusedAndTold) {
   WorldGame w(false);
   Game& g = *w.game;
   g.worldMap.viewX = 234;
@@ -1056,11 +1057,14 @@ TEST(Walking, AScrollPastTheMapsEdgeIsRefusedAndReportedOnce) {
   testing::internal::CaptureStderr();
   g.walking.stepPartyRight();
   g.walking.stepPartyUp();
+  g.walking.stepPartyRight();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(g.worldMap.viewX, 234);
   EXPECT_EQ(g.worldMap.viewY, 0);
   EXPECT_EQ(w.host->retraces, 0);
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_NE(err.find("ScrollRight would move the view past the edge"), std::string::npos) << err;
+  EXPECT_NE(err.find("ScrollUp would move the view past the edge"), std::string::npos) << err;
   g.walking.stepPartyLeft();
   EXPECT_EQ(g.worldMap.viewX, 233);
 }

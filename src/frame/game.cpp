@@ -130,7 +130,10 @@ bool Game::startUp() {
     loaded = outcome == TitleMenu::Outcome::Loaded;
   }
   if (!loaded) {
-    for (const std::string& flag : options.flags) flagList.setFlag(flag);
+    for (const std::string& flag : options.flags) {
+      flagList.setFlag(flag);
+      scriptTrace.flagFromCommandLine(flag);
+    }
     scriptRunner.runScript(".\\scripts\\start.bqs");
     // The leader is drawn with the first member's row of the person sheet.
     personSet.leaderLook = partyGlobals.partyMembers[0].gfx;

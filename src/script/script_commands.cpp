@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "base/ascii_case.h"
 #include "frame/game.h"
@@ -124,15 +125,25 @@ void ScriptCommands::showNotImplemented(std::string_view token) {
 
 ScriptStatus ScriptCommands::flagNeeded(GameFile& file) {
   Token name = readToken(file);
-  runOrSkip(game_.flagList.testFlag(name.view()), name.view(), file);
+  const bool set = game_.flagList.testFlag(name.view());
+  if (game_.scriptTrace.enabled)
+    game_.scriptTrace.condition("FlagNeeded " + std::string(name.view()), set ? "set" : "not set",
+                                set);
+  runOrSkip(set, name.view(), file);
   return ScriptStatus::Done;
 }
 
 ScriptStatus ScriptCommands::checkPosition(GameFile& file) {
   std::int64_t x = readNumber(file);
   std::int64_t y = readNumber(file);
-  bool here =
-      game_.worldMap.viewX + std::int64_t{10} == x && game_.worldMap.viewY + std::int64_t{8} == y;
+  const std::int64_t partyX = game_.worldMap.viewX + std::int64_t{10};
+  const std::int64_t partyY = game_.worldMap.viewY + std::int64_t{8};
+  const bool here = partyX == x && partyY == y;
+  if (game_.scriptTrace.enabled) {
+    game_.scriptTrace.condition(
+        "CheckPosition " + std::to_string(x) + " " + std::to_string(y),
+        "the party is on (" + std::to_string(partyX) + ", " + std::to_string(partyY) + ")", here);
+  }
   runOrSkip(here, "CheckPosition", file);
   return ScriptStatus::Done;
 }
@@ -279,6 +290,16 @@ ScriptStatus ScriptCommands::choiceWindow(GameFile& file) {
 
 ScriptStatus ScriptCommands::choiceBlock(int answer, const char* keyword, GameFile& file) {
   bool chosen = game_.handCursor.choiceFlags[answer] == 1;
+  if (game_.scriptTrace.enabled) {
+    int last = -1;
+    for (int k = 0; k < HandCursor::kChoiceFlagCount; ++k) {
+      if (game_.handCursor.choiceFlags[k] == 1) last = k;
+    }
+    game_.scriptTrace.condition(keyword,
+                                last < 0 ? std::string("no choice is remembered")
+                                         : "the last choice was answer " + std::to_string(last + 1),
+                                chosen);
+  }
   if (chosen) game_.handCursor.clearChoiceFlags();
   runOrSkip(chosen, keyword, file);
   return ScriptStatus::Done;
@@ -306,7 +327,12 @@ ScriptStatus ScriptCommands::checkItem(GameFile& file) {
     showItemMissing(name.view());
     return ScriptStatus::Failed;
   }
-  runOrSkip(game_.inventory.contains(name.view()), name.view(), file);
+  const bool carried = game_.inventory.contains(name.view());
+  if (game_.scriptTrace.enabled) {
+    game_.scriptTrace.condition("CheckItem " + std::string(name.view()),
+                                carried ? "carried" : "not carried", carried);
+  }
+  runOrSkip(carried, name.view(), file);
   return ScriptStatus::Done;
 }
 

@@ -98,13 +98,19 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
 
   // The last listed flag that is set chooses the section; with none set the label of the
   // previous run stays.
+  std::string held;  // which listed flags were set, for the trace
   for (;;) {
     token = readToken(file);
     if (token.empty()) return quietEnd("the HeaderList has no end");
     if (equalsNoCase(token.view(), "end")) break;
     if (equalsNoCase(token.view(), "FlagNeeded")) {
       token = readToken(file);
-      if (game_.flagList.testFlag(token.view())) copyField(entryLabel, kLabelSize, token.view());
+      const bool set = game_.flagList.testFlag(token.view());
+      if (set) copyField(entryLabel, kLabelSize, token.view());
+      if (trace.enabled) {
+        held += std::string(held.empty() ? "" : ", ") + std::string(token.view()) +
+                (set ? " set" : " not set");
+      }
     }
   }
 
@@ -125,7 +131,7 @@ ScriptStatus ScriptRunner::runSections(GameFile& file, std::string_view path) {
     std::string_view label = token.view().substr(0, kLabelSize - 1);
     if (equalsNoCase(label, fieldText(entryLabel, kLabelSize))) break;
   }
-  trace.scriptRun(path, file.tokenLine(), fieldText(entryLabel, kLabelSize));
+  trace.scriptRun(path, file.tokenLine(), fieldText(entryLabel, kLabelSize), held);
 
   for (;;) {
     token = readToken(file);

@@ -1,9 +1,11 @@
 #include "script/script_trace.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frame/game.h"
 #include "host/host.h"
+#include "script/command_table.h"
 
 ScriptTrace::ScriptTrace(Game& game) : game_(game) {}
 
@@ -19,9 +21,12 @@ void ScriptTrace::write(std::string_view path, int line, std::string_view text) 
   game_.host.writeErr(out);
 }
 
-void ScriptTrace::scriptRun(std::string_view path, int line, std::string_view section) {
+void ScriptTrace::scriptRun(std::string_view path, int line, std::string_view section,
+                            std::string_view headerList) {
   if (!enabled) return;
-  write(path, line, "run, section " + std::string(section));
+  write(path, line,
+        "run, section " + std::string(section) + " (HeaderList: " +
+            (headerList.empty() ? std::string("no flag") : std::string(headerList)) + ")");
 }
 
 void ScriptTrace::runEnded(std::string_view path, int line, std::string_view why) {
@@ -31,7 +36,23 @@ void ScriptTrace::runEnded(std::string_view path, int line, std::string_view why
 
 void ScriptTrace::command(std::string_view name) {
   if (!enabled) return;
+  const CommandForm* form = findCommand(name);
+  if (form != nullptr && std::find(form->arguments.begin(), form->arguments.end(),
+                                   Argument::Block) != form->arguments.end())
+    return;
   write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(), name);
+}
+
+void ScriptTrace::condition(std::string_view what, std::string_view state, bool held) {
+  if (!enabled) return;
+  write(game_.scriptRunner.currentPath(), game_.scriptRunner.currentLine(),
+        std::string(what) + ": " + std::string(state) +
+            (held ? ", so the block runs" : ", so the block is passed over"));
+}
+
+void ScriptTrace::flagFromCommandLine(std::string_view name) {
+  if (!enabled) return;
+  write({}, 0, "--flag " + std::string(name) + ": flag " + std::string(name) + " set");
 }
 
 void ScriptTrace::flag(std::string_view name, bool set, bool changed) {

@@ -14,11 +14,19 @@ class ScriptTrace {
  public:
   explicit ScriptTrace(Game& game);
 
-  void scriptRun(std::string_view path, int line, std::string_view section);
+  // A run's section, chosen by its header list: `headerList` says which of its flags were
+  // set ("NONE set, MetKing not set").
+  void scriptRun(std::string_view path, int line, std::string_view section,
+                 std::string_view headerList);
   // A run that ends quietly: before its section (no header, no section), or in it.
   void runEnded(std::string_view path, int line, std::string_view why);
+  // A command about to run; a block command tells its condition instead, once read.
   void command(std::string_view name);
+  // Whether a block command's condition held: "what: state, so the block runs".
+  void condition(std::string_view what, std::string_view state, bool held);
   void flag(std::string_view name, bool set, bool changed);
+  // A flag the command line set before the start script.
+  void flagFromCommandLine(std::string_view name);
   // A message about a script's fault, as the player sees it (the line breaks as spaces).
   void fault(std::string_view message);
   // A message for the game maker alone, about something a script asked for that the game

@@ -150,10 +150,10 @@ TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
       "--trace");
   ASSERT_EQ(run.status, 0) << run.err;
   const char* expected[] = {
-      ".\\scripts\\start.bqs:3: run, section NONE\n",
+      ".\\scripts\\start.bqs:3: run, section NONE (HeaderList: NONE set)\n",
       ".\\scripts\\start.bqs:4: Warp\n",
-      ".\\scripts\\town\\town.bqs:3: run, section NONE\n",
-      ".\\scripts\\town\\p07.bqs:3: run, section NONE\n"
+      ".\\scripts\\town\\town.bqs:3: run, section NONE (HeaderList: NONE set)\n",
+      ".\\scripts\\town\\p07.bqs:3: run, section NONE (HeaderList: NONE set)\n"
       ".\\scripts\\town\\p07.bqs:4: SetFlag\n"
       ".\\scripts\\town\\p07.bqs:4: flag Met set\n"
       ".\\scripts\\town\\p07.bqs:5: SetFlag\n"
@@ -164,6 +164,46 @@ TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
       ".\\scripts\\town\\p07.bqs:7: Error! Action not implemented: Action: (TextWndow)\n"
       ".\\scripts\\town\\p07.bqs:7: Unable to execute: .\\scripts\\town\\p07.bqs Error in script "
       "file.\n",
+  };
+  for (const char* line : expected) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << "looked for:\n"
+                                                     << line << "in:\n"
+                                                     << run.err;
+  }
+}
+
+// The game maker sees why a block ran or not: each condition with what held, the header
+// list's flags, and the flags the command line set.
+TEST_F(ScriptScenario, TraceTellsWhetherEachConditionHeld) {
+  placePerson(7, 31, 29);
+  game.write("scripts/town/p07.bqs",
+             "!Brightquill\nHeaderList FlagNeeded NONE FlagNeeded Met FlagNeeded Gone end\n"
+             "FlagNeeded Met\n"
+             "  FlagNeeded Met end\n"
+             "  CheckItem Apple end\n"
+             "  CheckPosition 30 29 end\n"
+             "  CheckPosition 31 29 end\n"
+             "  ChoiceWindow [Go?] Yes No end\n"
+             "  $Choice1 end\n"
+             "  $Choice2 end\n"
+             "end\n");
+  ProgramRun run = play("3000 tap space\n4500 tap space\n6000 tap down\n6500 tap space\n8000 end\n",
+                        "--trace --flag Met");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const char* expected[] = {
+      "--flag Met: flag Met set\n",
+      ".\\scripts\\town\\p07.bqs:3: run, section Met (HeaderList: NONE set, Met set, Gone not "
+      "set)\n"
+      ".\\scripts\\town\\p07.bqs:4: FlagNeeded Met: set, so the block runs\n"
+      ".\\scripts\\town\\p07.bqs:5: CheckItem Apple: not carried, so the block is passed over\n"
+      ".\\scripts\\town\\p07.bqs:6: CheckPosition 30 29: the party is on (30, 29), so the block "
+      "runs\n"
+      ".\\scripts\\town\\p07.bqs:7: CheckPosition 31 29: the party is on (30, 29), so the block "
+      "is passed over\n"
+      ".\\scripts\\town\\p07.bqs:8: ChoiceWindow\n"
+      ".\\scripts\\town\\p07.bqs:9: $Choice1: the last choice was answer 2, so the block is "
+      "passed over\n"
+      ".\\scripts\\town\\p07.bqs:10: $Choice2: the last choice was answer 2, so the block runs\n",
   };
   for (const char* line : expected) {
     EXPECT_NE(run.err.find(line), std::string::npos) << "looked for:\n"

@@ -27,13 +27,12 @@ std::string gameNameFromFolder(const std::filesystem::path& gameRoot) {
   std::error_code ec;
   std::filesystem::path root = std::filesystem::weakly_canonical(gameRoot, ec);
   if (ec) root = std::filesystem::absolute(gameRoot, ec).lexically_normal();
-  if (root.filename().empty()) root = root.parent_path();
   const std::string scripts = utf8Of(root / "scripts");
   const std::uint32_t hash = checksum32(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(scripts.data()), scripts.size()));
   char tail[16];
   std::snprintf(tail, sizeof tail, "-%08x", static_cast<unsigned>(hash));
-  std::string folder = utf8Of(root.filename());
+  std::string folder = folderName(root);
   if (folder.empty()) folder = "game";
   return folderSafe(folder) + tail;
 }

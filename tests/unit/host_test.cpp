@@ -17,6 +17,8 @@
 #include "host/game_paths.h"
 #include "host/kept_file.h"
 #include "host/key_bindings.h"
+#include "host/path_text.h"
+#include "host/player_folders.h"
 #include "host/player_pictures.h"
 #include "host/player_settings.h"
 #include "host/png_codec.h"
@@ -736,6 +738,22 @@ TEST_F(OffscreenHost, AKeyTakenByACaptureIsLetGoInTheRecordingSoItsNextPressRepl
             "#! seed 99\n#! mode 2\n33 press escape\n33 release escape\n66 press escape\n");
 }
 #endif  // BRIGHTQUILL_HAVE_SDL
+
+// --- folders' names ---
+
+TEST(FolderName, IsTheLastComponentHoweverThePathIsWritten) {
+  const TempGameFolder folder;
+  const std::filesystem::path game = folder.root() / "My Game";
+  std::filesystem::create_directories(game / "scripts");
+  const std::string named = gameNameFromFolder(game);
+  EXPECT_EQ(named.rfind("My_Game-", 0), 0u) << named;
+  for (const std::filesystem::path& written : {game / "", game / ".", game / "scripts" / "..",
+                                               std::filesystem::path(game.string() + "//")}) {
+    EXPECT_EQ(folderName(written), "My Game") << written;
+    EXPECT_EQ(gameNameFromFolder(written), named) << written;
+  }
+  EXPECT_EQ(folderName("/"), "");
+}
 
 // --- the player's pictures (F12) ---
 

@@ -11,6 +11,7 @@
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
+#include "host/path_text.h"
 #include "host/player_file.h"
 #include "image_command.h"
 #include "map_command.h"
@@ -156,8 +157,6 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
 
 void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
                                std::ostream& out, std::ostream& err) {
-  fs::path folder = fs::absolute(source).lexically_normal();
-  if (folder.filename().empty()) folder = folder.parent_path();
   Translation translation;
   const bool translating = !language_.empty();
   if (translating && !translation.load(source / "lang" / (language_ + ".po"), language_, err)) {
@@ -165,7 +164,7 @@ void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Cou
     return;
   }
   ScriptSources scripts;
-  if (!scripts.read(source / "scripts", folder.filename().string(), err,
+  if (!scripts.read(source / "scripts", folderName(source), err,
                     translating ? &translation : nullptr))
     counts.failed = true;
   if (translating && !translation.report(out, err)) counts.failed = true;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "build_command.h"
+#include "host/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,8 @@ void putText(std::vector<std::uint8_t>& out, const std::string& text) {
 }
 
 // The folder's name as people see it ("game" for build/game/).
-std::string folderName(const fs::path& folder) {
-  std::error_code ec;
-  fs::path full = fs::absolute(folder, ec).lexically_normal();
-  if (full.filename().empty()) full = full.parent_path();
-  std::string name = full.filename().string();
+std::string packName(const fs::path& folder) {
+  std::string name = folderName(folder);
   return name.empty() ? std::string("game") : name;
 }
 
@@ -74,7 +72,7 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
 
   const std::string magic = "BQPACK1\n";
   data_.insert(data_.end(), magic.begin(), magic.end());
-  const std::string name = folderName(folder);
+  const std::string name = packName(folder);
   putText(data_, name.substr(0, 0xFFFF));
   putU32(data_, files.size());
   for (const fs::path& relative : files) {

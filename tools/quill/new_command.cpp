@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/path_text.h"
 #include "host/png_codec.h"
 #include "placeholder_art.h"
 #include "template_map.h"
@@ -151,9 +152,7 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
         << ": error: already there and not empty; quill new writes only into a new folder\n";
     return 1;
   }
-  if (name.empty()) name = fs::absolute(dir, ec).lexically_normal().filename().string();
-  if (name.empty())
-    name = fs::absolute(dir, ec).lexically_normal().parent_path().filename().string();
+  if (name.empty()) name = folderName(dir);
   if (name.empty()) name = "New Game";
   // The name goes into bracketed script texts, which end at a bracket or a quote.
   for (char& c : name) {

@@ -35,10 +35,7 @@ constexpr std::size_t kHeldEvents = 256;
 
 // For a host run without a game to name it.
 std::string folderTitle(const std::filesystem::path& gameRoot) {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::absolute(gameRoot, ec).lexically_normal();
-  if (folder.filename().empty()) folder = folder.parent_path();
-  std::string name = utf8Of(folder.filename());
+  const std::string name = folderName(gameRoot);
   return name.empty() ? std::string("Brightquill") : "Brightquill - " + name;
 }
 

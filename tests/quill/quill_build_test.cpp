@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -420,4 +421,38 @@ TEST(QuillStrings, TextsWithoutATranslationStayAsWrittenAndAreListed) {
   EXPECT_EQ(
       runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "de"}).status,
       1);
+}
+
+TEST(QuillStrings, TheWebPageOfAGameInALanguageIsBuiltFromItsSources) {
+  SourceFolder src;
+  writeText(src.path("lang/fr.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"Halt!\"\nmsgstr \"Halte \xC3\xA0 la porte!\"\n");
+  TempGameFolder engine, site;
+  for (const char* name : {"index.html", "page.js", "brightquill.js", "brightquill.wasm"})
+    engine.write(name, name);
+  QuillRun run = runQuill({"web", src.path("").string(), "-o", site.root().string(), "--engine",
+                           engine.root().string(), "--lang", "fr"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("texts translated into 'fr'"), std::string::npos) << run.out;
+  // The pack is gzipped: unpacked, it holds the translated script.
+  const std::vector<std::uint8_t> packed = readBytes(site.root() / "game.pack");
+  z_stream stream{};
+  ASSERT_EQ(inflateInit2(&stream, 16 + 15), Z_OK);
+  std::string unpacked(64 << 20, '\0');
+  stream.next_in = const_cast<Bytef*>(packed.data());
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+  stream.avail_out = static_cast<uInt>(unpacked.size());
+  EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+  unpacked.resize(stream.total_out);
+  inflateEnd(&stream);
+  EXPECT_NE(unpacked.find("TextWindow [Halte \xE0 la porte!]"), std::string::npos);
+  EXPECT_FALSE(fs::exists(site.root() / "game")) << "the language's build is not left behind";
+  // A built game has no translations to build from: said in one line.
+  QuillRun built = runQuill({"web", src.game().string(), "-o", site.root().string(), "--engine",
+                             engine.root().string(), "--lang", "fr"});
+  EXPECT_EQ(built.status, 1);
+  EXPECT_NE(built.err.find("has no lang/ (give the sources, not a built game)"), std::string::npos)
+      << built.err;
 }

@@ -1,6 +1,7 @@
 #include "web_command.h"
 
 #include "game_pack.h"
+#include "language_build.h"
 #include "usage_error.h"
 
 namespace fs = std::filesystem;
@@ -8,19 +9,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kHelp[] =
-    "usage: quill web GAME_DIR -o DIR [--engine DIR]\n"
+    "usage: quill web GAME_DIR -o DIR [--engine DIR] [--lang LANGUAGE]\n"
     "\n"
     "Writes a folder of static files that plays the game in a browser: index.html,\n"
     "page.js, brightquill.js, brightquill.wasm and game.pack (the game folder, gzipped).\n"
     "Serve DIR from any web server (the page does not open from file://).\n"
     "The engine files come from --engine DIR, by default the browser build of this\n"
-    "source tree (cmake --preset web && cmake --build --preset web).\n";
+    "source tree (cmake --preset web && cmake --build --preset web).\n"
+    "With --lang LANGUAGE, GAME_DIR is the game's sources: they are built in that language\n"
+    "first, as quill build --lang does.\n";
 
 }  // namespace
 
 int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string game;
   std::string output;
+  std::string language;
   fs::path engine = defaultEngine_;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -28,12 +32,16 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
       out << kHelp;
       return 0;
     }
-    if (a == "-o" || a == "--engine") {
-      if (i + 1 >= args.size()) throw UsageError("quill web: " + a + " needs a folder");
+    if (a == "-o" || a == "--engine" || a == "--lang") {
+      if (i + 1 >= args.size())
+        throw UsageError("quill web: " + a +
+                         (a == "--lang" ? " needs a language" : " needs a folder"));
       if (a == "-o") {
         output = args[++i];
-      } else {
+      } else if (a == "--engine") {
         engine = args[++i];
+      } else {
+        language = args[++i];
       }
       continue;
     }
@@ -50,6 +58,11 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
              "--preset web), or name its folder with --engine\n";
       return 1;
     }
+  }
+  LanguageBuild translated;
+  if (!language.empty()) {
+    if (!translated.make(game, language, out, err)) return 1;
+    game = translated.game().string();
   }
   GamePack pack;
   std::string error;

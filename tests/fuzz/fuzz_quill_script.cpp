@@ -2,6 +2,7 @@
 // One set of game facts serves every input: building one opens a folder watcher, which
 // cost more than checking a script.
 #include "diagnostics.h"
+#include "flag_uses.h"
 #include "fuzz_support.h"
 #include "game_facts.h"
 #include "script_checker.h"
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   facts->forgetMaps();  // each input's warps name maps of their own
   Diagnostics report;
-  ScriptChecker(*facts, report).check(".\\scripts\\town\\p01.bqs");
+  FlagUses flags;
+  ScriptChecker(*facts, report, flags).check(".\\scripts\\town\\p01.bqs");
+  flags.report(report);
   for (const Diagnostics::Entry& entry : report.entries()) {
     if (entry.line < 0 || static_cast<std::size_t>(entry.line) > size + 1) __builtin_trap();
   }

@@ -24,6 +24,34 @@ constexpr Bounds anyValue() {
           static_cast<long long>(std::numeric_limits<T>::max())};
 }
 
+// Reads `count` little-endian values from `bytes`, into `out` unless it is null; false when
+// any is outside its bounds. A table's values go through this one loop: its comparisons
+// say nothing a fuzzer could steer by, so tests/fuzz/coverage_ignorelist.txt leaves them
+// untraced (a map's layers are a quarter of a million values).
+template <class T>
+bool readTable(const std::uint8_t* bytes, T* out, std::size_t count, Bounds bounds) {
+  using U = std::make_unsigned_t<T>;
+  bool inBounds = true;
+  for (std::size_t i = 0; i < count; ++i, bytes += sizeof(T)) {
+    U bits = 0;
+    for (std::size_t k = 0; k < sizeof(T); ++k)
+      bits = static_cast<U>(bits | U{bytes[k]} << (8 * k));
+    const T read = static_cast<T>(bits);
+    inBounds &= bounds.allows(static_cast<long long>(read));
+    if (out != nullptr) out[i] = read;
+  }
+  return inBounds;
+}
+
+// True when each of `count` text fields of N bytes ends within its field.
+template <std::size_t N>
+bool readTexts(const std::uint8_t* bytes, char (*out)[N], std::size_t count) {
+  bool ended = true;
+  for (std::size_t i = 0; i < count; ++i, bytes += N) ended &= std::memchr(bytes, 0, N) != nullptr;
+  if (ended && out != nullptr) std::memcpy(out, bytes - count * N, count * N);
+  return ended;
+}
+
 // Little-endian values one after the other.
 class Writer {
  public:
@@ -46,6 +74,10 @@ class Writer {
   template <std::size_t N>
   void text(char (&field)[N]) {
     out_.insert(out_.end(), field, field + N);
+  }
+  template <std::size_t M, std::size_t N>
+  void texts(char (&fields)[M][N]) {
+    out_.insert(out_.end(), fields[0], fields[0] + M * N);
   }
 
  private:
@@ -78,25 +110,43 @@ class Reader {
   }
   template <class T, std::size_t N>
   void values(T (&array)[N], Bounds bounds = anyValue<T>()) {
-    for (T& v : array) value(v, bounds);
+    table(store_ ? array : nullptr, N, bounds);
   }
   void values(Color16* pixels, std::size_t count) {
-    Color16 ignored = 0;
-    for (std::size_t i = 0; i < count; ++i) value(pixels != nullptr ? pixels[i] : ignored);
+    table(store_ ? pixels : nullptr, count, anyValue<Color16>());
   }
   // A text must end within its field.
   template <std::size_t N>
   void text(char (&field)[N]) {
-    if (!ok_ || bytes_.size() - at_ < N || std::memchr(bytes_.data() + at_, 0, N) == nullptr) {
-      ok_ = false;
-      return;
-    }
-    if (store_) std::memcpy(field, bytes_.data() + at_, N);
-    at_ += N;
+    char(*fields)[N] = &field;
+    textTable(fields, 1);
+  }
+  template <std::size_t M, std::size_t N>
+  void texts(char (&fields)[M][N]) {
+    textTable(fields, M);
   }
   bool whole() const { return ok_ && at_ == bytes_.size(); }
 
  private:
+  template <class T>
+  void table(T* out, std::size_t count, Bounds bounds) {
+    if (!ok_ || (bytes_.size() - at_) / sizeof(T) < count ||
+        !readTable(bytes_.data() + at_, out, count, bounds)) {
+      ok_ = false;
+      return;
+    }
+    at_ += count * sizeof(T);
+  }
+  template <std::size_t N>
+  void textTable(char (*out)[N], std::size_t count) {
+    if (!ok_ || (bytes_.size() - at_) / N < count ||
+        !readTexts(bytes_.data() + at_, store_ ? out : nullptr, count)) {
+      ok_ = false;
+      return;
+    }
+    at_ += count * N;
+  }
+
   std::span<const std::uint8_t> bytes_;
   std::size_t at_ = 0;
   bool store_;
@@ -140,7 +190,7 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
   v.values(map.foregroundLayer, kSetTile);
   // 0 free, 1..99 a person, 254 the party.
   v.values(map.occupancyLayer, Bounds{0, PersonSet::kPersons - 1, WorldMap::kPartyMark});
-  for (auto& text : map.cellEvents) v.text(text);
+  v.texts(map.cellEvents);
   v.value(map.viewX, Bounds{0, WorldMap::kMaxViewX});
   v.value(map.viewY, Bounds{0, WorldMap::kMaxViewY});
   v.value(map.stepOffsetX, kWalkOffset);
@@ -171,7 +221,7 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
   PersonSet& persons = game.personSet;
   v.values(persons.personFacing);
   v.values(persons.personFrame);
-  for (auto& label : persons.personLabels) v.text(label);
+  v.texts(persons.personLabels);
   v.values(persons.personOffsetX, kWalkOffset);
   v.values(persons.personOffsetY, kWalkOffset);
   v.values(persons.personX, kCell);
@@ -193,11 +243,11 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
   v.value(elapsed);
 
   FlagList& flags = game.flagList;
-  for (auto& name : flags.names) v.text(name);
+  v.texts(flags.names);
   v.value(flags.used, Bounds{0, FlagList::kSlots});
 
   Inventory& items = game.inventory;
-  for (auto& name : items.names) v.text(name);
+  v.texts(items.names);
   v.values(items.amounts);
   v.value(items.count, Bounds{0, Inventory::kMaxEntries});
 

@@ -70,7 +70,11 @@ std::vector<std::uint8_t> SaveFile::encode(std::string_view gameName, const Save
 
 SaveFile::Verdict SaveFile::decode(std::span<const std::uint8_t> bytes, std::string_view gameName,
                                    bool unpack, Contents& contents) {
-  contents = Contents{};
+  // Field by field: the snapshot's storage is kept for the next unpacking.
+  contents.version = kVersion;
+  contents.summary = SaveSummary{};
+  contents.fingerprint = SaveFingerprint{};
+  contents.snapshot.clear();
   if (bytes.size() > kMaxFileBytes) return Verdict::TooLarge;
   Cursor cursor(bytes);
   auto format = cursor.takeBytes(kNameBytes);

@@ -12,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) size = 4096;
   writeFuzzFile("scripts/players.bqs", data, size);
   Game& game = fuzzGame();
+  // What the players file says is drawn into the back buffer as ever, and not copied to a
+  // screen on every letter of a message: the copy does not depend on the file, and took
+  // most of an input's time.
+  if (game.host.screenOpen()) game.host.closeScreen();
   PartyGlobals& globals = game.partyGlobals;
   for (PlayerRecord& r : globals.playerTemplates) r = PlayerRecord{};
   for (PlayerRecord& r : globals.partyMembers) r = PlayerRecord{};

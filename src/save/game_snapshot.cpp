@@ -1,5 +1,7 @@
 #include "save/game_snapshot.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -7,6 +9,7 @@
 #include "frame/game.h"
 #include "host/host.h"
 #include "save/save_file.h"
+#include "script/token_reader.h"
 
 namespace {
 
@@ -160,6 +163,28 @@ constexpr Bounds kWalkOffset{-16, 16};
 constexpr Bounds kPerson{0, PersonSet::kPersons - 1};
 constexpr Bounds kSwitch{0, 1};
 
+// What a save keeps of each of the two music decks (see Mixer::MusicState).
+struct SavedMusic {
+  char name[Token::kMaxLength + 1] = {};
+  std::int64_t position = 0;
+  std::int32_t level = 0;
+  std::int8_t direction = 0;
+};
+using SavedSound = std::array<SavedMusic, 2>;
+
+SavedSound savedSound(const Game& game) {
+  SavedSound saved;
+  const std::array<Mixer::MusicState, 2> states = game.soundPlayer.musicStates();
+  for (std::size_t k = 0; k < saved.size(); ++k) {
+    const std::size_t n = std::min(states[k].name.size(), sizeof saved[k].name - 1);
+    std::memcpy(saved[k].name, states[k].name.data(), n);
+    saved[k].position = states[k].position;
+    saved[k].level = states[k].level;
+    saved[k].direction = static_cast<std::int8_t>(states[k].direction);
+  }
+  return saved;
+}
+
 template <class V>
 void visitRecord(V& v, PlayerRecord& r) {
   v.value(r.hp);
@@ -180,7 +205,7 @@ void visitRecord(V& v, PlayerRecord& r) {
 // `elapsed` is the play time in hundredths of a second, `randomState` the generator's.
 template <class V>
 void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
-                   std::uint32_t& randomState, Color16* picture) {
+                   std::uint32_t& randomState, SavedSound& sound, Color16* picture) {
   WorldMap& map = game.worldMap;
   v.text(map.headerTextA);
   v.text(map.headerTextB);
@@ -263,6 +288,16 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
   // Version 2: the label the last header list chose, which a script whose header list
   // names no set flag runs again.
   if (version >= 2) v.text(game.scriptRunner.entryLabel);
+
+  // Version 3: the music heard and the one fading out, where they are and how loud.
+  if (version >= 3) {
+    for (SavedMusic& music : sound) {
+      v.text(music.name);
+      v.value(music.position, Bounds{0, std::numeric_limits<long long>::max()});
+      v.value(music.level, Bounds{0, Mixer::kFadeFrames});
+      v.value(music.direction, Bounds{-1, 1});
+    }
+  }
 }
 
 }  // namespace
@@ -274,7 +309,8 @@ std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture)
   std::uint32_t elapsed =
       game.host.programClock() - static_cast<std::uint32_t>(game.partyGlobals.playClockStart);
   std::uint32_t randomState = game.random.state();
-  visitSnapshot(writer, game, SaveFile::kVersion, elapsed, randomState,
+  SavedSound sound = savedSound(game);
+  visitSnapshot(writer, game, SaveFile::kVersion, elapsed, randomState, sound,
                 const_cast<Color16*>(picture));
   return bytes;
 }
@@ -285,7 +321,8 @@ bool GameSnapshot::check(Game& game, std::span<const std::uint8_t> bytes, int ve
   Reader reader(bytes, false);
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
-  visitSnapshot(reader, game, version, elapsed, randomState, nullptr);
+  SavedSound sound;
+  visitSnapshot(reader, game, version, elapsed, randomState, sound, nullptr);
   return reader.whole();
 }
 
@@ -296,8 +333,14 @@ void GameSnapshot::apply(Game& game, std::span<const std::uint8_t> bytes, int ve
   Reader reader(bytes, true);
   std::uint32_t elapsed = 0;
   std::uint32_t randomState = 0;
-  visitSnapshot(reader, game, version, elapsed, randomState, picture);
+  SavedSound sound;  // before version 3: no music
+  visitSnapshot(reader, game, version, elapsed, randomState, sound, picture);
   game.flagList.rebuildIndex();
+  std::array<Mixer::MusicState, 2> music;
+  for (std::size_t k = 0; k < music.size(); ++k) {
+    music[k] = {sound[k].name, sound[k].position, sound[k].level, sound[k].direction};
+  }
+  game.soundPlayer.restoreMusic(music);
   game.partyGlobals.playClockStart = static_cast<std::int32_t>(game.host.programClock() - elapsed);
   game.random.seed(randomState);
 }

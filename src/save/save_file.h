@@ -30,8 +30,9 @@ class SaveFile {
  public:
   static constexpr char kFormatName[] = "Brightquill save";  // 16 bytes, no zero
   // The snapshot's layout. 1: the first. 2: the script runner's label after the picture.
+  // 3: the music after the label.
   // A save of an older version loads; what it lacks is as a new game has it.
-  static constexpr std::uint16_t kVersion = 2;
+  static constexpr std::uint16_t kVersion = 3;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
   static constexpr std::size_t kMaxSnapshotBytes = 8u << 20;
   // A save keeps this much of the game's name.

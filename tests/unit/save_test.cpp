@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "base/fixed_field.h"
 #include "host/folder_player_store.h"
@@ -491,4 +494,76 @@ TEST_F(SaveTest, ASaveOfTheFirstVersionLoadsWithoutALabel) {
   EXPECT_EQ(g.partyGlobals.gold, 4242);
   EXPECT_TRUE(g.flagList.testFlag("Arrived"));
   EXPECT_STREQ(g.scriptRunner.entryLabel, "");
+}
+
+// --- what is heard ---
+
+namespace {
+
+std::string soundFixture(const std::string& name) {
+  std::ifstream in(std::string(BRIGHTQUILL_FIXTURES) + "/sound/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::int16_t> mixed(Game& g, int frames) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+  g.soundPlayer.mixer().mixFrames(out.data(), frames);
+  return out;
+}
+
+}  // namespace
+
+// Saved in the middle of a cross-fade: the loaded game has the same two pieces at the
+// same frames and loudness, and plays on to the same samples.
+TEST_F(SaveTest, ALoadPlaysOnTheMusicWhereTheSaveHeardIt) {
+  folder.write("music/tone.ogg", soundFixture("tone48.ogg"));
+  folder.write("music/other.ogg", soundFixture("tone22.ogg"));
+  Game& g = game();
+  g.soundPlayer.playMusic("tone");
+  mixed(g, 30000);
+  g.soundPlayer.playMusic("OTHER");
+  mixed(g, 5000);
+  ASSERT_EQ(save(1), nullptr);
+  const std::vector<std::int16_t> heard = mixed(g, 40000);
+
+  TempGameFolder otherFolder;
+  otherFolder.write("music/tone.ogg", soundFixture("tone48.ogg"));
+  otherFolder.write("music/other.ogg", soundFixture("tone22.ogg"));
+  SaveFixture other(otherFolder);
+  Game& h = *other.game;
+  h.host.setGameName(g.host.gameName());
+  std::filesystem::create_directories(other.slotPath(1).parent_path());
+  std::filesystem::copy_file(f.slotPath(1), other.slotPath(1));
+  h.soundPlayer.playMusic("tone");  // what plays before the load is gone after it
+  bool loaded = false;
+  ASSERT_EQ(h.saveSlots.load(1, picture.data(), loaded), nullptr);
+  ASSERT_TRUE(loaded);
+  const auto states = h.soundPlayer.musicStates();
+  EXPECT_EQ(states[0].name, "OTHER");
+  EXPECT_EQ(states[0].position, 5000);
+  EXPECT_EQ(states[0].level, 5000);
+  EXPECT_EQ(states[0].direction, 1);
+  EXPECT_EQ(states[1].name, "tone");
+  EXPECT_EQ(states[1].position, 35000);
+  EXPECT_EQ(states[1].direction, -1);
+  EXPECT_EQ(mixed(h, 40000), heard);
+}
+
+// A save from before saves kept the music loads, and the game is silent after it.
+TEST_F(SaveTest, ASaveOfTheSecondVersionLoadsWithoutMusic) {
+  folder.write("music/tone.ogg", soundFixture("tone48.ogg"));
+  Game& g = game();
+  g.host.setGameName("Version Two");
+  std::filesystem::create_directories(f.slotPath(3).parent_path());
+  std::filesystem::copy_file(BRIGHTQUILL_FIXTURES "/saves/version2.save", f.slotPath(3));
+  EXPECT_EQ(g.saveSlots.describe(3).state, SaveSlots::State::Good);
+  g.soundPlayer.playMusic("tone");
+  bool loaded = false;
+  EXPECT_EQ(load(3, loaded), nullptr);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(g.partyGlobals.gold, 4343);
+  EXPECT_STREQ(g.scriptRunner.entryLabel, "Arrived");
+  EXPECT_EQ(g.soundPlayer.mixer().music(), nullptr);
+  const std::vector<std::int16_t> after = mixed(g, 1000);
+  EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::int16_t s) { return s == 0; }));
 }

@@ -121,6 +121,8 @@ void Host::deliverKey(int key, bool down) {
   keySink_->receiveByte(down ? code : static_cast<std::uint8_t>(code | 0x80));
 }
 
+bool Host::keyReadDown(int key) const { return keySink_ == nullptr || keySink_->readDown(key); }
+
 void Host::releaseAllKeys() {
   for (int key = 1; key < 256; ++key) {
     if (held_[key]) deliverKey(key, false);

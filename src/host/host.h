@@ -194,6 +194,8 @@ class Host {
   void deliverKey(int key, bool down);
   void releaseAllKeys();
   bool keyHeld(int key) const { return key >= 0 && key < 256 && held_[key]; }
+  // Whether the game has read the key down since it last went down.
+  bool keyReadDown(int key) const;
 
  private:
   void advanceTo(std::int64_t micros, bool retrace);

@@ -8,4 +8,6 @@ class KeyByteSink {
  public:
   virtual ~KeyByteSink() = default;
   virtual void receiveByte(std::uint8_t byte) = 0;
+  // Whether the game has read the key (a key number) down since it last went down.
+  virtual bool readDown(int /*key*/) const { return true; }
 };

@@ -23,7 +23,9 @@ void KeyboardDriver::receiveByte(std::uint8_t byte) {
   if (byte > 0x7F) {
     keyDown[(byte & 0x7F) + extendedPrefix] = 0;
   } else {
-    keyDown[byte + extendedPrefix] = 1;
+    const int key = byte + extendedPrefix;
+    if (keyDown[key] == 0) readDown_[key] = false;
+    keyDown[key] = 1;
   }
   extendedPrefix = 0;
 }

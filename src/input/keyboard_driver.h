@@ -20,7 +20,12 @@ class KeyboardDriver : public KeyByteSink {
   // above 0x7F is a key coming up, any other a key going down (auto-repeat included).
   void receiveByte(std::uint8_t byte) override;
 
-  bool isKeyDown(int key) const { return key >= 0 && key < 256 && keyDown[key] != 0; }
+  bool isKeyDown(int key) const {
+    if (key < 0 || key >= 256 || keyDown[key] == 0) return false;
+    readDown_[key] = true;
+    return true;
+  }
+  bool readDown(int key) const override { return key < 0 || key >= 256 || readDown_[key]; }
 
   std::array<std::uint8_t, 256> keyDown{};
   std::uint8_t extendedPrefix = 0;
@@ -28,4 +33,6 @@ class KeyboardDriver : public KeyByteSink {
  private:
   Host& host_;
   bool installed_ = false;
+  // Set by a read that finds the key down; a key going down clears it.
+  mutable std::array<bool, 256> readDown_{};
 };

@@ -226,6 +226,11 @@ class WindowRun {
             const std::vector<std::string>& options) {
     std::vector<std::string> args = {BRIGHTQUILL_PROGRAM};
     args.insert(args.end(), options.begin(), options.end());
+    // The settings of the run's own, never the player's.
+    if (std::find(options.begin(), options.end(), "--config-dir") == options.end()) {
+      args.push_back("--config-dir");
+      args.push_back((work / "config").string());
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -488,6 +493,85 @@ TEST(WindowOnScreen, WithoutATerminalTheGameOpensInTheModeItsFileNamesOrAWindow)
     const bool told = run.err().find("no terminal to ask") != std::string::npos;
     EXPECT_EQ(told, *c.gameFile == '\0') << run.err();
   }
+}
+
+#endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+// A tap of the space bar let go at once, both in one batch of the window system's events,
+// while the game waits in a message: the game sees it (the message closes and the start
+// script's opens), and the recording replays on the headless host to the same picture.
+TEST(WindowOnScreen, AnInstantTapIsSeenAndRecordedAsTheGameSawIt) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  folder.write("scripts/start.bqs",
+               "!Brightquill\nHeaderList FlagNeeded NONE end\nFlagNeeded NONE\n"
+               "TextWindow [Hello]\nend\n");
+  const auto recording = folder.root() / "recording.txt";
+  const auto windowShot = folder.root() / "window.raw";
+  std::ofstream(folder.root() / "replay.txt")
+      << "20000 capture " << windowShot.string() << "\n20100 end\n";
+  WindowRun run(
+      display, folder.root(),
+      {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7", "--input",
+       (folder.root() / "replay.txt").string(), "--record", recording.string()});
+  VirtualDisplay::WindowId window = 0;
+  ASSERT_TRUE(
+      VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+      << run.err();
+  // The title message typed and waiting: the same picture for a second, not the title.
+  std::vector<std::uint32_t> message;
+  ASSERT_TRUE(VirtualDisplay::waitFor(
+      [&] {
+        std::vector<std::uint32_t> now = display.pixelsOf(display.placeOf(window));
+        const bool steady = now.size() == 320u * 240u && now == message &&
+                            now[50 * 320 + 100] != titlePixel(100, 50);
+        message = std::move(now);
+        if (!steady) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        return steady;
+      },
+      15))
+      << run.err();
+  display.tap(window, "space", 0);
+  // The message closes: another picture.
+  EXPECT_TRUE(VirtualDisplay::waitFor(
+      [&] { return display.pixelsOf(display.placeOf(window)) != message; }, 5))
+      << "the tap was not seen";
+  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 40)) << run.err();
+
+  // The recording: the space bar down, and up at a later moment of the game clock.
+  std::istringstream lines(readFile(recording));
+  std::string line;
+  std::int64_t pressed = -1, released = -1;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::int64_t at = 0;
+    std::string what, key;
+    if (!(fields >> at >> what >> key) || key != "space") continue;
+    if (what == "press") pressed = at;
+    if (what == "release") released = at;
+  }
+  ASSERT_GE(pressed, 0) << readFile(recording);
+  EXPECT_GT(released, pressed) << readFile(recording);
+
+  // Replayed without a window, it shows what the window showed.
+  const auto headlessShot = folder.root() / "headless.raw";
+  std::ofstream(folder.root() / "again.txt")
+      << readFile(recording) << "20000 capture " << headlessShot.string() << "\n20100 end\n";
+  RunResult again = runCommand(shellQuoted(BRIGHTQUILL_PROGRAM) + " --headless --game " +
+                                   shellQuoted(folder.root()) + " --input " +
+                                   shellQuoted(folder.root() / "again.txt"),
+                               folder.root());
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string shown = readFile(windowShot);
+  ASSERT_EQ(shown.size(), 320u * 240u * 3u);
+  EXPECT_EQ(shown, readFile(headlessShot));
+  // And that is the start script's message, not the title's.
+  const std::size_t at = (50 * 320 + 100) * 3;
+  EXPECT_NE(static_cast<std::uint8_t>(shown[at]), 232) << "the title message is still there";
 }
 
 #endif

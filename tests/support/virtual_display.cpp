@@ -157,11 +157,11 @@ void VirtualDisplay::resize(WindowId window, int width, int height) {
   XSync(display_, False);
 }
 
-void VirtualDisplay::tap(WindowId window, const char* name) {
+void VirtualDisplay::tap(WindowId window, const char* name, int holdMs) {
   const KeySym key = XStringToKeysym(name);
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   const KeyCode code = XKeysymToKeycode(display_, key);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, 50);
+  XTestFakeKeyEvent(display_, code, False, static_cast<unsigned long>(holdMs));
   XSync(display_, False);
 }

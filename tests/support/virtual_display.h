@@ -43,8 +43,9 @@ class VirtualDisplay {
   void cover(const Place& place);
   void uncover();
   void resize(WindowId window, int width, int height);
-  // A key (by its X name, "F12") pressed and let go with the keyboard focus on `window`.
-  void tap(WindowId window, const char* key);
+  // A key (by its X name, "F12") pressed and let go `holdMs` later with the keyboard
+  // focus on `window` (0: at once, both in one go).
+  void tap(WindowId window, const char* key, int holdMs = 50);
 
  private:
   pid_t server_ = -1;

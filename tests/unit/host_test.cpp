@@ -25,6 +25,7 @@
 #include "host/replay.h"
 #include "host/replay_recorder.h"
 #include "host/retraces.h"
+#include "host/tap_hold.h"
 #include "support/test_game.h"
 
 #ifdef BRIGHTQUILL_HAVE_SDL
@@ -1158,4 +1159,47 @@ TEST(PlayerSettings, AFileThatBindsAKeyTwiceKeepsTheDefaultKeysAndSaysWhy) {
       "line 5: cannot be read: fullscreen maybe",
       "Space is already the key for Action. The default keys are used."};
   EXPECT_EQ(problems, expected);
+}
+
+// A key let go before the game read it down stays down until the game has read it, or
+// for at most a short while; read in time, it comes up at once.
+TEST(TapHold, AReleaseWaitsForTheGameToReadTheKeyDown) {
+  struct Case {
+    const char* what;
+    bool readBeforeRelease;
+    std::int64_t readAt;  // -1: never read
+    std::int64_t upAt;    // when the release reaches the game
+  };
+  const Case cases[] = {
+      {"read before it was let go", true, -1, 10},
+      {"read 30 ms after", false, 40, 40},
+      {"never read", false, -1, TapHold::kLongestHoldMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TapHold taps;
+    ASSERT_TRUE(taps.wentDown(57, 0));
+    std::int64_t upAt = -1;
+    if (taps.letGo(57, c.readBeforeRelease, 10)) upAt = 10;
+    for (std::int64_t now = 11; upAt < 0 && now < 1000; ++now) {
+      taps.releaseDue(
+          now, [&](int) { return c.readAt >= 0 && now >= c.readAt; },
+          [&](int key) {
+            EXPECT_EQ(key, 57);
+            upAt = now;
+          });
+    }
+    EXPECT_EQ(upAt, c.upAt);
+  }
+  // Pressed again while its release waits: still down in the game, no second press, and
+  // the next release is the one that counts.
+  TapHold taps;
+  ASSERT_TRUE(taps.wentDown(50, 0));
+  ASSERT_FALSE(taps.letGo(50, false, 5));
+  EXPECT_FALSE(taps.wentDown(50, 8));
+  int released = 0;
+  taps.releaseDue(
+      20, [](int) { return true; }, [&](int) { ++released; });
+  EXPECT_EQ(released, 0) << "held again: nothing to let go";
+  EXPECT_TRUE(taps.letGo(50, true, 30));
 }

@@ -63,6 +63,25 @@ TEST(KeyboardDriver, InstallClearsTheTableAndTakesTheHostsKeys) {
   EXPECT_TRUE(keyboard.installed());
 }
 
+// The host asks whether the game has read a key down since it went down (an auto-repeat
+// of a held key does not ask again; a new press does).
+TEST(KeyboardDriver, TellsWhetherTheGameHasReadAKeyDown) {
+  TempGameFolder folder;
+  TestGame test(folder.root());
+  KeyboardDriver& keyboard = test.game->keyboard;
+  keyboard.receiveByte(0x39);
+  EXPECT_FALSE(keyboard.readDown(57));
+  EXPECT_FALSE(keyboard.isKeyDown(58)) << "another key";
+  EXPECT_FALSE(keyboard.readDown(57));
+  EXPECT_TRUE(keyboard.isKeyDown(57));
+  EXPECT_TRUE(keyboard.readDown(57));
+  keyboard.receiveByte(0x39);
+  EXPECT_TRUE(keyboard.readDown(57)) << "the keyboard's repeat";
+  keyboard.receiveByte(0xB9);
+  keyboard.receiveByte(0x39);
+  EXPECT_FALSE(keyboard.readDown(57)) << "pressed anew";
+}
+
 TEST(KeyMap, ActionPressedWaitsForTheReleaseThroughIdle) {
   TempGameFolder folder;
   TestGame test(folder.root());

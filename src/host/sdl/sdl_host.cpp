@@ -498,7 +498,19 @@ void SdlHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
   }
+  // Taps the game has seen by now, or has had long enough to see, come up.
+  taps_.releaseDue(
+      gameClockMs(), [this](int key) { return keyReadDown(key); },
+      [this](int key) { deliverKey(key, false); });
   if (d.redraw) redrawNow();
+}
+
+void SdlHost::passKey(int key, bool down) {
+  if (down) {
+    if (taps_.wentDown(key, gameClockMs())) deliverKey(key, true);
+  } else if (taps_.letGo(key, keyReadDown(key), gameClockMs())) {
+    deliverKey(key, false);
+  }
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
@@ -538,6 +550,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys let go while another window has the keyboard would stay held forever.
         keys_.forget();
+        taps_.forget();
         releaseAllKeys();
       }
       if (redrawsWindow(event.window.event)) d.redraw = true;
@@ -619,5 +632,6 @@ void SdlHost::settingsChanged() {
   if (settings.fullScreen) setFullScreen(*settings.fullScreen);
   // A key held across a change of bindings would come up as another key.
   keys_.forget();
+  taps_.forget();
   releaseAllKeys();
 }

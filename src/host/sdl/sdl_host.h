@@ -15,6 +15,7 @@
 #include "host/sdl/key_sources.h"
 #include "host/sdl/sdl_gamepads.h"
 #include "host/sdl/window_layout.h"
+#include "host/tap_hold.h"
 
 union SDL_Event;
 struct SDL_Rect;
@@ -86,7 +87,10 @@ class SdlHost : public Host {
   bool videoReady_ = false;
   FramePacer pacer_;
   ReplayRecorder recorder_;
-  KeySources keys_{[this](int key, bool down) { deliverKey(key, down); }};
+  // A key's change from the keyboard or a pad, on its way to the game past taps_.
+  void passKey(int key, bool down);
+  KeySources keys_{[this](int key, bool down) { passKey(key, down); }};
+  TapHold taps_;
   SdlGamepads pads_;
   std::int64_t lastPumpMs_ = -1;
   std::int64_t lastPollMicros_ = -1'000'000;  // real time of the last look at SDL's queue

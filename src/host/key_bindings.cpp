@@ -1,8 +1,12 @@
 #include "host/key_bindings.h"
 
+#include "base/game_keys.h"
+
 namespace {
 
-constexpr int kGameKeys[KeyBindings::kActionCount] = {200, 208, 203, 205, 57, 28, 50, 31};
+constexpr int kGameKeys[KeyBindings::kActionCount] = {
+    gamekey::kUp,    gamekey::kDown,  gamekey::kLeft, gamekey::kRight,
+    gamekey::kSpace, gamekey::kEnter, gamekey::kM,    gamekey::kS};
 constexpr int kDefaultButtons[KeyBindings::kActionCount] = {11, 12, 13, 14, 0, 1, 6, 2};
 constexpr const char* kActionNames[KeyBindings::kActionCount] = {
     "Up", "Down", "Left", "Right", "Action", "Back", "Menu", "Screenshot"};
@@ -56,7 +60,7 @@ std::string KeyBindings::keyName(int key) {
   if (key >= 30 && key <= 38) return std::string(1, kRowA[key - 30]);
   if (key >= 44 && key <= 50) return std::string(1, kRowZ[key - 44]);
   if (key >= 59 && key <= 68) return "F" + std::to_string(key - 58);
-  if (key == 87 || key == 88) return "F" + std::to_string(key - 76);
+  if (key == gamekey::kF11 || key == gamekey::kF12) return "F" + std::to_string(key - 76);
   for (const KeyName& entry : kKeyNames) {
     if (entry.key == key) return entry.name;
   }
@@ -70,7 +74,8 @@ std::string KeyBindings::buttonName(int button) {
 }
 
 bool KeyBindings::bindableKey(int key) {
-  return key > 0 && key < 256 && key != kEscapeKey && key != 87 && key != 88;
+  return key > 0 && key < 256 && key != gamekey::kEscape && key != gamekey::kF11 &&
+         key != gamekey::kF12;
 }
 
 void KeyBindings::restoreDefaults() {
@@ -96,7 +101,7 @@ int KeyBindings::translateButton(int button) const {
   for (int a = 0; a < kActionCount; ++a) {
     if (buttons[static_cast<std::size_t>(a)] == button) return kGameKeys[a];
   }
-  return button == kPadEscapeButton ? kEscapeKey : 0;
+  return button == kPadEscapeButton ? gamekey::kEscape : 0;
 }
 
 std::string KeyBindings::problemWith(int action) const {

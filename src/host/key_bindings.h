@@ -16,8 +16,8 @@ class KeyBindings {
   static constexpr int kNoKey = 0;
   static constexpr int kNoButton = -1;
   static constexpr int kButtons = 15;
-  // Keys the player cannot bind: Escape leaves the game, F11 and F12 are the window's.
-  static constexpr int kEscapeKey = 1;
+  // The keys the player cannot bind: Escape leaves the game, F11 and F12 are the window's.
+  // The pad's Back button is Escape.
   static constexpr int kPadEscapeButton = 4;
 
   KeyBindings() { restoreDefaults(); }

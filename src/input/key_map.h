@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/game_keys.h"
+
 class Host;
 class KeyboardDriver;
 
@@ -19,16 +21,16 @@ class KeyMap {
   // True when the action key was held; waits (idling) until it has been released.
   bool actionPressed();
 
-  std::int16_t escapeKey = 1;
-  std::int16_t leftKey = 203;
-  std::int16_t rightKey = 205;
-  std::int16_t upKey = 200;
-  std::int16_t downKey = 208;
-  std::int16_t actionKey = 57;
-  std::int16_t enterKey = 28;
+  std::int16_t escapeKey = gamekey::kEscape;
+  std::int16_t leftKey = gamekey::kLeft;
+  std::int16_t rightKey = gamekey::kRight;
+  std::int16_t upKey = gamekey::kUp;
+  std::int16_t downKey = gamekey::kDown;
+  std::int16_t actionKey = gamekey::kSpace;
+  std::int16_t enterKey = gamekey::kEnter;
 
-  static constexpr int kScreenshotKey = 31;  // S
-  static constexpr int kMenuKey = 50;        // M
+  static constexpr int kScreenshotKey = gamekey::kS;
+  static constexpr int kMenuKey = gamekey::kM;
 
  private:
   bool down(int key) const;

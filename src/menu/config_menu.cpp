@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_keys.h"
 #include "frame/game.h"
 #include "host/host.h"
 #include "host/player_settings.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kYellow = packColor(31, 61, 5);
 constexpr Color16 kCyan = packColor(0, 62, 31);
-constexpr int kEscapeKey = 1;
-constexpr int kBackspaceKey = 14;
 
 // The player's own keys: once the action or back is bound elsewhere, Space and Enter
 // no longer do it in the window.
@@ -95,12 +94,12 @@ void ConfigMenu::rebind(int action) {
   const std::size_t i = static_cast<std::size_t>(action);
   if (captured.kind == Host::Captured::Kind::Button) {
     settings.bindings.buttons[i] = captured.code;
-  } else if (captured.code == kEscapeKey) {
+  } else if (captured.code == gamekey::kEscape) {
     return;
   } else {
     // Backspace takes the key away, which is refused: every action needs one.
     settings.bindings.keys[i] =
-        captured.code == kBackspaceKey ? KeyBindings::kNoKey : captured.code;
+        captured.code == gamekey::kBackspace ? KeyBindings::kNoKey : captured.code;
   }
   change(settings, action);
 }

@@ -3,12 +3,8 @@
 #include <SDL.h>
 
 #include <cstddef>
-namespace {
 
-constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-
-}  // namespace
-
+#include "base/game_keys.h"
 void SdlGamepads::start() {
   if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -41,9 +37,9 @@ bool SdlGamepads::handle(const SDL_Event& event, KeySources& keys) {
       return true;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        keys.stickAxis(kLeft, kRight, event.caxis.value);
+        keys.stickAxis(gamekey::kLeft, gamekey::kRight, event.caxis.value);
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-        keys.stickAxis(kUp, kDown, event.caxis.value);
+        keys.stickAxis(gamekey::kUp, gamekey::kDown, event.caxis.value);
       return true;
     default: return false;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/game_keys.h"
 #include "host/retraces.h"
 #include "host/web/dom_key_table.h"
 #include "host/web/web_player_store.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 240;
-constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
 
 // A game further behind real time than this (a long load, a tab in the background) is not
 // hurried to catch up: the schedule moves on from now instead.
@@ -267,8 +267,8 @@ void WebHost::pollPads() {
           if (push > kStickPress || (stickHeld_[key] && push >= kStickRelease)) stick[key] = true;
         }
       };
-      axis(kLeft, kRight, pad.axis[0]);
-      axis(kUp, kDown, pad.axis[1]);
+      axis(gamekey::kLeft, gamekey::kRight, pad.axis[0]);
+      axis(gamekey::kUp, gamekey::kDown, pad.axis[1]);
     }
   }
   for (int key = 1; key < 256; ++key) {

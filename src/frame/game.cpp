@@ -199,6 +199,7 @@ void Game::shutdown() {
     if (i > 0) farewell += '\n';
     farewell += info.farewell[i];
   }
+  if (info.ownFarewell) farewell += '\n';
   host.writeOut(forTheWorld(farewell));
 }
 

@@ -111,7 +111,10 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
       namedWindow = reader.text("WindowTitle", info.windowTitle) || namedWindow;
     } else if (equalsNoCase(word, "Farewell")) {
       std::vector<std::string> lines;
-      if (reader.list("Farewell", lines)) info.farewell = lines;
+      if (reader.list("Farewell", lines)) {
+        info.farewell = lines;
+        info.ownFarewell = true;
+      }
     } else if (equalsNoCase(word, "Gold")) {
       std::string text;
       std::int64_t gold = 0;

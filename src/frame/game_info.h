@@ -35,8 +35,11 @@ struct GameInfo {
   // Three lines split by the line break mark, shown in the text window after the title.
   std::string titleMessage;
   std::string windowTitle;
-  // Printed one a line when the game ends; the last one without a line break.
+  // Printed one a line when the game ends.
   std::vector<std::string> farewell;
+  // The game's file names its own farewell: its last line ends with a line break, as a
+  // program's last words on a terminal do (the default's last line has none).
+  bool ownFarewell = false;
   std::int32_t gold = 230;
   std::vector<std::string> items;
   // The line of the file's Items entry, 0 without one (for the content checks).

@@ -129,7 +129,7 @@ TEST_F(FrameScenario, TheGamesOwnFileGivesTheTitleMessageAndTheFarewell) {
              "!Brightquill\nTitleMessage [Pip]\nFarewell [Pip's Walk] [Bye for now!] end\n");
   ProgramRun run = play("3000 capture title.raw\n3000 tap space\n4500 press escape\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Pip's Walk\nBye for now!");
+  EXPECT_EQ(run.out, "Pip's Walk\nBye for now!\n") << "a game's own last line ends its line";
   // The window holds one short word: no ink right of it, nor on the lines below.
   std::vector<Color16> shot = readRawCapture(work / "title.raw");
   ASSERT_EQ(shot.size(), 76800u);
@@ -154,8 +154,8 @@ TEST_F(FrameScenario, LatinOneLettersAreDrawnAndSaidWhenTheGameNamesThem) {
     bool accentDrawn;
     const char* farewell;
   } cases[] = {
-      {"Letters Latin1\n", true, "Merci d'avoir jou\xC3\xA9!"},
-      {"", false, "Merci d'avoir jou\xE9!"},
+      {"Letters Latin1\n", true, "Merci d'avoir jou\xC3\xA9!\n"},
+      {"", false, "Merci d'avoir jou\xE9!\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letters);

@@ -154,7 +154,7 @@ TEST_F(TitleScenario, QuitEndsTheGameAsEscapeDoes) {
   // Up from New game wraps to Quit, the last.
   ProgramRun run = play(std::string(kTitle) + "3500 tap up\n3800 tap space\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Bye.");
+  EXPECT_EQ(run.out, "Bye.\n");
   EXPECT_FALSE(startScriptRan(run));
 }
 
@@ -238,5 +238,5 @@ TEST_F(TitleScenario, EscapeAsksBeforeTheGameEnds) {
 
   ProgramRun yes = play(started + "5000 tap escape\n6500 tap down\n7000 tap space\n");
   EXPECT_EQ(yes.status, 0) << yes.err;
-  EXPECT_EQ(yes.out, "Bye.");
+  EXPECT_EQ(yes.out, "Bye.\n");
 }

@@ -142,6 +142,13 @@ bool Game::startUp() {
       const StartPlace& place = *options.start;
       walking.warp(place.x, place.y, place.map,
                    static_cast<std::uint8_t>(place.facing.value_or(personSet.leaderFacing)));
+      // A cell the party could not walk onto is still a place to try things from.
+      const MapCell at = partyCell(worldMap.viewX, worldMap.viewY);
+      if (const std::string why = walking.whatBlocks(at.x, at.y); !why.empty()) {
+        host.writeErr("--start: the party stands on cell (" + std::to_string(at.x) + ", " +
+                      std::to_string(at.y) + ") of " + place.map +
+                      ", which it could not walk onto: " + why + "; play starts there anyway\n");
+      }
     }
   }
   textPen.setPresentEachGlyph(1);

@@ -38,6 +38,22 @@ bool Walking::blocked(int x, int y) const {
          tiles.blocksAnimated(map.animatedLayer[cell]) || map.occupancyLayer[cell] != 0;
 }
 
+std::string Walking::whatBlocks(int x, int y) const {
+  if (!WorldMap::onMap(x, y)) return "it is off the map";
+  const WorldMap& map = game_.worldMap;
+  const TileBank& tiles = game_.tileBank;
+  const int cell = WorldMap::cellIndex(x, y);
+  if (tiles.blocksBackground(map.backgroundLayer[cell]))
+    return "its background tile " + std::to_string(map.backgroundLayer[cell]) + " blocks";
+  if (tiles.blocksObject(map.objectLayer[cell]))
+    return "its object tile " + std::to_string(map.objectLayer[cell]) + " blocks";
+  if (tiles.blocksAnimated(map.animatedLayer[cell]))
+    return "its animated tile " + std::to_string(map.animatedLayer[cell]) + " blocks";
+  if (map.occupancyLayer[cell] != 0 && map.occupancyLayer[cell] != WorldMap::kPartyMark)
+    return "person " + std::to_string(map.occupancyLayer[cell]) + " stands there";
+  return {};
+}
+
 bool Walking::canPartyMove(const Direction& d) {
   game_.personSet.leaderFacing = d.facing;
   const WorldMap& map = game_.worldMap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class Game;
@@ -37,6 +38,9 @@ class Walking {
   void waitForMoves();
   // The person in front of the party turns to it and its talk script runs.
   void talkToFacing();
+  // What keeps the party from walking onto cell (x, y) ("its object tile 5 blocks",
+  // "person 3 stands there"), empty when nothing does.
+  std::string whatBlocks(int x, int y) const;
   // The party's cell moved one cell in the leader's facing (the party's own cell for a
   // facing that is no direction): where the action key and "Counter" look.
   void cellAhead(int& x, int& y) const;

@@ -140,6 +140,34 @@ TEST_F(ScriptScenario, StartAndFlagBeginAGameWhereTheGameMakerWantsToLook) {
   EXPECT_NE(refused.err.find("up, down, left or right, not 'north'"), std::string::npos);
 }
 
+// A game maker trying a place may start where the party could not walk: the game says
+// so and starts there.
+TEST_F(ScriptScenario, StartingOnACellThePartyCouldNotWalkOntoIsToldAndPlayGoesOn) {
+  placePerson(7, 31, 29);
+  map->objectLayer[WorldMap::cellIndex(33, 29)] = 5;
+  map->objectBlocks[5] = 1;
+  struct Case {
+    const char* start;
+    const char* told;  // empty: nothing is said
+  } cases[] = {
+      {"--start town.map 31 29",
+       "--start: the party stands on cell (31, 29) of town.map, which it could not walk onto: "
+       "person 7 stands there; play starts there anyway\n"},
+      {"--start town.map 33 29", "its object tile 5 blocks; play starts there anyway\n"},
+      {"--start town.map 32 29", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ProgramRun run = play("3000 tap space\n6000 end\n", c.start);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (*c.told) {
+      EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err.find("--start"), std::string::npos) << run.err;
+    }
+  }
+}
+
 TEST_F(ScriptScenario, TraceNamesEveryRunCommandAndFlagWithItsFileAndLine) {
   placePerson(7, 31, 29);
   game.write("scripts/town/p07.bqs", section("SetFlag Met\n  SetFlag met\n  RemoveFlag Met\n"

@@ -1,17 +1,26 @@
 // One idle pass of the map view (redrawMap: the view composed with its window written
 // into the picture as it goes, then finishFrame, nothing presented) on a busy map, and
 // the whole idle frame as played (with the automatic pass and the present copy), each
-// beside the least work it needs: the bytes that reach the picture, copied in cache.
-// Then the growth curve: whole frames with 0, 30 and 99 persons in view, with and
-// without their automatic scripts.
+// beside the least work it needs: every byte of the map canvas and of the picture written
+// once, copied in cache. Then the growth curve: whole frames with 0, 30 and 99 persons in
+// view, with and without their automatic scripts.
+//
+// The pass, the frame and the 99-person frames run once with each build of the blends this
+// machine runs (world/blend_clone.h), named by it ("BM_IdlePass/clone:sse2"), so that each
+// meets the same floor in the same interleaved run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
+#include "base/screen_geometry.h"
 #include "bench_pairs.h"
 #include "busy_map.h"
+#include "world/blend_clone.h"
 
 namespace {
 
@@ -20,9 +29,24 @@ benchmap::BusyMap& busyMap() {
   return *map;
 }
 
-void BM_IdlePass(benchmark::State& state) {
-  benchmap::BusyMap& f = busyMap();
-  Game& g = *f.w.game;
+// Names and figures made at registration, kept for the whole run.
+const char* kept(std::string text) {
+  static auto* texts = new std::deque<std::string>;
+  return texts->emplace_back(std::move(text)).c_str();
+}
+
+// The build a benchmark runs with, for its run; then the one chosen at load again.
+class UsingClone {
+ public:
+  explicit UsingClone(const BlendClone* clone) { useBlendClone(clone->name); }
+  ~UsingClone() { useBlendClone(runnableBlendClones().back()->name); }
+  UsingClone(const UsingClone&) = delete;
+  UsingClone& operator=(const UsingClone&) = delete;
+};
+
+void idlePass(benchmark::State& state, const BlendClone* clone) {
+  const UsingClone using_(clone);
+  Game& g = *busyMap().w.game;
   g.worldMap.autoScriptsEnabled = 0;
   g.worldMap.presentAfterDraw = 0;
   for (auto _ : state) {
@@ -30,15 +54,13 @@ void BM_IdlePass(benchmark::State& state) {
     benchmark::DoNotOptimize(g.pixels.backBuffer[0]);
     benchmark::ClobberMemory();
   }
-  state.counters["picture_bytes"] = static_cast<double>(f.pictureBytes);
 }
-BENCHMARK(BM_IdlePass);
 
 // The idle frame as the main loop draws it: the automatic pass over the 30 persons in
 // view (who have no script files), the pass, and the present copy to the screen.
-void BM_IdleFrame(benchmark::State& state) {
-  benchmap::BusyMap& f = busyMap();
-  Game& g = *f.w.game;
+void idleFrame(benchmark::State& state, const BlendClone* clone) {
+  const UsingClone using_(clone);
+  Game& g = *busyMap().w.game;
   g.worldMap.autoScriptsEnabled = 1;
   g.worldMap.presentAfterDraw = 1;
   for (auto _ : state) {
@@ -48,34 +70,34 @@ void BM_IdleFrame(benchmark::State& state) {
   g.worldMap.autoScriptsEnabled = 0;
   g.worldMap.presentAfterDraw = 0;
 }
-BENCHMARK(BM_IdleFrame);
 
-// The least work of those: the layer bytes copied in pieces of one tile from a source
-// that stays in the first-level cache into a buffer the size of the map canvas, the
-// 320x240 copy out of it, and for a frame the present copy too.
+// The least work of those: each byte of the map canvas and of the picture written once,
+// in pieces of one cell (512 bytes) from a source that stays in the first-level cache,
+// into buffers of their sizes; for a frame, the present copy of the picture too.
+constexpr std::size_t kCanvasBytes = screen::kCanvasWidth * screen::kCanvasHeight * 2;
+
 void pictureFloor(benchmark::State& state, bool present) {
-  const std::size_t layerBytes = busyMap().pictureBytes - benchmap::kPictureBytes;
-  std::vector<std::uint8_t> tile(8192, 1), canvas(352 * 272 * 2), picture(benchmap::kPictureBytes),
+  std::vector<std::uint8_t> tile(8192, 1), canvas(kCanvasBytes), picture(benchmap::kPictureBytes),
       screen(benchmap::kPictureBytes);
   std::size_t piece = 512;
   benchmark::DoNotOptimize(piece);  // a size the compiler cannot see: the library's memcpy
-  for (auto _ : state) {
-    std::size_t at = 0, from = 0;
-    for (std::size_t left = layerBytes; left > 0;) {
-      const std::size_t n = std::min(left, piece);
-      if (at + n > canvas.size()) at = 0;
-      std::memcpy(canvas.data() + at, tile.data() + from, n);
-      at += n;
-      from = (from + n) % (tile.size() - piece);
-      left -= n;
+  auto fill = [&](std::vector<std::uint8_t>& to) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < to.size(); at += piece) {
+      std::memcpy(to.data() + at, tile.data() + from, std::min(piece, to.size() - at));
+      from = (from + piece) % (tile.size() - piece);
     }
-    std::memcpy(picture.data(), canvas.data(), picture.size());
+  };
+  for (auto _ : state) {
+    fill(canvas);
+    fill(picture);
     if (present) std::memcpy(screen.data(), picture.data(), screen.size());
+    benchmark::DoNotOptimize(canvas.data());
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  state.counters["picture_bytes"] =
-      static_cast<double>(busyMap().pictureBytes + (present ? benchmap::kPictureBytes : 0));
+  state.counters["bytes"] = static_cast<double>(kCanvasBytes + benchmap::kPictureBytes +
+                                                (present ? benchmap::kPictureBytes : 0));
 }
 
 void BM_IdlePassFloor(benchmark::State& state) { pictureFloor(state, false); }
@@ -84,21 +106,14 @@ BENCHMARK(BM_IdlePassFloor);
 void BM_IdleFrameFloor(benchmark::State& state) { pictureFloor(state, true); }
 BENCHMARK(BM_IdleFrameFloor);
 
-BENCH_PAIR("idle pass, busy map / its picture bytes copied in cache", "BM_IdlePass",
-           "BM_IdlePassFloor");
-BENCH_PAIR("idle frame (automatic pass, present) / the same and the present copy", "BM_IdleFrame",
-           "BM_IdleFrameFloor");
-BENCH_COUNTER("idle pass, bytes that reach the picture", "BM_IdlePass", "picture_bytes");
-
-// --- the growth curve --------------------------------------------------------------------
+BENCH_COUNTER("idle pass floor, bytes written (canvas and picture once)", "BM_IdlePassFloor",
+              "bytes");
 
 // Whole frames as played (automatic pass, pass, present) with this many persons in view,
 // each with an automatic script or none.
-void BM_Frame(benchmark::State& state) {
-  const int persons = static_cast<int>(state.range(0));
-  const bool scripts = state.range(1) != 0;
-  benchmap::BusyMap& f = benchmap::mapWithScripts(persons, scripts);
-  Game& g = *f.w.game;
+void frames(benchmark::State& state, int persons, bool scripts, const BlendClone* clone) {
+  const UsingClone using_(clone);
+  Game& g = *benchmap::mapWithScripts(persons, scripts).w.game;
   g.worldMap.autoScriptsEnabled = 1;
   g.worldMap.presentAfterDraw = 1;
   for (auto _ : state) {
@@ -108,23 +123,48 @@ void BM_Frame(benchmark::State& state) {
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)
-    ->ArgNames({"persons", "scripts"})
-    ->Args({0, 0})
-    ->Args({30, 0})
-    ->Args({30, 1})
-    ->Args({99, 0})
-    ->Args({99, 1});
 
-BENCH_COUNTER("frames a second headless, no persons", "BM_Frame/persons:0/scripts:0",
-              "frames_per_second");
-BENCH_COUNTER("frames a second headless, 30 persons without scripts",
-              "BM_Frame/persons:30/scripts:0", "frames_per_second");
-BENCH_COUNTER("frames a second headless, 30 persons with scripts", "BM_Frame/persons:30/scripts:1",
-              "frames_per_second");
-BENCH_COUNTER("frames a second headless, 99 persons without scripts",
-              "BM_Frame/persons:99/scripts:0", "frames_per_second");
-BENCH_COUNTER("frames a second headless, 99 persons with scripts", "BM_Frame/persons:99/scripts:1",
-              "frames_per_second");
+std::string frameName(int persons, bool scripts, const BlendClone* clone) {
+  return "BM_Frame/persons:" + std::to_string(persons) + "/scripts:" + (scripts ? "1" : "0") +
+         "/clone:" + clone->name;
+}
+
+void registerFrames(int persons, bool scripts, const BlendClone* clone) {
+  const char* name = kept(frameName(persons, scripts, clone));
+  benchmark::RegisterBenchmark(name, frames, persons, scripts, clone);
+  benchfigures::addCounter(
+      {kept("frames a second headless, " + std::to_string(persons) + " persons" +
+            (persons == 0 ? ""
+             : scripts    ? " with scripts"
+                          : " without scripts") +
+            ", " + clone->name),
+       name, "frames_per_second"});
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (const BlendClone* clone : runnableBlendClones()) {
+    const std::string suffix = std::string("/clone:") + clone->name;
+    const char* pass = kept("BM_IdlePass" + suffix);
+    const char* frame = kept("BM_IdleFrame" + suffix);
+    benchmark::RegisterBenchmark(pass, idlePass, clone);
+    benchmark::RegisterBenchmark(frame, idleFrame, clone);
+    benchfigures::addPair(
+        {kept(std::string("idle pass, busy map, ") + clone->name + " / canvas and picture once"),
+         pass, "BM_IdlePassFloor"});
+    benchfigures::addPair({kept(std::string("idle frame, ") + clone->name + " / and present copy"),
+                           frame, "BM_IdleFrameFloor"});
+  }
+  // The growth curve with the build chosen at load; 99 persons with each build.
+  const BlendClone* chosen = runnableBlendClones().back();
+  for (int persons : {0, 30}) {
+    registerFrames(persons, false, chosen);
+    if (persons != 0) registerFrames(persons, true, chosen);
+  }
+  for (const BlendClone* clone : runnableBlendClones()) {
+    registerFrames(99, false, clone);
+    registerFrames(99, true, clone);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -91,45 +91,52 @@ void MapView::composeBackdrop() {
 }
 
 void MapView::composeTiles(int viewX, int viewY, bool backdropOn, Color16* shownTo) {
-  const WorldMap& map = game_.worldMap;
-  TileBank& tiles = game_.tileBank;
   Color16* canvas = game_.pixels.mapCanvas;
+  if (canvas == nullptr) return;
+  const WorldMap& map = game_.worldMap;
+  const TileBank& tiles = game_.tileBank;
   const int frame = game_.display.animationFrame;
   const Color16* window = backdropOn ? backdropWindow_ : nullptr;
+  CellDraw* cell = cells_;
   for (int i = 0; i < kViewRows; ++i) {
-    for (int j = 0; j < kViewColumns; ++j) {
-      const int cell = WorldMap::cellIndex(viewX + j, viewY + i);
+    for (int j = 0; j < kViewColumns; ++j, ++cell) {
+      const int at = WorldMap::cellIndex(viewX + j, viewY + i);
       const int x = 16 * j;
       const int y = 16 * i;
-      const int background = map.backgroundLayer[cell];
-      const int animated = map.animatedLayer[cell];
+      const int background = map.backgroundLayer[at];
+      const int animated = map.animatedLayer[at];
       // The lowest layer that covers the cell whole: an animated tile hides what lies
       // under it, and the backdrop shows where background tile 0 lets it (a background
       // number outside the set is drawn as tile 0).
       const int shown =
           static_cast<unsigned>(background) < TileBank::kBackgroundTiles ? background : 0;
-      const Color16* under;
-      int underWidth = 16;
+      cell->underWidth = 16;
       if (animated != 0 && static_cast<unsigned>(animated + frame) < TileBank::kSetTiles) {
-        under = tiles.animatedTiles[animated + frame];
+        cell->under = tiles.animatedTiles[animated + frame];
       } else if (!(window && shown == 0)) {
-        under = tiles.backgroundTiles[shown];
+        cell->under = tiles.backgroundTiles[shown];
       } else {
-        under = window + y * kBackdropWidth + x;
-        underWidth = kBackdropWidth;
+        cell->under = window + y * kBackdropWidth + x;
+        cell->underWidth = kBackdropWidth;
       }
       // The object tile is drawn over it in the same writing of the cell, and so is the
       // foreground tile where no person comes between them.
-      const PackedSprite* object = tiles.objectSprite(map.objectLayer[cell]);
-      const PackedSprite* foreground =
-          underPerson_[i][j] ? nullptr : tiles.foregroundSprite(map.foregroundLayer[cell]);
+      int layers = 0;
+      if (const PackedSprite* object = tiles.objectSprite(map.objectLayer[at]))
+        cell->over[layers++] = object->picture.data();
+      if (!underPerson_[i][j]) {
+        if (const PackedSprite* foreground = tiles.foregroundSprite(map.foregroundLayer[at]))
+          cell->over[layers++] = foreground->picture.data();
+      }
+      cell->layers = layers;
+      cell->to = canvas + y * kCanvasWidth + x;
       // A cell of the shown window goes to the picture in the same writing.
-      Color16* picture = nullptr;
+      cell->alsoTo = nullptr;
       if (shownTo != nullptr && i >= 1 && i <= kShownRows && j >= 1 && j <= kShownColumns)
-        picture = shownTo + (y - kReach) * kScreenWidth + (x - kReach);
-      if (canvas != nullptr) drawOver(object, foreground, under, underWidth, canvas, x, y, picture);
+        cell->alsoTo = shownTo + (y - kReach) * kScreenWidth + (x - kReach);
     }
   }
+  drawCells(cells_, kViewRows * kViewColumns);
 }
 
 void MapView::composeForeground(int viewX, int viewY) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "base/color16.h"
+#include "base/screen_geometry.h"
+#include "world/cell_draw.h"
 
 class Game;
 
@@ -37,5 +39,10 @@ class MapView {
   Game& game_;
   // The backdrop's 352x272 window for the frame being composed (rows of 384), or null.
   const Color16* backdropWindow_ = nullptr;
-  std::uint8_t underPerson_[17][22] = {};
+  static constexpr int kRows = screen::kViewRows;
+  static constexpr int kColumns = screen::kViewColumns;
+  // Cells reached by a person's sprite.
+  std::uint8_t underPerson_[kRows][kColumns] = {};
+  // The cells of the view as they are written, kept so that nothing is allocated a frame.
+  CellDraw cells_[kRows * kColumns] = {};
 };

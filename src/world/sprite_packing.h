@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/color16.h"
+#include "world/cell_draw.h"
 #include "world/packed_sprite.h"
 
 // The number of words packSprite writes for these 256 pixels.
@@ -12,14 +13,12 @@ int packSprite(const Color16* pixels, std::int16_t* words);
 // Packs a sprite into its entry (allocating the words once).
 void packInto(const Color16* pixels, PackedSprite& sprite);
 
+// The drawing goes through the build of the blends in use (world/blend_clone.h).
+//
 // Draws into a target 352 pixels wide at pixel index y * 352 + x.
 void drawPacked(const PackedSprite& sprite, Color16* target, int x, int y);
-// Draws a 16x16 opaque picture (its rows `underWidth` pixels apart) with two sprites
-// over it, `lower` first, into a target 352 pixels wide at pixel index y * 352 + x, each
-// target pixel written once: the same pixels as copying the picture and then drawing the
-// sprites. A null sprite draws nothing. Where `alsoTo` is not null the same 16x16 pixels
-// go there too, in rows 320 pixels apart.
-void drawOver(const PackedSprite* lower, const PackedSprite* upper, const Color16* under,
-              int underWidth, Color16* target, int x, int y, Color16* alsoTo = nullptr);
+// Writes each of the cells (world/cell_draw.h), each pixel once: the same pixels as
+// copying its under picture and then drawing the pictures over it in turn.
+void drawCells(const CellDraw* cells, int count);
 // Draws into the 320-pixel back buffer.
 void drawPackedOnBackBuffer(const PackedSprite& sprite, Color16* backBuffer, int x, int y);

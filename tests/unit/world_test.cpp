@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/program_exit.h"
+#include "support/busy_map.h"
 #include "support/world_fixture.h"
+#include "world/blend_clone.h"
 #include "world/packed_sprite.h"
 #include "world/sprite_packing.h"
 
@@ -24,6 +27,20 @@ std::vector<std::int16_t> pack(const Color16* pixels) {
   EXPECT_EQ(runs, words[0]);
   return words;
 }
+
+// Every build of the blends a program may carry: a test runs once with each, and says it
+// was skipped where this machine does not run that one.
+const char* const kBlendClones[] = {"plain", "sse2", "avx2"};
+std::string cloneName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
+class WithBlendClone : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!useBlendClone(GetParam()))
+      GTEST_SKIP() << "this machine or this build does not run the " << GetParam() << " blends";
+  }
+  void TearDown() override { useBlendClone(runnableBlendClones().back()->name); }
+};
 
 struct Sprite {
   Color16 pixels[256] = {};
@@ -130,7 +147,9 @@ TEST(PackedSprite, TransparentRowsBetweenOpaqueRowsLandOnTheRightBackBufferRow) 
 // Any sprite drawn onto either target shows exactly its opaque pixels at their places and
 // leaves every other pixel of the target alone; its packed words, read as the format
 // says, place the same pixels.
-TEST(PackedSprite, DrawingShowsExactlyTheOpaquePixelsOnBothWidths) {
+class SpriteDrawing : public WithBlendClone {};
+
+TEST_P(SpriteDrawing, ShowsExactlyTheOpaquePixelsOnBothWidths) {
   RandomGenerator random;
   random.seed(77);
   for (int trial = 0; trial < 300; ++trial) {
@@ -162,6 +181,24 @@ TEST(PackedSprite, DrawingShowsExactlyTheOpaquePixelsOnBothWidths) {
       ASSERT_EQ(target, expected) << "drawn, trial " << trial << " width " << width;
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBuild, SpriteDrawing, testing::ValuesIn(kBlendClones), cloneName);
+
+// An x86-64 program carries the blends for each vector width such a processor may have,
+// and starts with the widest this machine runs.
+TEST(BlendClones, EachWidthIsCarriedAndTheWidestRunnableIsUsed) {
+  const std::span<const BlendClone* const> runnable = runnableBlendClones();
+  ASSERT_FALSE(runnable.empty());
+  EXPECT_STREQ(runnable.front()->name, "plain");
+  EXPECT_EQ(&blendCloneInUse(), runnable.back());
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  EXPECT_NE(vector16BlendClone(), nullptr);
+  EXPECT_NE(avx2BlendClone(), nullptr);
+  EXPECT_GE(runnable.size(), 2u) << "every x86-64 runs SSE2";
+#endif
+  EXPECT_FALSE(useBlendClone("mmx"));
+  EXPECT_EQ(&blendCloneInUse(), runnable.back());
 }
 
 // --- The tile bank ---------------------------------------------------------------------
@@ -675,7 +712,9 @@ std::vector<Color16> describedComposition(const Game& g, const std::vector<Color
   return canvas;
 }
 
-TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
+class MapViewDrawing : public WithBlendClone {};
+
+TEST_P(MapViewDrawing, ComposesExactlyTheDescribedLayersOverRandomMaps) {
   WorldGame w;
   w.folder.write("data/gfx.raw", tileImage(15, [](int n, int c, int r) {
                    return (c + 2 * r + n) % 3 == 0 ? static_cast<Color16>(7000 + n) : Color16{0};
@@ -752,6 +791,59 @@ TEST(MapView, ComposesExactlyTheDescribedLayersOverRandomMaps) {
     ASSERT_EQ(redrawn, std::vector<Color16>(back, back + 320 * 240));
   }
 }
+
+// The benchmarks' busy map drawn with each build as the plain loops draw it: its persons
+// standing, a third of them walking, and the backdrop showing through a third of the cells.
+TEST_P(MapViewDrawing, DrawsTheBusyMapAsThePlainLoopsDo) {
+  benchmap::BusyMap busy;
+  Game& g = *busy.w.game;
+  WorldMap& map = g.worldMap;
+  PersonSet& persons = g.personSet;
+  struct Scene {
+    const char* what;
+    bool walking;
+    bool backdropShows;
+    int animationFrame;
+  };
+  const Scene scenes[] = {
+      {"standing", false, false, 0}, {"walking", true, false, 3}, {"backdrop", true, true, 1}};
+  // The canvas, then the picture.
+  auto draw = [&](const Scene& scene, const char* clone) {
+    EXPECT_TRUE(useBlendClone(clone));
+    for (int p = 1; p <= busy.persons; ++p) {
+      persons.personOffsetX[p] = scene.walking && p % 3 == 0 ? p % 31 - 15 : 0;
+      persons.personOffsetY[p] = scene.walking && p % 3 == 1 ? 15 - p % 31 : 0;
+    }
+    g.mapGlobals.backdropOffsetX = 5;
+    g.mapGlobals.backdropTimer = 1;
+    g.display.animationFrame = scene.animationFrame;
+    g.mapView.redrawMap();
+    std::vector<Color16> drawn(g.pixels.mapCanvas, g.pixels.mapCanvas + 352 * 272);
+    drawn.insert(drawn.end(), g.pixels.backBuffer, g.pixels.backBuffer + 320 * 240);
+    return drawn;
+  };
+  for (const Scene& scene : scenes) {
+    if (scene.backdropShows) {
+      for (int i = 0; i < 17; ++i)
+        for (int j = 0; j < 22; ++j)
+          if ((i + j) % 3 == 0) {
+            const int cell = WorldMap::cellIndex(map.viewX + j, map.viewY + i);
+            map.animatedLayer[cell] = 0;
+            map.backgroundLayer[cell] = 0;
+          }
+    }
+    const std::vector<Color16> plain = draw(scene, "plain");
+    const std::vector<Color16> drawn = draw(scene, GetParam());
+    const auto [at, plainAt] = std::mismatch(drawn.begin(), drawn.end(), plain.begin());
+    const std::ptrdiff_t k = at - drawn.begin();
+    EXPECT_TRUE(at == drawn.end()) << scene.what << ": first different pixel "
+                                   << (k < 352 * 272 ? "of the canvas " : "of the picture ")
+                                   << (k < 352 * 272 ? k : k - 352 * 272) << ", " << *at
+                                   << " where the plain loops draw " << *plainAt;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBuild, MapViewDrawing, testing::ValuesIn(kBlendClones), cloneName);
 
 TEST(MapView, ShowViewCopiesTheWindowAtTheScroll) {
   WorldGame w(false);

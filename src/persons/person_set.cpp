@@ -51,7 +51,12 @@ const PackedSprite* PersonSet::spriteFor(int look, int pose, int frame) const {
   return sprite.words.empty() ? nullptr : &sprite;
 }
 
-void PersonSet::drawPersons() {
+const PackedSprite* PersonSet::restingSprite(int p) const {
+  if (!validPerson(p) || personOffsetX[p] != 0 || personOffsetY[p] != 0) return nullptr;
+  return spriteFor(personLook[p], personFacing[p], personFrame[p]);
+}
+
+void PersonSet::drawPersons(const std::uint8_t* drawnWithTiles) {
   Color16* canvas = game_.pixels.mapCanvas;
   if (canvas == nullptr) return;
   const WorldMap& map = game_.worldMap;
@@ -60,6 +65,7 @@ void PersonSet::drawPersons() {
   const int viewY = std::clamp(map.viewY, 0, WorldMap::kMaxViewY);
   for (int i = 0; i < kViewRows; ++i) {
     for (int j = 0; j < kViewColumns; ++j) {
+      if (drawnWithTiles != nullptr && drawnWithTiles[i * kViewColumns + j]) continue;
       const int p = map.occupancyLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
       if (p == 0 || p == WorldMap::kPartyMark) continue;
       if (!validPerson(p)) {

@@ -26,8 +26,13 @@ class PersonSet {
   // Reads ".\data\gfx.raw" and packs its 300 sprites (once, at start-up).
   void loadPersonSprites();
   // Map view hooks: the persons of the composed cells into the map canvas, the leader
-  // into the back buffer, and one composed frame of walking and animation.
-  void drawPersons();
+  // into the back buffer, and one composed frame of walking and animation. The persons
+  // on the cells flagged in `drawnWithTiles` (the view's 17 rows of 22 cells, row by row)
+  // are left out: the map view drew them with those cells' tiles.
+  void drawPersons(const std::uint8_t* drawnWithTiles = nullptr);
+  // The sprite drawPersons draws for occupant `person` where that person stands still
+  // (no walking offset), so that it covers its cell exactly; null where it draws none.
+  const PackedSprite* restingSprite(int person) const;
   void drawLeader();
   void updatePersons();
 

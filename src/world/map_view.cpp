@@ -48,15 +48,18 @@ void MapView::compose(Color16* shownTo) {
   const int viewY = clampedViewY(map);
   markPersonCells(viewX, viewY);
   composeTiles(viewX, viewY, backdropOn, shownTo);
-  game_.personSet.drawPersons();
+  game_.personSet.drawPersons(&personWithTiles_[0][0]);
   composeForeground(viewX, viewY);
   if (shownTo != nullptr) showPersonCells(shownTo);
 }
 
 void MapView::markPersonCells(int viewX, int viewY) {
   std::memset(underPerson_, 0, sizeof underPerson_);
+  std::memset(personWithTiles_, 0, sizeof personWithTiles_);
   const WorldMap& map = game_.worldMap;
   const PersonSet& persons = game_.personSet;
+  // How many sprites reach each cell (two meaning two or more).
+  std::uint8_t reach[kViewRows][kViewColumns] = {};
   for (int i = 0; i < kViewRows; ++i) {
     for (int j = 0; j < kViewColumns; ++j) {
       const int p = map.occupancyLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
@@ -65,8 +68,27 @@ void MapView::markPersonCells(int viewX, int viewY) {
       const int x = 16 * j + persons.personOffsetX[p];
       const int y = 16 * i + persons.personOffsetY[p];
       if (x < 0 || x + 16 > kCanvasWidth || y < 0 || y + 16 > screen::kCanvasHeight) continue;
-      for (int row = y / 16; row <= (y + 15) / 16; ++row)
-        for (int column = x / 16; column <= (x + 15) / 16; ++column) underPerson_[row][column] = 1;
+      for (int row = y / 16; row <= (y + 15) / 16; ++row) {
+        for (int column = x / 16; column <= (x + 15) / 16; ++column) {
+          if (reach[row][column] < 2) ++reach[row][column];
+        }
+      }
+    }
+  }
+  for (int i = 0; i < kViewRows; ++i) {
+    for (int j = 0; j < kViewColumns; ++j) {
+      if (reach[i][j] == 0) continue;
+      // A person standing still on a cell no other sprite reaches is drawn with the cell's
+      // tiles, between its object and its foreground tile, as drawing it after all the
+      // tiles would.
+      const int p = map.occupancyLayer[WorldMap::cellIndex(viewX + j, viewY + i)];
+      const PackedSprite* sprite = reach[i][j] == 1 ? persons.restingSprite(p) : nullptr;
+      if (sprite != nullptr) {
+        personWithTiles_[i][j] = 1;
+        restingPicture_[i][j] = sprite->picture.data();
+      } else {
+        underPerson_[i][j] = 1;
+      }
     }
   }
 }
@@ -119,11 +141,13 @@ void MapView::composeTiles(int viewX, int viewY, bool backdropOn, Color16* shown
         cell->under = window + y * kBackdropWidth + x;
         cell->underWidth = kBackdropWidth;
       }
-      // The object tile is drawn over it in the same writing of the cell, and so is the
-      // foreground tile where no person comes between them.
+      // The object tile is drawn over it in the same writing of the cell, and so are a
+      // person standing there alone and the foreground tile, where no person's sprite
+      // comes between them.
       int layers = 0;
       if (const PackedSprite* object = tiles.objectSprite(map.objectLayer[at]))
         cell->over[layers++] = object->picture.data();
+      if (personWithTiles_[i][j]) cell->over[layers++] = restingPicture_[i][j];
       if (!underPerson_[i][j]) {
         if (const PackedSprite* foreground = tiles.foregroundSprite(map.foregroundLayer[at]))
           cell->over[layers++] = foreground->picture.data();

@@ -28,8 +28,9 @@ class MapView {
   // it (the whole back buffer) as the cells are composed.
   void compose(Color16* shownTo);
   void composeBackdrop();
-  // Which of the view's cells a person's sprite will cover this frame: their foreground
-  // tiles are drawn after the persons, the others' with the cells' tiles.
+  // Which of the view's cells a person's sprite will cover this frame: a person standing
+  // still alone on a cell is drawn with the cell's tiles, the other cells a sprite reaches
+  // get their foreground tiles after the persons, the rest with their tiles.
   void markPersonCells(int viewX, int viewY);
   void composeTiles(int viewX, int viewY, bool backdropOn, Color16* shownTo);
   // The shown cells a person reached, from the canvas into `shownTo`.
@@ -41,8 +42,11 @@ class MapView {
   const Color16* backdropWindow_ = nullptr;
   static constexpr int kRows = screen::kViewRows;
   static constexpr int kColumns = screen::kViewColumns;
-  // Cells reached by a person's sprite.
+  // Cells reached by a sprite drawn after the tiles.
   std::uint8_t underPerson_[kRows][kColumns] = {};
+  // Cells whose person is drawn with their tiles, and that person's picture.
+  std::uint8_t personWithTiles_[kRows][kColumns] = {};
+  const Color16* restingPicture_[kRows][kColumns] = {};
   // The cells of the view as they are written, kept so that nothing is allocated a frame.
   CellDraw cells_[kRows * kColumns] = {};
 };

@@ -749,14 +749,16 @@ TEST_P(MapViewDrawing, ComposesExactlyTheDescribedLayersOverRandomMaps) {
     map.viewX = next(235);
     map.viewY = next(240);
     // Persons on the view's cells, some walking (a sprite then reaches into the next
-    // cell), some at the edges of the canvas.
+    // cell), some standing, some at the edges of the canvas.
     std::fill(std::begin(map.occupancyLayer), std::end(map.occupancyLayer), std::uint8_t{0});
     for (int p = 1; p <= 20; ++p) {
       const int j = next(22), i = next(17);
       map.occupancyLayer[WorldMap::cellIndex(map.viewX + j, map.viewY + i)] =
           static_cast<std::uint8_t>(p);
       persons.personOffsetX[p] = persons.personOffsetY[p] = 0;
-      (next(2) ? persons.personOffsetX[p] : persons.personOffsetY[p]) = next(31) - 15;
+      // A third of them stand still, alone on their cells or next to one that walks.
+      if (next(3) != 0)
+        (next(2) ? persons.personOffsetX[p] : persons.personOffsetY[p]) = next(31) - 15;
       persons.personLook[p] = static_cast<std::uint8_t>(next(15));
       persons.personFacing[p] = static_cast<std::uint8_t>(2 * next(4));
     }
@@ -793,7 +795,8 @@ TEST_P(MapViewDrawing, ComposesExactlyTheDescribedLayersOverRandomMaps) {
 }
 
 // The benchmarks' busy map drawn with each build as the plain loops draw it: its persons
-// standing, a third of them walking, and the backdrop showing through a third of the cells.
+// standing (each then drawn with its cell's tiles), a third of them walking, and the
+// backdrop showing through a third of the cells.
 TEST_P(MapViewDrawing, DrawsTheBusyMapAsThePlainLoopsDo) {
   benchmap::BusyMap busy;
   Game& g = *busy.w.game;

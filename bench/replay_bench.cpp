@@ -1,5 +1,5 @@
 // The demo's walkthrough (title to the lit lantern, two minutes of game clock) replayed on the
-// headless host, in game frames per second of real time.
+// headless host, in game-clock frames (retraces) and in frames drawn per second of real time.
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,17 @@
 
 namespace {
 
-// The console lines of the game are not part of the figure.
+// The console lines of the game are not part of the figure. Counts the frames drawn: the
+// retraces at which the screen held a new picture (a wait in a message draws none).
 class QuietHost : public HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   void writeOut(std::string_view) override {}
   void writeErr(std::string_view) override {}
+  int framesDrawn = 0;
+
+ protected:
+  void screenReady() override { ++framesDrawn; }
 };
 
 // The walkthrough without its capture (the test of its last picture is elsewhere).
@@ -48,6 +53,7 @@ void BM_HeadlessWalkthrough(benchmark::State& state) {
     return;
   }
   double frames = 0;
+  double drawn = 0;
   double gameSeconds = 0;
   int status = -1;
   for (auto _ : state) {
@@ -67,11 +73,15 @@ void BM_HeadlessWalkthrough(benchmark::State& state) {
     }
     // Every retrace wait ends on a 1/60 s boundary of the game clock.
     frames += static_cast<double>(host.clockMicros()) * 60 / 1e6;
+    drawn += host.framesDrawn;
     gameSeconds += static_cast<double>(host.clockMicros()) / 1e6;
   }
   if (status != 0) state.SkipWithError("the walkthrough did not end normally");
   state.counters["game_frames_per_second"] =
       benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["frames_drawn_per_second"] =
+      benchmark::Counter(drawn, benchmark::Counter::kIsRate);
+  state.counters["frames_drawn"] = drawn / static_cast<double>(state.iterations());
   state.counters["game_seconds_per_second"] =
       benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
@@ -79,6 +89,9 @@ BENCHMARK(BM_HeadlessWalkthrough)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCH_COUNTER("headless walkthrough, game frames per second", "BM_HeadlessWalkthrough",
               "game_frames_per_second");
+BENCH_COUNTER("headless walkthrough, frames drawn per second", "BM_HeadlessWalkthrough",
+              "frames_drawn_per_second");
+BENCH_COUNTER("headless walkthrough, frames drawn", "BM_HeadlessWalkthrough", "frames_drawn");
 BENCH_COUNTER("headless walkthrough, game seconds per second", "BM_HeadlessWalkthrough",
               "game_seconds_per_second");
 

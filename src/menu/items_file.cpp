@@ -6,27 +6,17 @@
 ItemsFile::End ItemsFile::read(GameFile& file, Listener& listener, TokenLines* lines,
                                int* endLine) {
   RecordFileScan scan(file, lines);
-  auto finish = [endLine](End end, int line) {
-    if (endLine) *endLine = line;
-    return end;
-  };
-  if (!scan.header()) {
-    listener.notBrightquill(scan.token(), scan.line());
-    return finish(End::NotBrightquill, scan.line());
-  }
-  for (;;) {
-    switch (scan.nextRecord("Item")) {
-      case RecordFileScan::Next::FileEnded: return finish(End::BetweenRecords, scan.line());
-      case RecordFileScan::Next::EndMark: return finish(End::EndMark, scan.line());
-      case RecordFileScan::Next::Record: break;
-    }
-    const int recordLine = scan.line();
-    const Token& name = scan.next();
-    if (scan.ended()) return finish(End::InName, recordLine);
-    listener.item(name, recordLine, scan.line());
-    do {
-      scan.next();
-    } while (!scan.ended() && !equalsNoCase(scan.token().view(), "end"));
-    if (scan.ended()) return finish(End::InRecord, recordLine);
-  }
+  return scan.readRecords<End>(
+      "Item", endLine,
+      [&listener](const Token& first, int line) { listener.notBrightquill(first, line); },
+      [&](int recordLine) -> std::optional<End> {
+        const Token& name = scan.next();
+        if (scan.ended()) return End::InName;
+        listener.item(name, recordLine, scan.line());
+        do {
+          scan.next();
+        } while (!scan.ended() && !equalsNoCase(scan.token().view(), "end"));
+        if (scan.ended()) return End::InRecord;
+        return std::nullopt;
+      });
 }

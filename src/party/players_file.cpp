@@ -26,40 +26,30 @@ constexpr struct {
 PlayersFile::End PlayersFile::read(GameFile& file, Listener& listener, TokenLines* lines,
                                    int* endLine) {
   RecordFileScan scan(file, lines);
-  auto finish = [endLine](End end, int line) {
-    if (endLine) *endLine = line;
-    return end;
-  };
-  if (!scan.header()) {
-    listener.notBrightquill(scan.token(), scan.line());
-    return finish(End::NotBrightquill, scan.line());
-  }
-  for (;;) {
-    switch (scan.nextRecord("Player")) {
-      case RecordFileScan::Next::FileEnded: return finish(End::BetweenRecords, scan.line());
-      case RecordFileScan::Next::EndMark: return finish(End::EndMark, scan.line());
-      case RecordFileScan::Next::Record: break;
-    }
-    const int recordLine = scan.line();
-    listener.recordBegins(recordLine);
-    for (;;) {
-      const Token& token = scan.next();
-      if (scan.ended()) {
-        listener.recordEnds(false);
-        return finish(End::InRecord, recordLine);
-      }
-      if (equalsNoCase(token.view(), "end")) break;
-      const auto* known = std::begin(kKeys);
-      while (known != std::end(kKeys) && !equalsNoCase(token.view(), known->word)) ++known;
-      if (known == std::end(kKeys)) {
-        listener.unknownKey(token, scan.line());
-        continue;
-      }
-      const Token& value = scan.next();
-      listener.field(known->key, value, scan.line());
-    }
-    listener.recordEnds(true);
-  }
+  return scan.readRecords<End>(
+      "Player", endLine,
+      [&listener](const Token& first, int line) { listener.notBrightquill(first, line); },
+      [&](int recordLine) -> std::optional<End> {
+        listener.recordBegins(recordLine);
+        for (;;) {
+          const Token& token = scan.next();
+          if (scan.ended()) {
+            listener.recordEnds(false);
+            return End::InRecord;
+          }
+          if (equalsNoCase(token.view(), "end")) break;
+          const auto* known = std::begin(kKeys);
+          while (known != std::end(kKeys) && !equalsNoCase(token.view(), known->word)) ++known;
+          if (known == std::end(kKeys)) {
+            listener.unknownKey(token, scan.line());
+            continue;
+          }
+          const Token& value = scan.next();
+          listener.field(known->key, value, scan.line());
+        }
+        listener.recordEnds(true);
+        return std::nullopt;
+      });
 }
 
 bool PlayersFile::nameEquals(const char* field, std::string_view name) {

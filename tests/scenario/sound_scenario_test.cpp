@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "scenario_support.h"
 
@@ -164,3 +167,92 @@ TEST_F(SoundScenario, AFileThatCannotBeWrittenIsABadCommandLine) {
   EXPECT_NE(run.err.find("--audio-out: cannot write no/such/folder/all.wav"), std::string::npos)
       << run.err;
 }
+
+#ifdef BRIGHTQUILL_HAVE_SDL
+
+namespace {
+
+// An environment variable set for the programs a test runs, and put back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The frames of a stretch of samples that are not all silence, in their order.
+std::vector<std::int16_t> soundingFrames(const std::vector<std::int16_t>& samples) {
+  std::vector<std::int16_t> kept;
+  for (std::size_t f = 0; f + 1 < samples.size(); f += 2) {
+    if (samples[f] != 0 || samples[f + 1] != 0) {
+      kept.push_back(samples[f]);
+      kept.push_back(samples[f + 1]);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+// The window's sound device is fed the same frames as --audio-out writes: SDL's disk
+// driver writes what it was given, with silence where it ran ahead of the game.
+TEST_F(SoundScenario, TheWindowsSoundDeviceIsFedTheMix) {
+  const ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
+  const ScopedEnv file("SDL_DISKAUDIOFILE", (work / "device.raw").string());
+  std::ofstream(work / "run.replay") << "3000 tap space\n5500 end\n";
+  ProgramRun run = runProgram(work, "--mode 2 --seed 5 --game " + shellQuote(game.root().string()) +
+                                        " --config-dir cfg --save-dir saves --input run.replay "
+                                        "--audio-out all.wav");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const WrittenWav all = readWritten(work / "all.wav");
+  const std::string device = readWholeFile(work / "device.raw");
+  std::vector<std::int16_t> fed(device.size() / 2);
+  std::memcpy(fed.data(), device.data(), fed.size() * 2);
+  const std::vector<std::int16_t> mixed = soundingFrames(all.samples);
+  ASSERT_GT(mixed.size(), 48000u);
+  const std::vector<std::int16_t> heard = soundingFrames(fed);
+  // Up to the end of the run (the device may not have been given the last frames yet).
+  ASSERT_GE(heard.size(), mixed.size() - 2 * 48000 / 10);
+  ASSERT_LE(heard.size(), mixed.size());
+  EXPECT_TRUE(std::equal(heard.begin(), heard.end(), mixed.begin()));
+}
+
+// Without a sound device the game plays on silent and says so once.
+TEST_F(SoundScenario, WithoutASoundDeviceTheWindowPlaysSilentSayingSoOnce) {
+  const ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  const ScopedEnv audio("SDL_AUDIODRIVER", "no-such-driver");
+  std::ofstream(work / "run.replay") << "3000 tap space\n4500 end\n";
+  ProgramRun run = runProgram(work, "--mode 2 --seed 5 --game " + shellQuote(game.root().string()) +
+                                        " --config-dir cfg --save-dir saves --input run.replay "
+                                        "--audio-out all.wav");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string said = "brightquill: no sound (";
+  const std::size_t at = run.err.find(said);
+  EXPECT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the game plays on silent\n"), std::string::npos) << run.err;
+  EXPECT_GT(soundingFrames(readWritten(work / "all.wav").samples).size(), 0u);
+  // Muted, nothing is tried.
+  ProgramRun muted =
+      runProgram(work, "--mode 2 --seed 5 --mute --game " + shellQuote(game.root().string()) +
+                           " --config-dir cfg --save-dir saves --input run.replay");
+  EXPECT_EQ(muted.status, 0) << muted.err;
+  EXPECT_EQ(muted.err.find(said), std::string::npos) << muted.err;
+}
+
+#endif

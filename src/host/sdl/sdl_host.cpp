@@ -11,6 +11,7 @@
 
 #include "base/color16.h"
 #include "base/screen_geometry.h"
+#include "host/audio_feed.h"
 #include "host/graphics_device.h"
 #include "host/path_text.h"
 #include "host/player_pictures.h"
@@ -101,6 +102,10 @@ SdlHost::SdlHost(HostOptions options)
     throw ProgramExit{2};
   }
   pacer_.anchor(0);
+  if (!this->options().mute) {
+    sound_ = std::make_unique<SdlAudioOut>([this](const std::string& text) { writeErr(text); });
+    audio().setDevice(sound_.get());
+  }
   if (const char* log = std::getenv("BRIGHTQUILL_FRAME_LOG")) {
     if (!frameLog_.open(log))
       writeErr(std::string("brightquill: cannot write the frame log ") + log + "\n");
@@ -108,13 +113,16 @@ SdlHost::SdlHost(HostOptions options)
 }
 
 SdlHost::~SdlHost() {
+  audio().setDevice(nullptr);
   destroyDevice();
   recorder_.close();
   if (!recorder_.failure().empty())
     writeErr("brightquill: recording: " + recorder_.failure() + "\n");
   if (std::getenv("BRIGHTQUILL_PACING_REPORT") != nullptr) {
-    writeErr(pacer_.report() + "frames drawn: " + std::to_string(framesDrawn_) + "\n");
+    writeErr(pacer_.report() + "frames drawn: " + std::to_string(framesDrawn_) + "\n" +
+             (sound_ ? sound_->report() : std::string("audio: muted\n")));
   }
+  sound_.reset();
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }

@@ -13,6 +13,7 @@
 #include "host/sdl/frame_log.h"
 #include "host/sdl/frame_pacer.h"
 #include "host/sdl/key_sources.h"
+#include "host/sdl/sdl_audio_out.h"
 #include "host/sdl/sdl_gamepads.h"
 #include "host/sdl/window_layout.h"
 #include "host/tap_hold.h"
@@ -100,6 +101,8 @@ class SdlHost : public Host {
   std::int64_t wakeMicros_ = 0;               // how late a retrace wait comes back, smoothed
   int scale_ = 1;
   bool scaleTold_ = false;
+  // The sound device, unless --mute.
+  std::unique_ptr<SdlAudioOut> sound_;
   // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace.
   FrameLog frameLog_;
 };

@@ -165,12 +165,17 @@ void Party::addPlayer(std::string_view name) {
   }
   // Names are kept to 19 characters, so a longer name matches the template it was cut to.
   PlayerRecord& member = globals.partyMembers[globals.partyCount];
-  for (int i = 0; i < globals.templateCount; ++i) {
+  bool found = false;
+  for (int i = 0; i < globals.templateCount && !found; ++i) {
     const PlayerRecord& candidate = globals.playerTemplates[i];
     if (PlayersFile::nameEquals(candidate.name, name)) {
       member = candidate;
-      break;
+      found = true;
     }
+  }
+  if (!found) {
+    game_.scriptTrace.tell("AddPlayer: no player " + std::string(name) +
+                           " in the players file; an empty member joins the party");
   }
   ++globals.partyCount;
 }

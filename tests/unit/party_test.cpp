@@ -203,7 +203,10 @@ TEST(AddPlayer, JoinsByNameInAnyCaseAndAnUnknownNameAddsAnEmptyMember) {
   PartyFixture f(kPlayers);
   Party& party = f.game().party;
   party.addPlayer("ARIN");
+  testing::internal::CaptureStderr();
   party.addPlayer("Nobody");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "AddPlayer: no player Nobody in the players file; an empty member joins the party\n");
   party.addPlayer("arin");
   PartyGlobals& g = f.globals();
   ASSERT_EQ(g.partyCount, 3);

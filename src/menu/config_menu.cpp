@@ -58,13 +58,7 @@ void ConfigMenu::drawAll(int index, const char* help) {
       !settings.fullScreen ? "by mode" : (*settings.fullScreen ? "on" : "off"), "");
   row(kDefaultsRow, "Defaults", "", "");
   pen.setPresentEachGlyph(1);
-  HandCursor& hand = game_.handCursor;
-  hand.count = kRows;
-  hand.step = kRowStep;
-  hand.x = 10;
-  hand.index = static_cast<std::int16_t>(index);
-  hand.y = static_cast<std::int16_t>(kFirstRow + index * kRowStep);
-  hand.draw();
+  game_.handCursor.placeInColumn(10, kFirstRow, kRows, kRowStep, index);
 }
 
 void ConfigMenu::change(const PlayerSettings& settings, int action) {

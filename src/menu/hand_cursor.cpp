@@ -61,6 +61,15 @@ void HandCursor::draw() {
   });
 }
 
+void HandCursor::placeInColumn(int column, int firstY, int entries, int rowStep, int entry) {
+  count = static_cast<std::uint8_t>(entries);
+  step = static_cast<std::uint8_t>(rowStep);
+  x = static_cast<std::int16_t>(column);
+  index = static_cast<std::int16_t>(entry);
+  y = static_cast<std::int16_t>(firstY + entry * rowStep);
+  draw();
+}
+
 void HandCursor::clearChoiceFlags() { choiceFlags.fill(0); }
 
 void HandCursor::eraseAndWaitRelease(bool (*keyDown)(const Game&)) {

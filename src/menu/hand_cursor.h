@@ -31,6 +31,9 @@ class HandCursor {
   void restoreBackground();
   // saveBackground, then the hand's non-zero pixels at (x, y).
   void draw();
+  // Points at `entry` of a column of `entries` rows `rowStep` pixels apart, the first at
+  // (column, firstY), and draws the hand there.
+  void placeInColumn(int column, int firstY, int entries, int rowStep, int entry);
   void clearChoiceFlags();
 
   // Down/up step through `count` entries `step` pixels apart, wrapping at both ends.

@@ -150,12 +150,7 @@ void MainMenu::run() {
     drawTimeAndGold();
     drawStatus();
     playOpening();
-    hand.count = 9;
-    hand.step = 15;
-    hand.x = 250;
-    hand.y = static_cast<std::int16_t>(13 + 15 * opensOn);
-    hand.index = static_cast<std::int16_t>(opensOn);
-    hand.draw();
+    hand.placeInColumn(250, 13, 9, 15, opensOn);
     bool reopen = false;
     while (!reopen) {
       drawTimeAndGold();

@@ -90,13 +90,7 @@ void SlotMenu::drawAll(Purpose purpose, int index, const char* help) {
   for (int slot = 1; slot <= SaveSlots::kSlots; ++slot)
     drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
   pen.setPresentEachGlyph(1);
-  HandCursor& hand = game_.handCursor;
-  hand.count = SaveSlots::kSlots;
-  hand.step = kRowStep;
-  hand.x = 10;
-  hand.index = static_cast<std::int16_t>(index);
-  hand.y = static_cast<std::int16_t>(kFirstRow + index * kRowStep);
-  hand.draw();
+  game_.handCursor.placeInColumn(10, kFirstRow, SaveSlots::kSlots, kRowStep, index);
 }
 
 bool SlotMenu::confirm(Purpose purpose, int index, bool gameInProgress) {

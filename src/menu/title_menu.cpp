@@ -44,13 +44,7 @@ void TitleMenu::draw(int index) {
   for (int i = 0; i < count_; ++i) pen.drawText(left, top + i * kRowStep, kLabels[shown_[i]]);
   pen.setSpacing(2);
   pen.setPresentEachGlyph(1);
-  HandCursor& hand = game_.handCursor;
-  hand.count = static_cast<std::uint8_t>(count_);
-  hand.step = kRowStep;
-  hand.x = static_cast<std::int16_t>(left - kHandGap);
-  hand.index = static_cast<std::int16_t>(index);
-  hand.y = static_cast<std::int16_t>(top + index * kRowStep);
-  hand.draw();
+  game_.handCursor.placeInColumn(left - kHandGap, top, count_, kRowStep, index);
   game_.display.presentFrame();
 }
 

@@ -36,8 +36,9 @@ class HookedHost : public HeadlessHost {
   std::function<void()> hook_;
 };
 
-// A small game in memory on a map of its own, with a save folder, for the save tests:
-// what a save holds can be changed, saved, changed again and loaded back.
+// A small game in memory on a map of its own, with folders of its own for the saves and
+// the settings, for the tests of the player's files: what a save holds can be changed,
+// saved, changed again and loaded back.
 struct SaveFixture {
   struct Setup {
     // Every message the game shows is answered by a tap of space (else the test's keys).
@@ -62,6 +63,7 @@ struct SaveFixture {
     HostOptions options;
     options.gameRoot = folder.root();
     options.saveDir = folder.root() / "saves";
+    options.configDir = folder.root() / "config";
     options.maxTimeMs = setup.maxTimeMs;
     host = std::make_unique<HookedHost>(options);
     GameOptions gameOptions;

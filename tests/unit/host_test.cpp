@@ -1027,6 +1027,33 @@ TEST(PathCache, ByTimesAListingReadJustAfterAChangeIsReadAgainUntilItSettles) {
   EXPECT_GT(cache.listingsRead(), read) << "a folder changed this second was trusted";
 }
 
+// So is a file: rewritten in place (its folder unchanged), it is read again at every
+// lookup while its change is younger than the settling time.
+TEST(PathCache, ByTimesAFileReadJustAfterAChangeIsReadAgainUntilItSettles) {
+  TempGameFolder folder;
+  folder.write("scripts/town/a01.bqs", "first");
+  static std::int64_t ahead;
+  ahead = 10'000'000'000;
+  GamePathCache cache(folder.root(), Checking::Times, [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           ahead;
+  });
+  const char* a01 = ".\\scripts\\town\\a01.bqs";
+  std::shared_ptr<const std::string> bytes;
+  ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  folder.write("scripts/town/a01.bqs", "other");
+  ahead = 0;
+  ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, "other");
+  const std::int64_t read = cache.filesRead();
+  ASSERT_NE(cache.findForReading(a01, &bytes), nullptr);
+  EXPECT_GT(cache.filesRead(), read) << "a file changed this second was trusted";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRules, PathCacheTest,
                          ::testing::Values(Checking::Watch, Checking::Times), [](const auto& test) {
                            return test.param == Checking::Watch ? "Watched" : "ByTimes";
@@ -1125,6 +1152,7 @@ TEST(KeyBindings, AKeyBoundTwiceOrAnActionWithoutAKeyIsRefused) {
        "Menu needs a key."},
       {"escape", [](KeyBindings& b) { b.keys[KeyBindings::Back] = 1; }, "Escape cannot be bound."},
       {"F11", [](KeyBindings& b) { b.keys[KeyBindings::Up] = 87; }, "F11 cannot be bound."},
+      {"F12", [](KeyBindings& b) { b.keys[KeyBindings::Screenshot] = 88; }, "F12 cannot be bound."},
       {"button twice", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = 0; },
        "A is already the button`for Screenshot."},
       {"no button",
@@ -1146,6 +1174,28 @@ TEST(PlayerSettings, AreKeptAsTextAndReadBack) {
   std::vector<std::string> problems;
   EXPECT_EQ(PlayerSettings::fromText(settings.toText(), problems), settings);
   EXPECT_TRUE(problems.empty());
+}
+
+// The scale is a whole number from 0 (the largest that fits) to the largest there is.
+TEST(PlayerSettings, TheScaleIsAWholeNumberUpToTheLargest) {
+  const std::string largest = std::to_string(PlayerSettings::kMaxScale);
+  const struct {
+    std::string text;
+    int scale;  // -1: refused, the default kept
+  } cases[] = {{"0", 0},
+               {"1", 1},
+               {largest, PlayerSettings::kMaxScale},
+               {std::to_string(PlayerSettings::kMaxScale + 1), -1},
+               {"-1", -1},
+               {"2x", -1},
+               {"", -1}};
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    const PlayerSettings read =
+        PlayerSettings::fromText("scale 5\nscale " + c.text + "\n", problems);
+    EXPECT_EQ(read.scale, c.scale < 0 ? 5 : c.scale) << "scale " << c.text;
+    EXPECT_EQ(problems.size(), c.scale < 0 ? 1u : 0u) << "scale " << c.text;
+  }
 }
 
 TEST(PlayerSettings, AFileThatBindsAKeyTwiceKeepsTheDefaultKeysAndSaysWhy) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "display/raw_image.h"
+#include "host/player_settings.h"
 #include "host/program_exit.h"
+#include "support/save_fixture.h"
 #include "support/test_game.h"
 
 namespace {
@@ -674,4 +676,31 @@ TEST(ItemMenu, HoldingSInTheListWritesItAsScreenshotButNotOnTheTopRow) {
                  shot.size());
   EXPECT_TRUE(handAt(shot, 10, 73));
   EXPECT_TRUE(handAt(shot, 10, 5));
+}
+
+// Config waits for the new key of an action (Up here): a key is bound; Escape keeps the
+// old one; Backspace, which would leave the action without a key, and the window's own
+// F11 and F12 are refused, and the settings keep the old key.
+TEST(ConfigMenu, TheKeyPressedIsBoundUnlessItCannotBe) {
+  const struct {
+    const char* key;
+    int bound;
+  } cases[] = {{"z", 44}, {"escape", 200}, {"14", 200}, {"f11", 200}, {"f12", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    TempGameFolder folder;
+    SaveFixture f(folder, {.answerMessages = false, .maxTimeMs = 60000});
+    Game& g = *f.game;
+    // Up confirmed, the key, then space (a refusal read, or Up asked again), Escape (no
+    // change to a second ask) and Enter out of the panel.
+    f.queueKeys(std::to_string(g.host.gameClockMs()) + " release space\n+3000 tap space\n" +
+                "+1000 tap " + c.key + "\n+1500 tap space\n+1500 tap escape\n+1000 tap enter\n");
+    try {
+      g.configMenu.run();
+    } catch (const ProgramExit&) {
+      ADD_FAILURE() << "the panel was still open at 60 s";
+      continue;
+    }
+    EXPECT_EQ(g.host.playerSettings().bindings.keys[KeyBindings::Up], c.bound);
+  }
 }

@@ -114,14 +114,19 @@ TEST_F(ScriptScenario, RunawayAutomaticScriptIsStoppedAndPlayGoesOn) {
 
 // A game maker tries the second map without playing the first: --start warps there after
 // the start script, with the map's own start script, and --flag sets what the story
-// would have set by then.
+// would have set by then, before the start script runs.
 TEST_F(ScriptScenario, StartAndFlagBeginAGameWhereTheGameMakerWantsToLook) {
   auto cave = blankMap("cave.map");
   for (int x = 0; x < 256; ++x)
     for (int y = 0; y < 256; ++y)
       cave->backgroundLayer[WorldMap::cellIndex(x, y)] = static_cast<std::int16_t>(cellTile(y, x));
   game.write("maps/cave.map", mapfile::encodeMap(*cave));
-  game.write("scripts/cave/cave.bqs", section("FlagNeeded LampLit\n BackgroundTile 41 50 7\nend"));
+  game.write("scripts/start.bqs",
+             "!Brightquill\nHeaderList FlagNeeded NONE FlagNeeded LampLit end\n"
+             "FlagNeeded LampLit\n SetFlag StartSawTheLamp\n Warp 30 29 town.map right\nend\n");
+  game.write("scripts/cave/cave.bqs",
+             section("FlagNeeded LampLit\n BackgroundTile 41 50 7\nend\n"
+                     "FlagNeeded StartSawTheLamp\n BackgroundTile 42 50 9\nend"));
   ProgramRun run = play("3000 tap space\n6000 capture cave.raw\n6100 end\n",
                         "--flag LampLit --start cave.map 40 50 up");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -131,6 +136,8 @@ TEST_F(ScriptScenario, StartAndFlagBeginAGameWhereTheGameMakerWantsToLook) {
   EXPECT_EQ(shot[0], backgroundColour(cellTile(43, 31)));
   EXPECT_EQ(shot[(50 - 43) * 16 * 320 + (41 - 31) * 16], backgroundColour(7))
       << "the flag was set before the map's start script ran";
+  EXPECT_EQ(shot[(50 - 43) * 16 * 320 + (42 - 31) * 16], backgroundColour(9))
+      << "the flag was set before the game's start script ran";
 
   ProgramRun refused = play("100 end\n", "--start cave.map 40");
   EXPECT_EQ(refused.status, 2);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,11 @@ class HookedHost : public HeadlessHost {
   void at(std::int64_t ms, std::function<void()> hook) {
     hookAt_ = ms;
     hook_ = std::move(hook);
+  }
+  // The calendar's seconds, when a test sets them.
+  std::optional<std::uint32_t> calendar;
+  std::uint32_t calendarSeconds() const override {
+    return calendar ? *calendar : HeadlessHost::calendarSeconds();
   }
 
  protected:

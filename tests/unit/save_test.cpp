@@ -567,3 +567,15 @@ TEST_F(SaveTest, ASaveOfTheSecondVersionLoadsWithoutMusic) {
   const std::vector<std::int16_t> after = mixed(g, 1000);
   EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::int16_t s) { return s == 0; }));
 }
+
+// The date of a save is kept whole, past 2038 too (seconds above 2^31), and told by the
+// slots panel's summary as it was saved.
+TEST_F(SaveTest, TheDateOfASaveIsKeptPastTheYear2038) {
+  for (const std::uint32_t when : {0u, 0x7FFFFFFFu, 0x80000000u, 4102444800u, 0xFFFFFFFFu}) {
+    f.host->calendar = when;
+    ASSERT_EQ(save(1), nullptr);
+    const SaveSlots::Slot slot = game().saveSlots.describe(1);
+    EXPECT_EQ(slot.state, SaveSlots::State::Good);
+    EXPECT_EQ(slot.summary.savedAt, static_cast<std::int64_t>(when)) << when;
+  }
+}

@@ -43,11 +43,14 @@ class SourceFolder {
   // itself, which here is the test program), as if the build had come after every edit.
   void settle() const {
     auto now = fs::file_time_type::clock::now();
+    date(now - std::chrono::hours(2), now + std::chrono::minutes(5));
+  }
+  void date(fs::file_time_type sources, fs::file_time_type made) const {
     for (auto& entry : fs::recursive_directory_iterator(sources_.root())) {
-      if (entry.is_regular_file()) fs::last_write_time(entry.path(), now - std::chrono::hours(2));
+      if (entry.is_regular_file()) fs::last_write_time(entry.path(), sources);
     }
     for (auto& entry : fs::recursive_directory_iterator(game())) {
-      if (entry.is_regular_file()) fs::last_write_time(entry.path(), now + std::chrono::minutes(5));
+      if (entry.is_regular_file()) fs::last_write_time(entry.path(), made);
     }
   }
   // Marks a source as edited after the last build.
@@ -120,6 +123,13 @@ TEST(QuillBuild, MakesAgainOnlyWhatChangedAndRemovesWhatItMadeFromASourceNowGone
   src.touch("maps/extra.tsj");
   QuillRun tileset = src.build();
   EXPECT_NE(tileset.out.find(": 1 file(s) made"), std::string::npos) << tileset.out;
+
+  // A quill newer than what it made (the tool updated since) makes everything again.
+  const fs::file_time_type tool = fs::last_write_time("/proc/self/exe");
+  src.date(tool - std::chrono::hours(2), tool - std::chrono::hours(1));
+  QuillRun newer = src.build();
+  EXPECT_EQ(newer.out.find(": 0 file(s) made"), std::string::npos) << newer.out;
+  EXPECT_EQ(newer.out.find(": 1 file(s) made"), std::string::npos) << newer.out;
 }
 
 TEST(QuillBuild, AScriptsProblemNamesTheSourceTheGameMakerEdits) {

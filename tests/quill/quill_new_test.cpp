@@ -71,6 +71,23 @@ TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
 }
 #endif
 
+// A name with the marks that end a bracketed text (each in turn) still makes a game whose
+// own file and scripts read as written: the marks become spaces.
+TEST(QuillNew, ANameWithBracketsOrQuotesMakesAGameThatBuildsCleanly) {
+  for (const char* mark : {"]", "[", "\"", "`"}) {
+    SCOPED_TRACE(mark);
+    TempGameFolder work;
+    const fs::path sources = work.root() / "game";
+    QuillRun made =
+        runQuill({"new", sources.string(), "--name", std::string("Tom ") + mark + "the Brave"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    QuillRun built = runQuill({"build", sources.string(), "-o", (work.root() / "out").string()});
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(built.out.find("0 error(s), 0 warning(s)"), std::string::npos) << built.out;
+    EXPECT_NE(readText(sources / "scripts" / "game.bqs").find("Tom  the Brave"), std::string::npos);
+  }
+}
+
 // The editor offers the classes and the map's properties instead of the game maker typing
 // them; the names are the ones map build reads.
 TEST(QuillNew, TheTiledProjectDefinesPersonEventAndTheMapProperties) {

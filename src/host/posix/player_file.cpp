@@ -142,8 +142,9 @@ int keepBackup(const std::string& file) {
   for (int attempt = 0; attempt < 32; ++attempt) {
     temporary = temporaryName(backup);
     if (::link(file.c_str(), temporary.c_str()) == 0) {
-      if (::rename(temporary.c_str(), backup.c_str()) == 0) return 0;
-      const int error = errno;
+      const int error = ::rename(temporary.c_str(), backup.c_str()) == 0 ? 0 : errno;
+      // A rename between two names of one file (another copy of the game kept the same
+      // file as .bak a moment ago) does nothing and leaves both: the second goes.
       ::unlink(temporary.c_str());
       return error;
     }

@@ -131,6 +131,13 @@ PlayerFileResult readRegular(const std::wstring& path, std::vector<std::uint8_t>
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
         error == ERROR_INVALID_NAME)
       return PlayerFileResult::Missing;
+    // A folder (or a link to one) does not open for reading its bytes.
+    const HANDLE other = openForFacts(path);
+    if (other != INVALID_HANDLE_VALUE) {
+      const std::optional<HandleFacts> facts = factsOf(other);
+      ::CloseHandle(other);
+      if (!facts || facts->isFolder() || facts->isLink()) return PlayerFileResult::NotAFile;
+    }
     return PlayerFileResult::Failed;
   }
   PlayerFileResult result = PlayerFileResult::Ok;
@@ -178,7 +185,9 @@ DWORD keepBackup(const std::wstring& file) {
     temporary = temporaryName(backup);
     if (::CreateHardLinkW(temporary.c_str(), file.c_str(), nullptr)) {
       const DWORD error = replaceWith(temporary, backup, true);
-      if (error != 0) ::DeleteFileW(temporary.c_str());
+      // A rename between two names of one file (another copy of the game kept the same
+      // file as .bak a moment ago) may leave both names: the second goes.
+      ::DeleteFileW(temporary.c_str());
       return error;
     }
     const DWORD error = ::GetLastError();

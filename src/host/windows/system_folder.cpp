@@ -38,31 +38,42 @@ std::optional<FileStamp> folderStampAt(const std::string& path) {
   return facts->stamp;
 }
 
+namespace {
+
+// The facts of the folder itself at `path` (a link is not followed), if it is one.
+std::optional<HandleFacts> folderFacts(const std::wstring& path) {
+  const HANDLE handle = openForFacts(path);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<HandleFacts> facts = factsOf(handle);
+  ::CloseHandle(handle);
+  if (!facts || facts->isLink() || !facts->isFolder()) return std::nullopt;
+  return facts;
+}
+
+}  // namespace
+
+// On Windows an open folder cannot go: removed, it stays (pending) until the last handle
+// on it is closed, and nothing of its name can be made meanwhile. So the hold keeps the
+// folder's path, not a handle, and each look opens it for a moment. Which folder it is
+// still shows in its stamp, and the lookup checks the folder above first.
 bool FolderHold::take(const std::string& path) {
   release();
-  // Shared for deleting too, so that holding it never stops the player renaming or
-  // removing the folder.
-  const HANDLE handle = openForFacts(wideFromUtf8(path));
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const std::optional<HandleFacts> facts = factsOf(handle);
-  if (!facts || facts->isLink() || !facts->isFolder()) {
-    ::CloseHandle(handle);
-    return false;
-  }
-  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  std::wstring wide = wideFromUtf8(path);
+  if (!folderFacts(wide)) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(new std::wstring(std::move(wide)));
   return true;
 }
 
 void FolderHold::release() {
   if (handle_ == kNone) return;
-  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  delete reinterpret_cast<std::wstring*>(handle_);
   handle_ = kNone;
 }
 
 std::optional<FileStamp> FolderHold::stamp() const {
   if (handle_ == kNone) return std::nullopt;
-  const std::optional<HandleFacts> facts = factsOf(reinterpret_cast<HANDLE>(handle_));
-  if (!facts || !facts->isFolder()) return std::nullopt;
+  const std::optional<HandleFacts> facts = folderFacts(*reinterpret_cast<std::wstring*>(handle_));
+  if (!facts) return std::nullopt;
   return facts->stamp;
 }
 

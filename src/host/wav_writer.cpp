@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "host/open_file.h"
+#include "host/path_text.h"
+
 namespace {
 
 void putLe(std::uint8_t* at, std::uint32_t value, int bytes) {
@@ -18,9 +21,9 @@ bool WavWriter::open(const std::filesystem::path& file) {
   failure_.clear();
   frames_ = 0;
   path_ = file;
-  file_ = std::fopen(file.string().c_str(), "wb");
+  file_ = openFile(utf8Of(file), "wb");
   if (file_ == nullptr) {
-    failure_ = "cannot write " + file.string();
+    failure_ = "cannot write " + utf8Of(file);
     return false;
   }
   writeHeader();
@@ -47,13 +50,13 @@ void WavWriter::writeHeader() {
   tag(36, "data");
   putLe(&header[40], dataBytes, 4);
   if (std::fwrite(header.data(), 1, header.size(), file_) != header.size())
-    failure_ = "cannot write " + path_.string();
+    failure_ = "cannot write " + utf8Of(path_);
 }
 
 void WavWriter::write(const std::int16_t* stereo, int frames) {
   if (file_ == nullptr || !failure_.empty() || frames <= 0) return;
   if (frames_ + frames > kMaxFrames) {
-    failure_ = path_.string() + " is full: a WAV file holds at most " +
+    failure_ = utf8Of(path_) + " is full: a WAV file holds at most " +
                std::to_string(kMaxFrames / 48000 / 60) + " minutes";
     return;
   }
@@ -67,7 +70,7 @@ void WavWriter::write(const std::int16_t* stereo, int frames) {
     }
     const auto size = static_cast<std::size_t>(chunk) * 4;
     if (std::fwrite(bytes.data(), 1, size, file_) != size) {
-      failure_ = "cannot write " + path_.string();
+      failure_ = "cannot write " + utf8Of(path_);
       return;
     }
     done += chunk;
@@ -78,10 +81,10 @@ void WavWriter::write(const std::int16_t* stereo, int frames) {
 bool WavWriter::close() {
   if (file_ == nullptr) return failure_.empty();
   if (failure_.empty()) {
-    if (std::fseek(file_, 0, SEEK_SET) != 0) failure_ = "cannot write " + path_.string();
+    if (std::fseek(file_, 0, SEEK_SET) != 0) failure_ = "cannot write " + utf8Of(path_);
     if (failure_.empty()) writeHeader();
   }
-  if (std::fclose(file_) != 0 && failure_.empty()) failure_ = "cannot write " + path_.string();
+  if (std::fclose(file_) != 0 && failure_.empty()) failure_ = "cannot write " + utf8Of(path_);
   file_ = nullptr;
   return failure_.empty();
 }

@@ -7,7 +7,7 @@ FrameLog::~FrameLog() {
 }
 
 bool FrameLog::open(const std::string& path) {
-  file_ = openFile(path, "w");
+  file_ = openFile(path, "wb");
   if (file_ == nullptr) return false;
   std::fputs("# due_us woke_us shown_us drawn\n", file_);
   return true;

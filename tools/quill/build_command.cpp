@@ -15,6 +15,7 @@
 #include "host/player_file.h"
 #include "image_command.h"
 #include "map_command.h"
+#include "output_file.h"
 #include "script_sources.h"
 #include "translation.h"
 #include "usage_error.h"
@@ -237,7 +238,8 @@ void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostrea
     if (line.empty() || made.count(line)) continue;
     const fs::path relative(line);
     // A manifest edited by hand must not name files outside the folder.
-    if (relative.is_absolute() || relative.lexically_normal().string().rfind("..", 0) == 0)
+    // (On Windows "\\x" and "C:x" are not absolute, yet lead out of it.)
+    if (relative.has_root_path() || relative.lexically_normal().string().rfind("..", 0) == 0)
       continue;
     const fs::path file = game / relative;
     if (fs::is_regular_file(fs::symlink_status(file, ec)) && fs::remove(file, ec)) {
@@ -246,12 +248,9 @@ void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostrea
     }
   }
   previous.close();
-  const fs::path next = game / (std::string(BuildCommand::kManifest) + ".new");
-  {
-    std::ofstream list(next, std::ios::binary | std::ios::trunc);
-    for (const std::string& file : made) list << file << "\n";
-  }
-  fs::rename(next, manifest, ec);
+  std::string list;
+  for (const std::string& file : made) list += file + "\n";
+  replaceOutputFile(manifest, list);
 }
 
 int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

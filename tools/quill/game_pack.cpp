@@ -9,6 +9,7 @@
 
 #include "build_command.h"
 #include "host/path_text.h"
+#include "output_file.h"
 
 namespace fs = std::filesystem;
 
@@ -116,24 +117,9 @@ bool GamePack::write(const fs::path& file, std::string& error) const {
     error = "cannot compress the game pack";
     return false;
   }
-  // Written beside its place and renamed, so a pack being replaced is never left half.
-  const fs::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(packed.data()),
-              static_cast<std::streamsize>(packed.size()));
-    out.flush();
-    if (!out) {
-      error = file.string() + ": cannot write";
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    error = file.string() + ": cannot write: " + ec.message();
+  std::string whyNot;
+  if (!replaceOutputFile(file, packed, &whyNot)) {
+    error = file.string() + ": cannot write: " + whyNot;
     return false;
   }
   return true;

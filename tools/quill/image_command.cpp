@@ -7,8 +7,10 @@
 #include "base/color16.h"
 #include "diagnostics.h"
 #include "display/raw_image.h"
+#include "host/path_text.h"
 #include "host/png_codec.h"
 #include "known_images.h"
+#include "output_file.h"
 #include "usage_error.h"
 
 namespace {
@@ -77,11 +79,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return replaceOutputFile(pathFromUtf8(path), bytes);
 }
 
 std::string sizeText(int width, int height) {

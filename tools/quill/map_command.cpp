@@ -4,12 +4,14 @@
 #include <fstream>
 
 #include "diagnostics.h"
+#include "host/path_text.h"
 #include "host/png_codec.h"
 #include "map_builder.h"
 #include "map_exporter.h"
 #include "map_file_io.h"
 #include "map_info.h"
 #include "map_renderer.h"
+#include "output_file.h"
 #include "tile_sheets.h"
 #include "tiled_files.h"
 #include "usage_error.h"
@@ -149,9 +151,8 @@ int MapCommand::exportMap(const std::string& input, const std::string& output,
     report.print(err);
     return 1;
   }
-  std::ofstream file(output, std::ios::binary | std::ios::trunc);
-  if (file) file << json;
-  if (!file) report.error(output, 0, "cannot write the map");
+  if (!replaceOutputFile(pathFromUtf8(output), json))
+    report.error(output, 0, "cannot write the map");
   report.print(err);
   return report.hasErrors() ? 1 : 0;
 }

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/path_text.h"
+#include "output_file.h"
+
 bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
                           Diagnostics& report) {
   std::error_code ec;
@@ -48,11 +51,7 @@ bool MapFileIo::load(const std::string& path, mapfile::MapData& map, Diagnostics
 
 bool MapFileIo::save(const std::string& path, const mapfile::MapData& map, Diagnostics& report) {
   std::vector<std::uint8_t> bytes = mapfile::encodeMap(map);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out)
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
+  if (!replaceOutputFile(pathFromUtf8(path), bytes)) {
     report.error(path, 0, "cannot write the map file");
     return false;
   }

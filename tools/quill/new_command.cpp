@@ -5,6 +5,7 @@
 
 #include "host/path_text.h"
 #include "host/png_codec.h"
+#include "output_file.h"
 #include "placeholder_art.h"
 #include "template_map.h"
 #include "usage_error.h"
@@ -119,9 +120,7 @@ std::vector<TextFile> scripts(const std::string& name) {
 bool writeText(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+  return replaceOutputFile(file, text);
 }
 
 }  // namespace

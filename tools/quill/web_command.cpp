@@ -2,6 +2,7 @@
 
 #include "game_pack.h"
 #include "language_build.h"
+#include "output_file.h"
 #include "usage_error.h"
 
 namespace fs = std::filesystem;
@@ -79,10 +80,9 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
     return 1;
   }
   for (const char* name : kEngineFiles) {
-    fs::copy_file(engine / name, fs::path(output) / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      err << (fs::path(output) / name).string() << ": error: cannot write: " << ec.message()
-          << "\n";
+    std::string whyNot;
+    if (!copyOutputFile(engine / name, fs::path(output) / name, &whyNot)) {
+      err << (fs::path(output) / name).string() << ": error: cannot write: " << whyNot << "\n";
       return 1;
     }
   }

@@ -1,10 +1,11 @@
 # Plays the demo from the title to its end on the headless host and looks at the last
 # picture: the great lantern in the square must be burning.
-#   cmake -DPROGRAM=... -DGAME=... -DREPLAY=... -DWORK=... -P walkthrough_test.cmake
+#   cmake [-DRUNNER=...] -DPROGRAM=... -DGAME=... -DREPLAY=... -DWORK=... -P walkthrough_test.cmake
+# RUNNER runs a cross-built program (wine for the Windows build).
 file(MAKE_DIRECTORY ${WORK})
 set(capture ${WORK}/walkthrough-end.raw)
 file(REMOVE ${capture})
-execute_process(COMMAND ${PROGRAM} --headless --game ${GAME} --input ${REPLAY} --max-time 600000
+execute_process(COMMAND ${RUNNER} ${PROGRAM} --headless --game ${GAME} --input ${REPLAY} --max-time 600000
                 WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -401,8 +401,9 @@ TEST(QuillStrings, TranslationsThatWouldNotShowAsTheirTextsAreTold) {
     writeText(src.path("lang/fr.po"), po);
     QuillRun run =
         runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "fr"});
-    const std::string where = src.path("lang/fr.po").string() + ":";
-    EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
+    // Either separator: the system's own (a backslash on Windows) names the file.
+    const std::string where = withSlashes(src.path("lang/fr.po").string() + ":");
+    EXPECT_NE(withSlashes(run.err).find(where), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.report), std::string::npos) << run.err;
     EXPECT_EQ(run.status, std::string(c.report).rfind("warning", 0) == 0 ? 0 : 1) << run.err;
   }

@@ -451,11 +451,12 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
     for (const auto& [file, text] : c.also) game.write(file, text);
     QuillRun run = game.check();
     // A line of the report that names the file (and line) and says what is wrong.
-    std::string where = game.path("") + c.where;
+    // Either separator: the system's own (a backslash on Windows) names the file.
+    const std::string where = withSlashes(game.path("") + c.where);
     bool found = false;
     std::istringstream lines(run.err);
     for (std::string line; std::getline(lines, line);) {
-      found |= line.rfind(where, 0) == 0 && line.find(c.expected) != std::string::npos;
+      found |= withSlashes(line).rfind(where, 0) == 0 && line.find(c.expected) != std::string::npos;
     }
     EXPECT_TRUE(found) << "looked for: " << where << "..." << c.expected << "\n" << run.err;
     for (const std::string& absent : c.absent)

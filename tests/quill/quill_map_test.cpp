@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -220,7 +222,9 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
   // Tileset sources that are no plain file: a folder, a pipe (opening it would wait for
   // ever), a device without end, and a file far larger than any tileset.
   std::filesystem::create_directories(dir.root() / "folder.tsj");
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((dir.root() / "pipe.tsj").c_str(), 0600), 0);
+#endif
   std::ofstream(dir.root() / "huge.tsj").put('{');
   std::filesystem::resize_file(dir.root() / "huge.tsj", (std::uintmax_t{64} << 20) + 1);
   auto withTileset = [](const std::string& source) {
@@ -338,12 +342,19 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
       {"tileset source that is a folder",
        withTileset("folder.tsj"),
        {"the tileset source folder.tsj is not a regular file"}},
+#ifndef _WIN32
       {"tileset source that is a pipe",
        withTileset("pipe.tsj"),
        {"the tileset source pipe.tsj is not a regular file"}},
       {"tileset source that never ends",
        withTileset("/dev/zero"),
        {"the tileset source /dev/zero is not a regular file"}},
+#else
+      // A device's name is no file of a folder on Windows: missing.
+      {"tileset source that is a device",
+       withTileset("NUL"),
+       {"the tileset file NUL does not exist"}},
+#endif
       {"tileset source too large",
        withTileset("huge.tsj"),
        {"the tileset file huge.tsj is larger than 64 MB"}},

@@ -35,6 +35,13 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Backslashes as slashes, for comparing file names the system may write either way.
+inline std::string withSlashes(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
 inline std::string fixture(const std::string& relative) {
   return std::string(BRIGHTQUILL_FIXTURES) + "/quill/" + relative;
 }

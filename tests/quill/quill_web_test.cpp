@@ -84,13 +84,17 @@ TEST_F(QuillWeb, WritesThePageTheProgramAndEveryGameFileInNameOrder) {
   game_.write("data/title.raw", std::string("\xff\x00\x80", 3));
   // What quill build made, as it keeps it: the tool's record, not a file of the game.
   game_.write(".quill-build", "data/title.raw\nmaps/town.map\n");
+#ifndef _WIN32  // a program cannot make a link under wine
   fs::create_symlink(game_.root() / "scripts/start.bqs", game_.root() / "scripts/linked.bqs");
+#endif
 
   QuillRun run =
       runQuill({"web", game_.root().string(), "-o", out().string(), "--engine", engine()});
   ASSERT_EQ(run.status, 0) << run.err;
+#ifndef _WIN32
   EXPECT_NE(run.err.find("scripts/linked.bqs: warning: a link, left out"), std::string::npos)
       << run.err;
+#endif
   for (const char* name : {"index.html", "page.js", "brightquill.js", "brightquill.wasm"}) {
     EXPECT_EQ(readBytes(out() / name), readBytes(engine_.root() / name)) << name;
   }

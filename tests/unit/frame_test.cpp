@@ -96,6 +96,9 @@ TEST(GamePaths, MatchesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(*fresh, folder.root() / "sshot.raw");
 }
 
+// With a link the test makes itself, as POSIX systems let it (tests/windows has the
+// Windows table).
+#ifndef _WIN32
 TEST(GamePaths, NeverLeavesTheGameFolder) {
   TempGameFolder outside;
   outside.write("secret.map", "x");
@@ -111,6 +114,7 @@ TEST(GamePaths, NeverLeavesTheGameFolder) {
     EXPECT_FALSE(resolveGamePath(folder.root(), path, true)) << path;
   }
 }
+#endif  // _WIN32
 
 TEST(Game, ConstructsItsObjectsBeforeTheBuffersExist) {
   TempGameFolder folder;

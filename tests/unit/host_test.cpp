@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "host/folder_watch.h"
 #include "host/game_file.h"
 #include "host/game_path_cache.h"
 #include "host/game_paths.h"
@@ -26,6 +27,7 @@
 #include "host/replay_recorder.h"
 #include "host/retraces.h"
 #include "host/tap_hold.h"
+#include "support/environment.h"
 #include "support/test_game.h"
 
 #ifdef BRIGHTQUILL_HAVE_SDL
@@ -364,14 +366,14 @@ class OffscreenHost : public ::testing::Test {
  protected:
   void SetUp() override {
     // Asked for by name, the offscreen video stands in for a display.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setEnvironment("SDL_VIDEODRIVER", "offscreen");
+    setEnvironment("SDL_RENDER_DRIVER", "software");
     // No GL behind the software renderer's window surface either.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setEnvironment("SDL_FRAMEBUFFER_ACCELERATION", "0");
     // The player's own settings stay out of the test; a test gives its own.
-    setenv("XDG_CONFIG_HOME", (folder.root() / "config").c_str(), 1);
     HostOptions options;
     options.gameRoot = folder.root();
+    options.configDir = folder.root() / "config" / "brightquill";
     options.scale = 3;
     options.recordFile = folder.root() / "rec.txt";
     host = std::make_unique<SdlHost>(options);
@@ -388,10 +390,9 @@ class OffscreenHost : public ::testing::Test {
   void TearDown() override {
     keyboard.reset();
     host.reset();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    unsetenv("XDG_CONFIG_HOME");
+    unsetEnvironment("SDL_VIDEODRIVER");
+    unsetEnvironment("SDL_RENDER_DRIVER");
+    unsetEnvironment("SDL_FRAMEBUFFER_ACCELERATION");
   }
 
   static void pushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
@@ -516,15 +517,15 @@ TEST_F(OffscreenHost, AGamepadAndTheKeyboardHoldAKeyTogether) {
 TEST(SdlHostFrameLog, OneLinePerRetraceWithItsDueTimeAndWhenItCameAndWasShown) {
   TempGameFolder folder;
   const std::filesystem::path log = folder.root() / "frames.log";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  setenv("BRIGHTQUILL_FRAME_LOG", log.c_str(), 1);
+  setEnvironment("SDL_VIDEODRIVER", "offscreen");
+  setEnvironment("SDL_RENDER_DRIVER", "software");
+  setEnvironment("SDL_FRAMEBUFFER_ACCELERATION", "0");
+  setEnvironment("BRIGHTQUILL_FRAME_LOG", log.string());
   {
     HostOptions options;
     options.gameRoot = folder.root();
     SdlHost host(options);
-    unsetenv("BRIGHTQUILL_FRAME_LOG");
+    unsetEnvironment("BRIGHTQUILL_FRAME_LOG");
     if (host.openScreen(640, 480)) {
       for (int i = 0; i < 6; ++i) {
         host.waitRetrace();
@@ -532,9 +533,9 @@ TEST(SdlHostFrameLog, OneLinePerRetraceWithItsDueTimeAndWhenItCameAndWasShown) {
       }
     }
   }
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("SDL_RENDER_DRIVER");
-  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  unsetEnvironment("SDL_VIDEODRIVER");
+  unsetEnvironment("SDL_RENDER_DRIVER");
+  unsetEnvironment("SDL_FRAMEBUFFER_ACCELERATION");
   std::istringstream lines(readText(log));
   std::string line;
   std::getline(lines, line);
@@ -758,6 +759,7 @@ TEST(FolderName, IsTheLastComponentHoweverThePathIsWritten) {
 
 // --- the player's pictures (F12) ---
 
+#ifndef _WIN32
 TEST(PlayerPictures, TheFolderIsXdgsPicturesFolder) {
   TempGameFolder home;
   const char* saved[] = {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"};
@@ -765,24 +767,25 @@ TEST(PlayerPictures, TheFolderIsXdgsPicturesFolder) {
   for (const char* name : saved) {
     if (const char* value = std::getenv(name)) before[name] = value;
   }
-  setenv("HOME", home.root().c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_PICTURES_DIR");
+  setEnvironment("HOME", home.root().string());
+  unsetEnvironment("XDG_CONFIG_HOME");
+  unsetEnvironment("XDG_PICTURES_DIR");
   EXPECT_EQ(playerPicturesFolder(), home.root() / "Pictures");
   home.write(".config/user-dirs.dirs",
              "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
              "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   EXPECT_EQ(playerPicturesFolder(), home.root() / "Bilder");
-  setenv("XDG_PICTURES_DIR", "/srv/shots", 1);
+  setEnvironment("XDG_PICTURES_DIR", "/srv/shots");
   EXPECT_EQ(playerPicturesFolder(), std::filesystem::path("/srv/shots"));
   for (const char* name : saved) {
     if (before.count(name) != 0) {
-      setenv(name, before[name].c_str(), 1);
+      setEnvironment(name, before[name]);
     } else {
-      unsetenv(name);
+      unsetEnvironment(name);
     }
   }
 }
+#endif  // _WIN32
 
 TEST(PlayerPictures, NamesCarryTheGameAndTheTime) {
   const std::pair<const char*, const char*> stems[] = {
@@ -865,6 +868,9 @@ std::string walkedPath(const std::filesystem::path& root, std::string_view gameP
 
 }  // namespace
 
+// Links and letter case as POSIX systems have them (two names that differ only in case;
+// links the test makes itself). Windows has its own rules, tested in tests/windows.
+#ifndef _WIN32
 TEST_P(PathCacheTest, AnswersAsTheWalkOverTheFolderDoes) {
   TempGameFolder outside;
   outside.write("secret.bqs", "x");
@@ -907,6 +913,8 @@ TEST_P(PathCacheTest, AnswersAsTheWalkOverTheFolderDoes) {
     EXPECT_EQ(cachedPath(cache, path), walkedPath(folder.root(), path));
   }
 }
+
+#endif  // _WIN32
 
 TEST_P(PathCacheTest, AFileCreatedOrRemovedBetweenTwoLookupsIsSeenAtTheNext) {
   TempGameFolder folder;
@@ -1003,6 +1011,7 @@ TEST_P(PathCacheTest, AFileIsReadOnceAndAgainOnlyWhenItChanges) {
 TEST(PathCache, InAPassTheFoldersNewsIsTakenOnceUntilTheClockMoves) {
   TempGameFolder folder;
   folder.write("scripts/town/town.bqs", "x");
+  if (!FolderWatch::start()) GTEST_SKIP() << "this system has no folder watch";
   GamePathCache cache(folder.root(), Checking::Watch);
   const char* a07 = ".\\scripts\\town\\a07.bqs";
   cache.beginPass();
@@ -1107,6 +1116,7 @@ TEST(GameFile, TextModeDropsCarriageReturnsAndEndsAtByteTwentySixAcrossTheBuffer
   }
 }
 
+#ifndef _WIN32
 TEST(GameFile, AFolderOrALinkUnderAGameFileNameDoesNotOpen) {
   TempGameFolder outside;
   outside.write("secret.bqs", "x");
@@ -1120,6 +1130,7 @@ TEST(GameFile, AFolderOrALinkUnderAGameFileNameDoesNotOpen) {
   EXPECT_FALSE(file.open(*g.host, ".\\scripts\\town\\a01.bqs", GameFile::Mode::Text));
   EXPECT_FALSE(file.isOpen());
 }
+#endif  // _WIN32
 
 // --- the player's key bindings and settings ---
 

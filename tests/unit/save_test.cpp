@@ -1,10 +1,12 @@
 // Saves: what a save brings back, what a damaged or hostile save is told and changes
 // (nothing), and how a save survives a full disk, a read-only folder and a kill.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -265,6 +267,9 @@ TEST(SaveFiles, ASaveOfChangedGameFilesLoadsAndSaysSo) {
   }
 }
 
+// A child process that is stopped, a file-size limit, a folder without write rights: the
+// POSIX ways of failing a save (the Windows build has its own in tests/windows).
+#ifndef _WIN32
 namespace {
 
 // Runs `body` in a child process and returns its exit status (or -1 for a signal).
@@ -376,6 +381,7 @@ TEST_F(SaveTest, AReadOnlySaveFolderKeepsThePreviousSaveAndSaysSo) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(readBytes(slot), saves.before);
 }
+#endif  // _WIN32
 
 // Saving in the slots panel asks before it replaces anything a slot holds, whatever that
 // is, and by what the slot holds when the player confirms (another copy of the game may

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -186,15 +187,15 @@ TEST(RateConverter, KeepsAToneAndItsLevelFromEveryCommonRate) {
     sound.rate = rate;
     sound.channels = 1;
     for (int i = 0; i < rate; ++i) {
-      sound.samples.push_back(
-          static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * 1000.0 * i / rate))));
+      sound.samples.push_back(static_cast<std::int16_t>(
+          std::lround(16000 * std::sin(2 * std::numbers::pi * 1000.0 * i / rate))));
     }
     const SoundClip clip = sound.toClip();
     EXPECT_EQ(clip.frames(), 48000) << rate;
     int worst = 0;
     // Away from the ends, where the silence around the sound comes in.
     for (int n = 1000; n < 47000; ++n) {
-      const double expected = 16000 * std::sin(2 * M_PI * 1000.0 * n / 48000);
+      const double expected = 16000 * std::sin(2 * std::numbers::pi * 1000.0 * n / 48000);
       worst = std::max(worst, static_cast<int>(std::abs(clip.samples[n * 2] - expected)));
       ASSERT_EQ(clip.samples[n * 2], clip.samples[n * 2 + 1]);
     }

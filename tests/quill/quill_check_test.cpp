@@ -345,7 +345,17 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
        "scripts/town/p03.bqs:6: warning: ", "is longer than 29 characters and is cut"},
       {"four answers", "scripts/town/p03.bqs",
        std::string(kTalk) + "  ChoiceWindow [Go?] a b c d end\nend\n",
-       "scripts/town/p03.bqs:6: warning: ", "the ChoiceWindow has 4 answers"},
+       "scripts/town/p03.bqs:6: warning: ",
+       "the ChoiceWindow has 4 answers: the window draws 3 (its four lines hold the question's 1 "
+       "first), the hand goes below it for the others, and only the first three can be tested"},
+      {"three answers under a question of two lines",
+       "scripts/town/p03.bqs",
+       std::string(kTalk) + "  ChoiceWindow [The road forks.`Which way?] Left Right Back end\n"
+                            "  ChoiceWindow [Which way?] Left Right Back end\nend\n",
+       "scripts/town/p03.bqs:6: warning: ",
+       "the ChoiceWindow has 3 answers: the window draws 2 (its four lines hold the question's 2 "
+       "first), the hand goes below it for the others",
+       {"p03.bqs:7:"}},
       // An empty quoted token: an empty value where a command reads an argument, the end
       // of the file where the game looks for a command, a section or the list's end.
       {"an empty text",

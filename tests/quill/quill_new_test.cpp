@@ -32,6 +32,11 @@ TEST(QuillNew, WritesAGameThatBuildsAndPlaysAtOnce) {
   QuillRun built = runQuill({"build", sources.string(), "-o", (sources / "game").string()});
   ASSERT_EQ(built.status, 0) << built.err;
   EXPECT_NE(built.out.find("0 error(s), 0 warning(s)"), std::string::npos) << built.out;
+  // What a game maker copies from is clean by every check, also of the sources themselves.
+  QuillRun checked = runQuill({"check", sources.string()});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(checked.out.find(sources.string() + ": 0 error(s), 0 warning(s)"), std::string::npos)
+      << checked.out << checked.err;
 
   // The title, the title menu's New game, the start script's message.
   std::string replay = "3000 tap space\n4000 tap space\n9000 tap space\n";

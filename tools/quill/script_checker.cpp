@@ -519,7 +519,7 @@ void ScriptChecker::readCommand(const Token& command) {
       return;
     }
     if (kind == Argument::Answers) {
-      readAnswers(line);
+      readAnswers(line, i > 0 ? std::string(values[0].view()) : std::string());
       return;
     }
     if (!argument(command, values[i])) return;
@@ -648,7 +648,7 @@ void ScriptChecker::checkArgument(const CommandForm& form, Argument kind, const 
   }
 }
 
-void ScriptChecker::readAnswers(int line) {
+void ScriptChecker::readAnswers(int line, const std::string& question) {
   int answers = 0;
   for (;;) {
     Token answer = next();
@@ -674,10 +674,18 @@ void ScriptChecker::readAnswers(int line) {
   }
   if (answers == 0)
     warning(line, "the ChoiceWindow has no answers: the word end is shown as the answer");
-  if (answers > 3) {
+  // The window's page has four lines: the question's first, then one an answer.
+  const auto questionLines = 1 + std::count_if(question.begin(), question.end(), [](char c) {
+                               return c == '`' || c == '+' || c == '^';
+                             });
+  const auto room = std::max<std::ptrdiff_t>(0, 4 - questionLines);
+  if (answers > room) {
     warning(line, "the ChoiceWindow has " + std::to_string(answers) +
-                      " answers: the window draws three (it has four lines), the hand goes "
-                      "below it for the others, and only the first three can be tested "
-                      "($Choice1 to $Choice3)");
+                      " answers: the window draws " + std::to_string(room) +
+                      " (its four lines hold the question's " + std::to_string(questionLines) +
+                      " first), the hand goes below it for the others" +
+                      (answers > 3 ? ", and only the first three can be tested ($Choice1 to "
+                                     "$Choice3)"
+                                   : ""));
   }
 }

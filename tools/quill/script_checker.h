@@ -76,7 +76,7 @@ class ScriptChecker {
   void checkArgument(const CommandForm& form, Argument kind, const Token& command,
                      const Token& value);
   void checkPerson(const Token& command, const Token& value);
-  void readAnswers(int line);
+  void readAnswers(int line, const std::string& question);
   void checkText(const Token& text, int line, bool choice);
   // The command whose name is nearest a misspelt one, if one is near enough.
   static const CommandForm* nearestCommand(std::string_view token);

@@ -27,20 +27,19 @@ if (absent) {
   process.exit(77);
 }
 
-// The title message and the two pages of the start script, then a look at the map.
-const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n10000 tap space\n15000 tap space\n' +
-               '15400 capture intro.raw\n';
+// The intro, then a look at the map.
+const kIntro = h.kIntro + h.fromMap('400 capture intro.raw\n');
 
 // After the intro, a step up, then Save ("Save" is three up from "Item") in the first slot.
-const kSave = kIntro.replace('15400 capture intro.raw\n', '') +
-              '15300 press up\n15506 release up\n17000 tap m\n18000 tap up\n18300 tap up\n' +
-              '18600 tap up\n19000 tap space\n21000 tap space\n22000 end\n';
+const kSave = h.kIntro + h.fromMap('300 press up\n506 release up\n2000 tap m\n3000 tap up\n' +
+                                   '3300 tap up\n3600 tap up\n4000 tap space\n6000 tap space\n' +
+                                   '7000 end\n');
 // After the intro, Load (two up from "Item") from the first slot, out of the slots panel
 // and the menu the loaded game was saved in, and a look at the map (the slots panel would
 // show the save's calendar time).
-const kLoad = kIntro.replace('15400 capture intro.raw\n', '') +
-              '17000 tap m\n18000 tap up\n18300 tap up\n19000 tap space\n21000 tap space\n' +
-              '22500 tap enter\n24500 tap enter\n27000 capture loaded.raw\n27100 end\n';
+const kLoad = h.kIntro + h.fromMap('2000 tap m\n3000 tap up\n3300 tap up\n4000 tap space\n' +
+                                   '6000 tap space\n7500 tap enter\n9500 tap enter\n' +
+                                   '12000 capture loaded.raw\n12100 end\n');
 
 const work = path.resolve(opts.work);
 const site = path.join(work, 'site');
@@ -49,7 +48,7 @@ const headless = path.join(work, 'headless');
 function headlessPictures() {
   fs.rmSync(headless, {recursive: true, force: true});
   fs.mkdirSync(headless, {recursive: true});
-  fs.writeFileSync(path.join(headless, 'intro.replay'), kIntro + '15500 end\n');
+  fs.writeFileSync(path.join(headless, 'intro.replay'), kIntro + h.fromMap('500 end\n'));
   fs.writeFileSync(path.join(headless, 'save.replay'), kSave);
   fs.writeFileSync(path.join(headless, 'load.replay'), kLoad);
   const play = (replay, saves) => {
@@ -81,6 +80,10 @@ async function walkthroughEndsAsOnTheHeadlessHost(browser, url) {
   const end = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/walkthrough-end.raw'))));
   const expected = fs.readFileSync(path.join(headless, 'walkthrough-end.raw'));
   if (!end.equals(expected)) throw new Error('the last picture differs from the headless host\'s');
+  // What the page shows, to the last bit of each 8-bit component: the frame's 16-bit
+  // colours widened with their top bits, as the page's conversion makes them.
+  const shown = h.firstDifference(await h.canvasPicture(page), h.shownColours(expected));
+  if (shown) throw new Error('the canvas does not show the last frame exactly: ' + shown);
   if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   await page.close();
 }

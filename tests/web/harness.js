@@ -60,7 +60,7 @@ const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(folder, path.normalize(name.endsWith('/') ? name + 'index.html' : name));
     if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
       return;
@@ -92,9 +92,10 @@ async function launch() {
   });
 }
 
-// `before` runs in the page before any of its scripts (a stand-in for a device).
-async function openPage(browser, url, touch = false, before = null) {
-  const page = await browser.newPage();
+// `before` runs in the page before any of its scripts (a stand-in for a device). `where`
+// is the browser or one of its contexts (a profile of its own, with its own storage).
+async function openPage(where, url, touch = false, before = null) {
+  const page = await where.newPage();
   await page.setViewport({width: 1000, height: 800, hasTouch: touch});
   if (before) await page.evaluateOnNewDocument(before);
   const errors = [];
@@ -104,8 +105,7 @@ async function openPage(browser, url, touch = false, before = null) {
   return page;
 }
 
-// The 320x240 picture on the canvas as RGB triples, each component with only the bits the
-// 16-bit screen has, times 8 or 4 (as the game's own picture files hold them).
+// The 320x240 picture on the canvas as RGB triples, its own 8-bit components as shown.
 async function canvasPicture(page) {
   const rgba = await page.evaluate(() => {
     const canvas = Module.canvas;
@@ -114,21 +114,38 @@ async function canvasPicture(page) {
   });
   const rgb = Buffer.alloc(320 * 240 * 3);
   for (let i = 0; i < 320 * 240; ++i) {
-    rgb[i * 3] = rgba[i * 4] & 0xF8;
-    rgb[i * 3 + 1] = rgba[i * 4 + 1] & 0xFC;
-    rgb[i * 3 + 2] = rgba[i * 4 + 2] & 0xF8;
+    for (let c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
   }
   return rgb;
 }
 
-// A game picture file (RGB triples) of `pixels` pixels, with the screen's bits only.
+// A game picture file (RGB triples) of `pixels` pixels as the page must show it: of each
+// component only the bits the 16-bit screen has, widened to 8 bits with its top bits
+// (so white is 255, 255, 255).
 function rawPicture(file, pixels = 320 * 240) {
-  const bytes = fs.readFileSync(file);
+  return shownColours(fs.readFileSync(file), pixels);
+}
+
+function shownColours(bytes, pixels = 320 * 240) {
   const rgb = Buffer.alloc(pixels * 3);
   for (let i = 0; i < rgb.length && i < bytes.length; ++i) {
-    rgb[i] = bytes[i] & (i % 3 === 1 ? 0xFC : 0xF8);
+    const green = i % 3 === 1;
+    const kept = bytes[i] & (green ? 0xFC : 0xF8);
+    rgb[i] = kept | (kept >> (green ? 6 : 5));
   }
   return rgb;
+}
+
+// The first pixel where two pictures differ, said for a failure, or null.
+function firstDifference(a, b) {
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      const at = i / 3;
+      return '(' + (at % 320) + ', ' + Math.floor(at / 320) + ') is ' +
+             [a[i], a[i + 1], a[i + 2]].join(',') + ', not ' + [b[i], b[i + 1], b[i + 2]].join(',');
+    }
+  }
+  return null;
 }
 
 // The share of pixels (0..1) where `a` shifted down by `dy` rows matches `b`.
@@ -162,6 +179,70 @@ function shownShare(picture, image, width, height, x, y) {
   return same / (width * height);
 }
 
+// The demo from its start to the map: the title message, New game in the title menu and
+// the two pages of the start script. The party stands on the map kOnMap ms in.
+const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n7450 tap space\n12250 tap space\n' +
+               '17250 tap space\n';
+const kOnMap = 17250;
+
+// Replay lines timed from the last tap of the intro, as times from the start.
+function fromMap(lines) {
+  return lines.replace(/^(\d+)/gm, (time) => String(Number(time) + kOnMap));
+}
+
+// Runs the program on the headless host in `folder`, on the replay `text` (kept there as
+// `name`), with the player's saves and settings in the folders named there.
+function playHeadless(opts, folder, name, text, saves = 'saves', config = 'config') {
+  fs.mkdirSync(folder, {recursive: true});
+  fs.writeFileSync(path.join(folder, name), text);
+  const played = run(opts.program, ['--headless', '--game', path.resolve(opts.game),
+                                    '--save-dir', path.join(folder, saves),
+                                    '--config-dir', path.join(folder, config),
+                                    '--input', path.join(folder, name)], folder);
+  if (played.status !== 0) throw new Error('the headless run of ' + name + ' failed: ' + played.stderr);
+}
+
+// A file the page's program wrote into its memory (a replay's capture).
+async function pageFile(page, name) {
+  return Buffer.from(await page.evaluate((file) => Array.from(FS.readFile(file)), name));
+}
+
+// Waits until the canvas shows `expected` (RGB triples as shownColours gives them) exactly.
+async function waitForPicture(page, expected, timeoutMs, what) {
+  let last = null;
+  try {
+    await waitFor(page, async () => {
+      last = firstDifference(await canvasPicture(page), expected);
+      return last === null;
+    }, timeoutMs, what);
+  } catch (error) {
+    throw new Error(error.message + (last ? ': ' + last : ''));
+  }
+}
+
+// Runs each test with the browser and the site's address; the exit status says if all
+// passed.
+async function runTests(tests, server) {
+  const browser = await launch();
+  let passed = 0;
+  let failed = 0;
+  for (const test of tests) {
+    const start = Date.now();
+    try {
+      await test(browser, server.url);
+      ++passed;
+      console.log('ok ' + test.name + ' (' + (Date.now() - start) + ' ms)');
+    } catch (error) {
+      ++failed;
+      console.log('FAILED ' + test.name + ': ' + (error.stack || error));
+    }
+  }
+  await browser.close();
+  await server.close();
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed === 0 ? 0 : 1);
+}
+
 async function waitFor(page, test, timeoutMs, what) {
   const start = Date.now();
   for (;;) {
@@ -175,6 +256,7 @@ async function waitFor(page, test, timeoutMs, what) {
 }
 
 module.exports = {
-  missing, options, run, makeSite, serve, launch, openPage, canvasPicture, rawPicture, sameShare,
-  shownShare, waitFor,
+  missing, options, run, makeSite, serve, launch, openPage, canvasPicture, rawPicture,
+  shownColours, firstDifference, sameShare, shownShare, waitFor, playHeadless, pageFile,
+  waitForPicture, runTests, kIntro, kOnMap, fromMap,
 };

@@ -147,6 +147,7 @@ class Host {
     int code = 0;
   };
   void setCapturing(bool on);
+  bool capturing() const { return capturing_; }
   Captured takeCaptured();
 
   // --- sound: the mix goes out as the clock passes it (see AudioFeed) ---

@@ -78,6 +78,14 @@ bool KeyBindings::bindableKey(int key) {
          key != gamekey::kF12;
 }
 
+bool KeyBindings::gameLooksAt(int key) {
+  if (key == gamekey::kEscape) return true;
+  for (int gameKeyNumber : kGameKeys) {
+    if (gameKeyNumber == key) return true;
+  }
+  return false;
+}
+
 void KeyBindings::restoreDefaults() {
   for (int a = 0; a < kActionCount; ++a) {
     keys[static_cast<std::size_t>(a)] = kGameKeys[a];

@@ -30,6 +30,8 @@ class KeyBindings {
   static std::string keyName(int key);
   static std::string buttonName(int button);
   static bool bindableKey(int key);
+  // True for the keys the game looks at: Escape and each action's own key.
+  static bool gameLooksAt(int key);
 
   void restoreDefaults();
   // The game's key number for a physical key or button, 0 for none. A key that is no

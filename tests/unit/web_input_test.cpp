@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/key_bindings.h"
 #include "host/web/dom_key_table.h"
 #include "host/web/key_poll_queue.h"
 
@@ -39,13 +40,22 @@ TEST(DomKeyTable, KeysAreNumberedAsOnThePcKeyboard) {
   for (const Case& c : cases) EXPECT_EQ(keyNumberForDomCode(c.code), c.key) << c.code;
 }
 
-TEST(DomKeyTable, StandardPadButtonsAreTheWindowsKeys) {
+TEST(DomKeyTable, StandardPadButtonsAreTheWindowsButtonsAndKeys) {
+  // The browser's standard order (A B X Y, shoulders, triggers, Back, Start, sticks,
+  // D-pad, Guide) as the window numbers buttons, and what the default bindings make them.
   struct Case {
     int button;
+    int bindingButton;
     int key;
-  } cases[] = {{0, 57},   {1, 28},   {2, 31},   {3, 0},    {8, 1},  {9, 50},
-               {12, 200}, {13, 208}, {14, 203}, {15, 205}, {16, 0}, {-1, 0}};
-  for (const Case& c : cases) EXPECT_EQ(keyNumberForStandardPadButton(c.button), c.key) << c.button;
+  } cases[] = {{0, 0, 57},    {1, 1, 28}, {2, 2, 31},  {3, 3, 0},     {4, 9, 0},     {6, -1, 0},
+               {7, -1, 0},    {8, 4, 1},  {9, 6, 50},  {12, 11, 200}, {13, 12, 208}, {14, 13, 203},
+               {15, 14, 205}, {16, 5, 0}, {17, -1, 0}, {-1, -1, 0}};
+  const KeyBindings defaults;
+  for (const Case& c : cases) {
+    EXPECT_EQ(bindingButtonForStandardPadButton(c.button), c.bindingButton) << c.button;
+    EXPECT_EQ(defaults.translateButton(bindingButtonForStandardPadButton(c.button)), c.key)
+        << c.button;
+  }
 }
 
 TEST(KeyPollQueue, ATapShorterThanAReplaysTapIsHeldAsLongAsOne) {
@@ -118,6 +128,22 @@ TEST(KeyPollQueue, AnUnpluggedPadLetsGoOnlyOfWhatItHeld) {
   queue.releaseSources(KeyPollQueue::kPadButton | KeyPollQueue::kPadStick);
   EXPECT_EQ(poll(queue, 100), (std::vector<Delivered>{{kUp, false}}));
   EXPECT_TRUE(queue.held(kSpace));
+}
+
+TEST(KeyPollQueue, ForgottenKeysSayNothingMoreAndComeDownAfresh) {
+  // Bindings changed: the host lets go of the game's keys itself; a held key and a short
+  // tap waiting to come up must not come up again, nor hold the key against a new press.
+  KeyPollQueue queue;
+  queue.change(kUp, kKeyboard, true);
+  queue.change(kSpace, kKeyboard, true);
+  queue.change(kSpace, kKeyboard, false);
+  EXPECT_EQ(poll(queue, 0), (std::vector<Delivered>{{kUp, true}, {kSpace, true}}));
+  queue.forget();
+  EXPECT_FALSE(queue.held(kUp) || queue.held(kSpace));
+  queue.change(kUp, kKeyboard, false);
+  EXPECT_EQ(poll(queue, 100), std::vector<Delivered>{});
+  queue.change(kSpace, kKeyboard, true);
+  EXPECT_EQ(poll(queue, 200), (std::vector<Delivered>{{kSpace, true}}));
 }
 
 TEST(KeyPollQueue, AutoRepeatSendsTheMakeCodeOnlyForAHeldKey) {

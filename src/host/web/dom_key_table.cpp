@@ -1,5 +1,7 @@
 #include "host/web/dom_key_table.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kExtended = 128;  // sent after 0xE0
@@ -169,17 +171,10 @@ int keyNumberForDomCode(std::string_view code) {
   return 0;
 }
 
-int keyNumberForStandardPadButton(int button) {
-  switch (button) {
-    case 0: return 0x39;               // A: action
-    case 1: return 0x1C;               // B: Enter
-    case 2: return 0x1F;               // X: S
-    case 8: return 0x01;               // Back: Escape
-    case 9: return 0x32;               // Start: M
-    case 12: return kExtended + 0x48;  // D-pad up
-    case 13: return kExtended + 0x50;  // D-pad down
-    case 14: return kExtended + 0x4B;  // D-pad left
-    case 15: return kExtended + 0x4D;  // D-pad right
-    default: return 0;
-  }
+int bindingButtonForStandardPadButton(int button) {
+  // The standard mapping's order: A B X Y, the shoulders, the triggers, Back, Start, the
+  // sticks' clicks, the D-pad up down left right, Guide.
+  constexpr int kBindingButtons[] = {0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5};
+  if (button < 0 || button >= static_cast<int>(std::size(kBindingButtons))) return -1;
+  return kBindingButtons[button];
 }

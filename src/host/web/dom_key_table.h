@@ -7,8 +7,7 @@
 // with the 0xE0 prefix; 0 for a key it does not have. The same keys as the window's.
 int keyNumberForDomCode(std::string_view code);
 
-// The key a button of a gamepad in the browser's standard mapping stands for, 0 for none:
-// as in the window, the D-pad is the cursor keys, A (bottom) the space bar, B (right)
-// Enter, X (left) the S key, Back Escape, Start M. The left stick works as the D-pad; the
-// host handles it, since a stick is not a button.
-int keyNumberForStandardPadButton(int button);
+// The gamepad button, numbered as the player's bindings number them (the window's), of a
+// button of a pad in the browser's standard mapping; -1 for none (the triggers, which the
+// window reads as axes, and buttons past Guide). The player's bindings then make it a key.
+int bindingButtonForStandardPadButton(int button);

@@ -18,6 +18,11 @@ void KeyPollQueue::releaseSources(std::uint8_t sources) {
   queued_.push_back({Kind::UpEverywhere, 0, sources});
 }
 
+void KeyPollQueue::forget() {
+  sources_.fill(0);
+  deferred_.clear();
+}
+
 void KeyPollQueue::poll(std::int64_t nowMs,
                         const std::function<void(int key, bool down)>& deliver) {
   // What waited from the last poll comes first, then what came since.

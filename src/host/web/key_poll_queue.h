@@ -32,6 +32,9 @@ class KeyPollQueue {
   void releaseAll();
   // Every key `sources` hold is let go of (a gamepad unplugged).
   void releaseSources(std::uint8_t sources);
+  // Forgets what holds every key, and the short taps waiting to come up, without telling
+  // anyone (the game's keys are let go elsewhere, as when the bindings change).
+  void forget();
 
   // Applies what was queued, in order, at game-clock time `nowMs`; `deliver` is told each
   // make or break code.

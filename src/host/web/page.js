@@ -53,21 +53,17 @@
     return name;
   }
 
-  // The player's own files (saves, settings) live in /player, which the browser keeps in
-  // IndexedDB; the program writes each file through to it.
-  async function keepPlayerFiles() {
-    FS.mkdir('/player');
-    FS.mount(IDBFS, {}, '/player');
+  // The player's own files (saves, settings) are named as on the desktop, under /player,
+  // and kept by the program in this page's own IndexedDB database, a file a record: one
+  // database a game, named after the page's folder on the site.
+  function keepPlayerFiles() {
     ENV.XDG_DATA_HOME = '/player/data';
     ENV.XDG_CONFIG_HOME = '/player/config';
-    await new Promise((resolve) => FS.syncfs(true, (error) => {
-      if (error) say('Saves last only as long as this page: the browser keeps no storage here.');
-      resolve();
-    }));
+    Module.playerFilesName = 'brightquill:' + location.pathname.replace(/[^/]*$/, '');
   }
 
   async function prepare() {
-    await keepPlayerFiles();
+    keepPlayerFiles();
     const game = await unpack(await fetch('game.pack'));
     document.title = 'Brightquill - ' + game;
     if (params.has('replay')) {
@@ -103,20 +99,47 @@
     log.textContent += text + '\n';
   }
 
-  // The largest whole number of device pixels per emulated pixel that fits; an area too
-  // small even for one gets the picture shrunk to fit, its proportions kept.
+  // The player's scale from Config: 0 is the largest that fits, N is N page pixels per
+  // game pixel (made whole device pixels), never more than fits.
+  let chosenScale = 0;
+
+  // A whole number of device pixels per emulated pixel; an area too small even for one
+  // gets the picture shrunk to fit, its proportions kept.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const width = stage.clientWidth * ratio;
     const height = stage.clientHeight * ratio;
-    let factor = Math.floor(Math.min(width / canvas.width, height / canvas.height));
-    let scale = factor;
-    if (factor < 1) scale = Math.min(width / canvas.width, height / canvas.height);
+    const fits = Math.min(width / canvas.width, height / canvas.height);
+    let scale = Math.floor(fits);
+    if (chosenScale > 0 && !document.fullscreenElement) {
+      scale = Math.min(scale, Math.max(1, Math.round(chosenScale * ratio)));
+    }
+    if (scale < 1) scale = fits;
     canvas.style.width = (canvas.width * scale) / ratio + 'px';
     canvas.style.height = (canvas.height * scale) / ratio + 'px';
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  // A window moved to a screen of another pixel density changes the ratio without a
+  // resize: each change is watched for anew, at the ratio it left.
+  function watchRatio() {
+    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => {
+      layout();
+      watchRatio();
+    }, {once: true});
+  }
+  watchRatio();
+
+  function applySettings(scale, fullScreen) {
+    chosenScale = scale;
+    layout();
+    if (fullScreen === 1 && !document.fullscreenElement && stage.requestFullscreen) {
+      stage.requestFullscreen().catch(() => {});
+    } else if (fullScreen === 0 && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    }
+  }
 
   const full = document.getElementById('full');
   full.addEventListener('click', () => {
@@ -183,6 +206,7 @@
         Module.failed = String(error.message || error);
       });
     }],
+    applySettings,
     onScreenOpened: () => {
       status.textContent = '';
       layout();

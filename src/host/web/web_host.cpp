@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "base/game_keys.h"
+#include "host/player_settings.h"
 #include "host/retraces.h"
 #include "host/web/dom_key_table.h"
 #include "host/web/web_player_store.h"
@@ -49,6 +51,8 @@ EM_ASYNC_JS(void, bqSleep, (double ms), {
 // clang-format off
 EM_JS(int, bqPageWants, (const char* what), { return Module[UTF8ToString(what)] ? 1 : 0; });
 
+// The canvas holds the game's picture alone, as the window shows it: mode 2's black frame
+// around it is not drawn, so both modes fill the page alike.
 EM_JS(void, bqOpenCanvas, (int width, int height), {
   const canvas = Module.canvas;
   canvas.width = width;
@@ -57,6 +61,13 @@ EM_JS(void, bqOpenCanvas, (int width, int height), {
   Module.bqContext.fillStyle = '#000';
   Module.bqContext.fillRect(0, 0, width, height);
   if (Module.onScreenOpened) Module.onScreenOpened(width, height);
+});
+// clang-format on
+
+// The player's scale (0: the largest that fits) and full screen (-1: as it is) for the page.
+// clang-format off
+EM_JS(void, bqApplySettings, (int scale, int fullScreen), {
+  if (Module.applySettings) Module.applySettings(scale, fullScreen);
 });
 // clang-format on
 
@@ -152,19 +163,23 @@ std::vector<ScreenSize> WebHost::availableModes() { return {{320, 240}, {640, 48
 int WebHost::readConsoleKey() { return '1'; }
 
 bool WebHost::keyEvent(const char* code, bool down, bool repeat, bool withShortcutModifier) {
-  const int key = keyNumberForDomCode(code);
+  const int physical = keyNumberForDomCode(code);
   // The browser's own keys stay the browser's: F11 (full screen), the other function keys
   // the game has no use for, and shortcuts such as Ctrl+R. A key already held still comes
   // up, whatever is held with it.
-  const bool browserKey = std::strcmp(code, "F11") == 0 || std::strcmp(code, "F5") == 0 ||
-                          std::strcmp(code, "F12") == 0;
-  if (key == 0 || browserKey) return false;
-  if (down && withShortcutModifier && !keys_.held(key)) return false;
-  if (repeat) {
-    if (down) keys_.repeat(key);
-  } else {
-    keys_.change(key, KeyPollQueue::kKeyboard, down);
-  }
+  const std::string_view name = code;
+  const bool browserKey = name == "F11" || name == "F5" || name == "F12";
+  if (physical == 0 || browserKey) return false;
+  const int key = bindings_.translateKey(physical);
+  const bool held = key != 0 && keys_.held(key);
+  // A modifier is a key of its own (it may be bound); with one held, others are shortcuts.
+  const bool modifier =
+      name.starts_with("Control") || name.starts_with("Alt") || name.starts_with("Meta");
+  if (down && withShortcutModifier && !modifier && !held) return false;
+  // A binding that waits takes any key; else only what the game looks at is the game's.
+  const bool taken = capturing() || held || KeyBindings::gameLooksAt(key);
+  if (!taken) return false;
+  typed_.push_back({physical, down, repeat});
   return true;
 }
 
@@ -179,12 +194,15 @@ std::unique_ptr<PlayerStore> WebHost::openPlayerStore(const std::filesystem::pat
 bool WebHost::openDevice(int width, int height) {
   width_ = width;
   height_ = height;
-  bqOpenCanvas(width, height);
+  bqOpenCanvas(kPictureWidth, kPictureHeight);
   // The tab shows the game's own name, as the window's title bar does.
   if (!windowTitle().empty()) bqSetTitle(windowTitle().c_str());
   shown_.assign(static_cast<std::size_t>(width) * height * 2, 0);
   rgba_.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   redraw_ = true;
+  // The player's scale holds from the start; full screen needs the player's own gesture.
+  bindings_ = playerSettings().bindings;
+  bqApplySettings(playerSettings().scale, -1);
   // Real time starts with the screen.
   anchor(clockMicros());
   return true;
@@ -237,6 +255,16 @@ void WebHost::paceTo(std::int64_t micros) {
 }
 
 void WebHost::pumpEvents() {
+  for (const TypedKey& typed : typed_) {
+    const int key = playerKey(typed.physical, typed.down, typed.repeat);
+    if (key == 0) continue;
+    if (typed.repeat) {
+      if (typed.down) keys_.repeat(key);
+    } else {
+      keys_.change(key, KeyPollQueue::kKeyboard, typed.down);
+    }
+  }
+  typed_.clear();
   if (padsSeen_) pollPads();
   if (keys_.empty()) return;
   keys_.poll(gameClockMs(), [this](int key, bool down) { deliverKey(key, down); });
@@ -244,7 +272,7 @@ void WebHost::pumpEvents() {
 
 void WebHost::pollPads() {
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-  std::array<bool, 256> buttons{};
+  std::array<bool, KeyBindings::kButtons> buttons{};
   std::array<bool, 256> stick{};
   const int count = emscripten_get_num_gamepads();
   for (int i = 0; i < count; ++i) {
@@ -255,8 +283,8 @@ void WebHost::pollPads() {
     // Only the standard mapping says which button is which; any pad's first stick is a stick.
     if (std::strcmp(pad.mapping, "standard") == 0) {
       for (int b = 0; b < pad.numButtons && b < 64; ++b) {
-        const int key = keyNumberForStandardPadButton(b);
-        if (key != 0 && pad.digitalButton[b]) buttons[key] = true;
+        const int button = bindingButtonForStandardPadButton(b);
+        if (button >= 0 && pad.digitalButton[b]) buttons[static_cast<std::size_t>(button)] = true;
       }
     }
     if (pad.numAxes >= 2) {
@@ -271,12 +299,27 @@ void WebHost::pollPads() {
       axis(gamekey::kUp, gamekey::kDown, pad.axis[1]);
     }
   }
+  // A button pressed or let go is the player's, as the window's are: a binding that waits
+  // takes it, else the player's bindings make it a key. The stick is the cursor keys.
+  for (std::size_t b = 0; b < buttons.size(); ++b) {
+    if (buttons[b] == buttonHeld_[b]) continue;
+    const int key = playerButton(static_cast<int>(b), buttons[b]);
+    keys_.change(key, KeyPollQueue::kPadButton, buttons[b]);
+  }
   for (int key = 1; key < 256; ++key) {
-    if (buttons[key] != padHeld_[key]) keys_.change(key, KeyPollQueue::kPadButton, buttons[key]);
     if (stick[key] != stickHeld_[key]) keys_.change(key, KeyPollQueue::kPadStick, stick[key]);
   }
-  padHeld_ = buttons;
+  buttonHeld_ = buttons;
   stickHeld_ = stick;
+}
+
+void WebHost::settingsChanged() {
+  // A key held across a change of bindings would come up as another key.
+  keys_.forget();
+  releaseAllKeys();
+  const PlayerSettings& settings = playerSettings();
+  bindings_ = settings.bindings;
+  bqApplySettings(settings.scale, settings.fullScreen ? (*settings.fullScreen ? 1 : 0) : -1);
 }
 
 WebHost::Rect WebHost::pictureRect() const {
@@ -294,7 +337,6 @@ bool WebHost::uploadIfChanged() {
   if (!redraw_ && std::memcmp(frameBuffer(), shown_.data(), shown_.size()) == 0) return false;
   std::memcpy(shown_.data(), frameBuffer(), shown_.size());
   redraw_ = false;
-  // Only the game's picture is ever written; the rest of the canvas stays black.
   const Rect picture = pictureRect();
   if (picture.w <= 0 || picture.h <= 0) return false;
   for (int y = 0; y < picture.h; ++y) {
@@ -309,7 +351,7 @@ bool WebHost::uploadIfChanged() {
                (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
     }
   }
-  bqDraw(rgba_.data(), picture.x, picture.y, picture.w, picture.h);
+  bqDraw(rgba_.data(), 0, 0, picture.w, picture.h);
   return true;
 }
 
@@ -329,7 +371,7 @@ std::vector<std::uint16_t> WebHost::capturePicture() {
   const Rect area = pictureRect();
   if (area.w <= 0 || area.h <= 0) return picture;
   std::vector<std::uint32_t> read(static_cast<std::size_t>(area.w) * area.h);
-  bqRead(read.data(), area.x, area.y, area.w, area.h);
+  bqRead(read.data(), 0, 0, area.w, area.h);
   for (int y = 0; y < area.h; ++y) {
     for (int x = 0; x < area.w; ++x) {
       const std::uint32_t rgba = read[static_cast<std::size_t>(y) * area.w + x];

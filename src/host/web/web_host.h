@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/key_bindings.h"
 #include "host/web/key_poll_queue.h"
 
 // The game in a browser page: the emulated screen drawn on the page's canvas (the page
@@ -31,7 +32,9 @@ class WebHost : public Host {
   bool consoleCanAsk() override { return true; }
 
   // What the page tells the host, from the browser's event handlers. A key event is
-  // taken (its default action prevented) when it returns true.
+  // taken (its default action prevented) when it returns true: a key the game looks at
+  // once the player's bindings have made it the game's, or any key a new binding waits
+  // for. The rest stay the browser's (Tab leaves the page).
   bool keyEvent(const char* code, bool down, bool repeat, bool withShortcutModifier);
   void focusLost();
   void padConnected() { padsSeen_ = true; }
@@ -45,6 +48,7 @@ class WebHost : public Host {
   void paceTo(std::int64_t micros) override;
   void pumpEvents() override;
   void showScreen(bool retrace) override;
+  void settingsChanged() override;
 
  private:
   struct Rect {
@@ -56,8 +60,20 @@ class WebHost : public Host {
   bool uploadIfChanged();
   Rect pictureRect() const;
 
+  // A key as the browser reported it, taken at the next poll as the window takes its
+  // events: offered to a binding that waits, then translated by the player's bindings.
+  struct TypedKey {
+    int physical;
+    bool down;
+    bool repeat;
+  };
+
   static WebHost* current_;
 
+  std::vector<TypedKey> typed_;
+  // The player's bindings as the game has them, for deciding in an event handler whether
+  // a key is the game's (the handler cannot wait for the store to read them).
+  KeyBindings bindings_;
   KeyPollQueue keys_;
   bool fast_ = false;
   bool logFrames_ = false;
@@ -67,8 +83,8 @@ class WebHost : public Host {
   double dueMs_ = -1;  // the last retrace, for the frame log
   double wokeMs_ = 0;
   bool padsSeen_ = false;
-  std::array<bool, 256> padHeld_{};    // by a pad's buttons at the last poll
-  std::array<bool, 256> stickHeld_{};  // by a pad's left stick
+  std::array<bool, KeyBindings::kButtons> buttonHeld_{};  // on any pad at the last poll
+  std::array<bool, 256> stickHeld_{};                     // by a pad's left stick
   int width_ = 0;
   int height_ = 0;
   bool redraw_ = true;

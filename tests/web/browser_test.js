@@ -34,12 +34,12 @@ const kIntro = h.kIntro + h.fromMap('400 capture intro.raw\n');
 const kSave = h.kIntro + h.fromMap('300 press up\n506 release up\n2000 tap m\n3000 tap up\n' +
                                    '3300 tap up\n3600 tap up\n4000 tap space\n6000 tap space\n' +
                                    '7000 end\n');
-// After the intro, Load (two up from "Item") from the first slot, out of the slots panel
-// and the menu the loaded game was saved in, and a look at the map (the slots panel would
-// show the save's calendar time).
+// After the intro, Load (two up from "Item") from the first slot, Yes to the question,
+// out of the slots panel and the menu the loaded game was saved in, and a look at the map
+// (the slots panel would show the save's calendar time).
 const kLoad = h.kIntro + h.fromMap('2000 tap m\n3000 tap up\n3300 tap up\n4000 tap space\n' +
-                                   '6000 tap space\n7500 tap enter\n9500 tap enter\n' +
-                                   '12000 capture loaded.raw\n12100 end\n');
+                                   '6000 tap space\n7000 tap space\n8500 tap enter\n' +
+                                   '10500 tap enter\n13000 capture loaded.raw\n13100 end\n');
 
 const work = path.resolve(opts.work);
 const site = path.join(work, 'site');

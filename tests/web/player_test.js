@@ -50,12 +50,13 @@ const kSaveMenu = '2000 tap m\n3000 tap up\n3300 tap up\n3600 tap up\n4000 tap s
 const kSave1 = kIntro + h.fromMap(kSaveMenu + '6000 tap space\n7000 end\n');
 const kSave3 = kIntro + h.fromMap('300 press up\n506 release up\n' + kSaveMenu +
                                   '6000 tap down\n6300 tap down\n6700 tap space\n7500 end\n');
-// Load (two up from "Item") from slot 1 or 3, out of the menus, and a look at the map.
+// Load (two up from "Item") from slot 1 or 3, Yes to the question, out of the menus, and
+// a look at the map.
 function load(slot) {
   let text = '2000 tap m\n3000 tap up\n3300 tap up\n4000 tap space\n';
   for (let i = 1; i < slot; ++i) text += (6000 + (i - 1) * 300) + ' tap down\n';
-  return kIntro + h.fromMap(text + '7000 tap space\n8500 tap enter\n10500 tap enter\n' +
-                            '13000 capture loaded.raw\n13100 end\n');
+  return kIntro + h.fromMap(text + '7000 tap space\n8000 tap space\n9500 tap enter\n' +
+                            '11500 tap enter\n14000 capture loaded.raw\n14100 end\n');
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

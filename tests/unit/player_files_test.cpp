@@ -258,7 +258,8 @@ TEST(PlayerFiles, SettingsThatCannotBeUsedKeepTheDefaultsAndSaySo) {
        "is too large (over 64 KB)"},
       {"a terminal's escapes",
        [](const fs::path& f) {
-         writeText(f, std::string("\x1b]0;owned\x07 \x1b[2J\nkey \x1b[31m 3\nscale\0 2\n", 43));
+         static constexpr char kText[] = "\x1b]0;owned\x07 \x1b[2J\nkey \x1b[31m 3\nscale\0 2\n";
+         writeText(f, std::string(kText, sizeof kText - 1));
        },
        "line 1: cannot be read: \\x1B]0;owned\\x07 \\x1B[2J\n"},
   };

@@ -11,15 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstring>
 #include <deque>
 #include <string>
-#include <vector>
 
-#include "base/screen_geometry.h"
 #include "bench_pairs.h"
 #include "busy_map.h"
+#include "picture_floor.h"
 #include "world/blend_clone.h"
 
 namespace {
@@ -71,33 +68,16 @@ void idleFrame(benchmark::State& state, const BlendClone* clone) {
   g.worldMap.presentAfterDraw = 0;
 }
 
-// The least work of those: each byte of the map canvas and of the picture written once,
-// in pieces of one cell (512 bytes) from a source that stays in the first-level cache,
-// into buffers of their sizes; for a frame, the present copy of the picture too.
-constexpr std::size_t kCanvasBytes = screen::kCanvasWidth * screen::kCanvasHeight * 2;
-
+// The least work of those (picture_floor.h).
 void pictureFloor(benchmark::State& state, bool present) {
-  std::vector<std::uint8_t> tile(8192, 1), canvas(kCanvasBytes), picture(benchmap::kPictureBytes),
-      screen(benchmap::kPictureBytes);
   std::size_t piece = 512;
-  benchmark::DoNotOptimize(piece);  // a size the compiler cannot see: the library's memcpy
-  auto fill = [&](std::vector<std::uint8_t>& to) {
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < to.size(); at += piece) {
-      std::memcpy(to.data() + at, tile.data() + from, std::min(piece, to.size() - at));
-      from = (from + piece) % (tile.size() - piece);
-    }
-  };
+  benchmark::DoNotOptimize(piece);
+  benchfloor::PictureFloor floor(piece);
   for (auto _ : state) {
-    fill(canvas);
-    fill(picture);
-    if (present) std::memcpy(screen.data(), picture.data(), screen.size());
-    benchmark::DoNotOptimize(canvas.data());
-    benchmark::DoNotOptimize(screen.data());
+    benchmark::DoNotOptimize(floor.run(present));
     benchmark::ClobberMemory();
   }
-  state.counters["bytes"] = static_cast<double>(kCanvasBytes + benchmap::kPictureBytes +
-                                                (present ? benchmap::kPictureBytes : 0));
+  state.counters["bytes"] = static_cast<double>(benchfloor::PictureFloor::bytes(present));
 }
 
 void BM_IdlePassFloor(benchmark::State& state) { pictureFloor(state, false); }

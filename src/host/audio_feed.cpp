@@ -5,9 +5,14 @@
 #include "host/audio_out.h"
 #include "host/audio_source.h"
 
-AudioFeed::AudioFeed() = default;
+AudioFeed::AudioFeed() : musicGain_(AudioSource::kUnity), soundGain_(AudioSource::kUnity) {}
 
 AudioFeed::~AudioFeed() = default;
+
+void AudioFeed::setDeviceVolumes(int musicGain, int soundGain) {
+  musicGain_ = std::clamp(musicGain, 0, AudioSource::kUnity);
+  soundGain_ = std::clamp(soundGain, 0, AudioSource::kUnity);
+}
 
 bool AudioFeed::writeAll(const std::filesystem::path& file, std::string& whyNot) {
   auto writer = std::make_unique<WavWriter>();
@@ -41,11 +46,17 @@ void AudioFeed::advanceTo(std::int64_t micros) {
       continue;
     }
     if (source_ != nullptr) {
-      source_->mixFrames(block_.data(), frames);
+      source_->mixFrames(music_.data(), effects_.data(), frames);
     } else {
-      std::fill_n(block_.begin(), frames * 2, std::int16_t{0});
+      std::fill_n(music_.begin(), frames * 2, std::int16_t{0});
+      std::fill_n(effects_.begin(), frames * 2, std::int16_t{0});
     }
-    if (device_ != nullptr) device_->play(block_.data(), frames);
+    if (device_ != nullptr) {
+      combineStems(music_.data(), effects_.data(), frames, musicGain_, soundGain_, block_.data());
+      device_->play(block_.data(), frames);
+    }
+    constexpr int unity = AudioSource::kUnity;
+    combineStems(music_.data(), effects_.data(), frames, unity, unity, block_.data());
     if (all_ != nullptr) all_->write(block_.data(), frames);
     for (Stretch& stretch : stretches_) {
       const int part = static_cast<int>(std::min<std::int64_t>(stretch.left, frames));

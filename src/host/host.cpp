@@ -283,7 +283,13 @@ const PlayerSettings& Host::playerSettings() {
     writeErr("brightquill: settings " + settings().where() + "/" + kSettingsFile + ": " + problem +
              "\n");
   }
+  useVolumes();
   return *playerSettings_;
+}
+
+void Host::useVolumes() {
+  audio_->setDeviceVolumes(PlayerSettings::volumeGain(playerSettings_->musicVolume),
+                           PlayerSettings::volumeGain(playerSettings_->soundVolume));
 }
 
 const char* Host::changeSettings(const PlayerSettings& changed) {
@@ -293,6 +299,7 @@ const char* Host::changeSettings(const PlayerSettings& changed) {
   } else {
     playerSettings_ = std::make_unique<PlayerSettings>(changed);
   }
+  useVolumes();
   settingsChanged();
   const std::string text = changed.toText();
   switch (settings().replace(

@@ -204,6 +204,8 @@ class Host {
   void writeCapture(const std::string& file);
   void captureAudio(const ReplayEvent& event);
   void reportAudioProblems();
+  // The device hears music and effects at the player's volumes.
+  void useVolumes();
 
   HostOptions options_;
   std::optional<std::uint32_t> runSeed_;

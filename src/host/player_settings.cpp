@@ -52,7 +52,15 @@ std::string PlayerSettings::toText() const {
   }
   text += "scale " + std::to_string(scale) + "\n";
   if (fullScreen) text += std::string("fullscreen ") + (*fullScreen ? "yes" : "no") + "\n";
+  text += "music " + std::to_string(musicVolume) + "\n";
+  text += "sound " + std::to_string(soundVolume) + "\n";
   return text;
+}
+
+int PlayerSettings::volumeGain(int volume) {
+  if (volume <= 0) return 0;
+  if (volume >= kMaxVolume) return 1 << 15;
+  return volume * volume * (1 << 15) / (kMaxVolume * kMaxVolume);
 }
 
 PlayerSettings PlayerSettings::fromText(const std::string& text,
@@ -94,6 +102,12 @@ PlayerSettings PlayerSettings::fromText(const std::string& text,
       }
     } else if (what == "fullscreen" && (first == "yes" || first == "no") && second.empty()) {
       settings.fullScreen = first == "yes";
+    } else if ((what == "music" || what == "sound") && second.empty()) {
+      if (!wholeNumber(first, value) || value < 0 || value > kMaxVolume) {
+        fault("the " + what + " volume is a number from 0 to " + std::to_string(kMaxVolume));
+      } else {
+        (what == "music" ? settings.musicVolume : settings.soundVolume) = value;
+      }
     } else {
       fault("cannot be read: " + shown(std::string_view(line).substr(0, 60)));
     }

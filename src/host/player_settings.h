@@ -7,18 +7,27 @@
 #include "host/key_bindings.h"
 
 // What a player sets for every game: the keys and buttons, the window's scale and full
-// screen. Kept as text, one setting a line:
+// screen, the loudness of music and of sound effects. Kept as text, one setting a line:
 //
 //   key up 200          the key number for an action (see KeyBindings)
 //   button up 11        the gamepad button for it, or "none"
 //   scale 2             the window's scale factor, 0 for the largest that fits
 //   fullscreen yes      yes or no; without it, the display mode decides
+//   music 7             the music's volume, 0 (none) to 10 (as the game made it)
+//   sound 10            the sound effects' volume, the same
 struct PlayerSettings {
   static constexpr int kMaxScale = 8;
+  static constexpr int kMaxVolume = 10;
 
   KeyBindings bindings;
   int scale = 0;
   std::optional<bool> fullScreen;
+  int musicVolume = kMaxVolume;
+  int soundVolume = kMaxVolume;
+
+  // The gain of a volume, 1 << 15 for 1: the square of volume / 10, so that each step
+  // sounds about as much quieter as the last.
+  static int volumeGain(int volume);
 
   bool operator==(const PlayerSettings&) const = default;
 

@@ -56,6 +56,8 @@ void ConfigMenu::drawAll(int index, const char* help) {
   row(kScaleRow, "Scale", settings.scale == 0 ? "fit" : "x" + std::to_string(settings.scale), "");
   row(kFullScreenRow, "Full screen",
       !settings.fullScreen ? "by mode" : (*settings.fullScreen ? "on" : "off"), "");
+  row(kMusicRow, "Music", std::to_string(settings.musicVolume), "");
+  row(kSoundRow, "Sounds", std::to_string(settings.soundVolume), "");
   row(kDefaultsRow, "Defaults", "", "");
   pen.setPresentEachGlyph(1);
   game_.handCursor.placeInColumn(10, kFirstRow, kRows, kRowStep, index);
@@ -98,10 +100,27 @@ void ConfigMenu::rebind(int action) {
   change(settings, action);
 }
 
+void ConfigMenu::changeVolume(int row, int step, bool round) {
+  PlayerSettings settings = game_.host.playerSettings();
+  int& volume = row == kMusicRow ? settings.musicVolume : settings.soundVolume;
+  const int wanted = volume + step;
+  if (round) {
+    volume = wanted > PlayerSettings::kMaxVolume ? 0 : wanted;
+  } else {
+    if (wanted < 0 || wanted > PlayerSettings::kMaxVolume) return;
+    volume = wanted;
+  }
+  change(settings, -1);
+}
+
 void ConfigMenu::confirm(int index) {
   PlayerSettings settings = game_.host.playerSettings();
   if (index < KeyBindings::kActionCount) {
     rebind(index);
+    return;
+  }
+  if (index == kMusicRow || index == kSoundRow) {
+    changeVolume(index, 1, true);
     return;
   }
   if (index == kScaleRow) {
@@ -123,6 +142,8 @@ void ConfigMenu::run() {
   drawAll(0, helpLine(game_.host.playerSettings().bindings).c_str());
   panel.playOpening(game_.display);
   HandCursor& hand = game_.handCursor;
+  // The arrow last seen held, so that a volume moves once for each press.
+  int heldArrow = 0;
   for (;;) {
     const HandEvent event = hand.pollVertical();
     if (event == HandEvent::Confirm) {
@@ -131,6 +152,13 @@ void ConfigMenu::run() {
       drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
     }
     if (event == HandEvent::Back) break;
+    const int arrow = game_.keyMap.leftDown() ? -1 : game_.keyMap.rightDown() ? 1 : 0;
+    if (arrow != 0 && arrow != heldArrow && (hand.index == kMusicRow || hand.index == kSoundRow)) {
+      const int index = hand.index;
+      changeVolume(index, arrow, false);
+      drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
+    }
+    heldArrow = arrow;
     if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();
     game_.display.presentFrame();
   }

@@ -8,11 +8,6 @@ std::int16_t saturated(std::int32_t value) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
 }
 
-// A sample at a gain, rounded to nearest: at kUnity the sample itself.
-std::int32_t scaled(std::int32_t sample, std::int32_t gain) {
-  return (sample * gain + (1 << 14)) >> 15;
-}
-
 }  // namespace
 
 void Mixer::playClip(std::shared_ptr<const SoundClip> clip) {
@@ -89,11 +84,6 @@ void Mixer::silence() {
   heard_ = 0;
 }
 
-void Mixer::setVolumes(int musicGain, int soundGain) {
-  musicGain_ = std::clamp(musicGain, 0, kUnity);
-  soundGain_ = std::clamp(soundGain, 0, kUnity);
-}
-
 void Mixer::moveFade(Deck& deck, int frames) {
   MusicState& state = deck.state;
   state.level = static_cast<int>(std::clamp<std::int64_t>(
@@ -102,28 +92,29 @@ void Mixer::moveFade(Deck& deck, int frames) {
   if (state.direction < 0 && state.level == 0) deck = Deck{};
 }
 
-void Mixer::mixFrames(std::int16_t* stereo, int frames) {
+void Mixer::mixFrames(std::int16_t* music, std::int16_t* effects, int frames) {
   while (frames > 0) {
     const int chunk = std::min(frames, kChunk);
-    mixChunk(stereo, chunk);
-    stereo += chunk * 2;
+    mixChunk(music, effects, chunk);
+    music += chunk * 2;
+    effects += chunk * 2;
     frames -= chunk;
   }
 }
 
-void Mixer::mixChunk(std::int16_t* stereo, int frames) {
-  std::fill_n(sum_.begin(), frames * 2, 0);
+void Mixer::mixChunk(std::int16_t* music, std::int16_t* effects, int frames) {
+  std::fill_n(musicSum_.begin(), frames * 2, 0);
+  std::fill_n(effectSum_.begin(), frames * 2, 0);
   for (Deck& deck : decks_) {
     if (!deck.playing()) continue;
-    deck.stream->read(music_.data(), frames);
+    deck.stream->read(piece_.data(), frames);
     const MusicState& state = deck.state;
     for (int f = 0; f < frames; ++f) {
       const std::int64_t level =
           std::clamp<std::int64_t>(state.level + std::int64_t{state.direction} * f, 0, kFadeFrames);
       const auto fade = static_cast<std::int32_t>(level * kUnity / kFadeFrames);
-      const std::int32_t gain = (fade * musicGain_) >> 15;
-      sum_[f * 2] += scaled(music_[f * 2], gain);
-      sum_[f * 2 + 1] += scaled(music_[f * 2 + 1], gain);
+      musicSum_[f * 2] += gainOf(piece_[f * 2], fade);
+      musicSum_[f * 2 + 1] += gainOf(piece_[f * 2 + 1], fade);
     }
     moveFade(deck, frames);
   }
@@ -132,11 +123,14 @@ void Mixer::mixChunk(std::int16_t* stereo, int frames) {
     const std::int16_t* samples = voice.clip->samples.data() + voice.position * 2;
     const int count =
         static_cast<int>(std::min<std::int64_t>(frames, voice.clip->frames() - voice.position));
-    for (int i = 0; i < count * 2; ++i) sum_[i] += scaled(samples[i], soundGain_);
+    for (int i = 0; i < count * 2; ++i) effectSum_[i] += samples[i];
     voice.position += count;
     if (voice.position >= voice.clip->frames()) voice = Voice{};
   }
-  for (int i = 0; i < frames * 2; ++i) stereo[i] = saturated(sum_[i]);
+  for (int i = 0; i < frames * 2; ++i) {
+    music[i] = saturated(musicSum_[i]);
+    effects[i] = saturated(effectSum_[i]);
+  }
 }
 
 void Mixer::skipFrames(int frames) {

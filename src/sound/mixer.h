@@ -9,9 +9,9 @@
 #include "sound/music_stream.h"
 #include "sound/sound_clip.h"
 
-// The game's mix, in integers: up to kVoices sound effects over the music, at the
-// player's two volumes. The music plays on one of two decks; a new piece comes in on the
-// other while the old one fades out, and stopping fades it out, both over kFadeFrames.
+// The game's mix, in integers: up to kVoices sound effects, and the music (two stems; the
+// host gives each the player's volume). The music plays on one of two decks; a new piece comes in
+// on the other while the old one fades out, and stopping fades it out, both over kFadeFrames.
 //
 // Everything it does is counted in frames of the mix, so what is heard is a matter of
 // the game clock alone.
@@ -19,7 +19,6 @@ class Mixer : public AudioSource {
  public:
   static constexpr int kVoices = 8;
   static constexpr int kFadeFrames = 24000;  // half a second
-  static constexpr int kUnity = 1 << 15;     // a gain of 1
 
   // How a piece of music plays: where it is and how loud its fade has made it.
   struct MusicState {
@@ -49,10 +48,7 @@ class Mixer : public AudioSource {
   // Every sound stops at once.
   void silence();
 
-  // The player's volumes, each a gain with kUnity for 1.
-  void setVolumes(int musicGain, int soundGain);
-
-  void mixFrames(std::int16_t* stereo, int frames) override;
+  void mixFrames(std::int16_t* music, std::int16_t* effects, int frames) override;
   void skipFrames(int frames) override;
 
  private:
@@ -67,7 +63,7 @@ class Mixer : public AudioSource {
     bool playing() const { return stream != nullptr; }
   };
   static void moveFade(Deck& deck, int frames);
-  void mixChunk(std::int16_t* stereo, int frames);
+  void mixChunk(std::int16_t* music, std::int16_t* effects, int frames);
 
   static constexpr int kChunk = 256;
 
@@ -76,8 +72,7 @@ class Mixer : public AudioSource {
   // decks_[heard_] is the deck now heard; the other fades out or is empty.
   std::array<Deck, 2> decks_;
   int heard_ = 0;
-  int musicGain_ = kUnity;
-  int soundGain_ = kUnity;
-  std::array<std::int16_t, kChunk * 2> music_{};
-  std::array<std::int32_t, kChunk * 2> sum_{};
+  std::array<std::int16_t, kChunk * 2> piece_{};
+  std::array<std::int32_t, kChunk * 2> musicSum_{};
+  std::array<std::int32_t, kChunk * 2> effectSum_{};
 };

@@ -161,6 +161,20 @@ TEST_F(SoundScenario, AReplayLineCapturesAStretchOfTheMix) {
   EXPECT_EQ(readWholeFile(work / "alone.wav"), readWholeFile(work / "part.wav"));
 }
 
+// The player's volumes are for the ears: the game's mix, its pictures and its run stay.
+TEST_F(SoundScenario, ThePlayersVolumesChangeNothingOfTheRun) {
+  const std::string replay = "3000 tap space\n4000 capture shot.raw\n6000 end\n";
+  ProgramRun loud = play(replay, "--audio-out loud.wav");
+  ASSERT_EQ(loud.status, 0) << loud.err;
+  const std::string loudShot = readWholeFile(work / "shot.raw");
+  std::filesystem::create_directories(work / "cfg");
+  std::ofstream(work / "cfg" / "settings") << "music 0\nsound 3\n";
+  ProgramRun quiet = play(replay, "--audio-out quiet.wav");
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(readWholeFile(work / "quiet.wav"), readWholeFile(work / "loud.wav"));
+  EXPECT_EQ(readWholeFile(work / "shot.raw"), loudShot);
+}
+
 TEST_F(SoundScenario, AFileThatCannotBeWrittenIsABadCommandLine) {
   ProgramRun run = play("100 end\n", "--audio-out no/such/folder/all.wav");
   EXPECT_EQ(run.status, 2);
@@ -256,3 +270,19 @@ TEST_F(SoundScenario, WithoutASoundDeviceTheWindowPlaysSilentSayingSoOnce) {
 }
 
 #endif
+
+// Config's two volume rows: a confirm steps up (from 10 round to 0), the arrows step down
+// and up within 0..10; the settings file keeps them.
+TEST_F(SoundScenario, ConfigSetsTheVolumesOfMusicAndSounds) {
+  // The demo's title menu: Config is two down; on the panel Sounds is two up from the top.
+  std::ofstream(work / "config.replay")
+      << "#! seed 7\n#! mode 1\n3100 tap space\n4500 tap down\n4800 tap down\n5100 tap space\n"
+         "6500 tap up\n6800 tap up\n7100 tap right\n7400 tap left\n7700 tap left\n"
+         "8000 tap left\n8300 tap up\n8600 tap space\n9500 end\n";
+  ProgramRun run = runProgram(work, "--headless --game " + shellQuote(BRIGHTQUILL_GAME) +
+                                        " --config-dir cfg --save-dir saves --input config.replay");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = readWholeFile(work / "cfg" / "settings");
+  EXPECT_NE(settings.find("\nmusic 0\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("\nsound 7\n"), std::string::npos) << settings;
+}

@@ -1182,6 +1182,8 @@ TEST(PlayerSettings, AreKeptAsTextAndReadBack) {
   settings.bindings.buttons[KeyBindings::Menu] = KeyBindings::kNoButton;
   settings.scale = 3;
   settings.fullScreen = false;
+  settings.musicVolume = 0;
+  settings.soundVolume = 7;
   std::vector<std::string> problems;
   EXPECT_EQ(PlayerSettings::fromText(settings.toText(), problems), settings);
   EXPECT_TRUE(problems.empty());
@@ -1207,6 +1209,24 @@ TEST(PlayerSettings, TheScaleIsAWholeNumberUpToTheLargest) {
     EXPECT_EQ(read.scale, c.scale < 0 ? 5 : c.scale) << "scale " << c.text;
     EXPECT_EQ(problems.size(), c.scale < 0 ? 1u : 0u) << "scale " << c.text;
   }
+}
+
+TEST(PlayerSettings, VolumesOutsideTheirStepsAreRefusedAndTheRestRead) {
+  std::vector<std::string> problems;
+  const PlayerSettings read =
+      PlayerSettings::fromText("music 11\nsound 4\nmusic -1\nsound loud\n", problems);
+  EXPECT_EQ(read.musicVolume, 10);
+  EXPECT_EQ(read.soundVolume, 4);
+  const std::vector<std::string> expected = {"line 1: the music volume is a number from 0 to 10",
+                                             "line 3: the music volume is a number from 0 to 10",
+                                             "line 4: the sound volume is a number from 0 to 10"};
+  EXPECT_EQ(problems, expected);
+  // Each step quieter than the last; 10 is the game's own loudness, 0 none.
+  EXPECT_EQ(PlayerSettings::volumeGain(10), 1 << 15);
+  EXPECT_EQ(PlayerSettings::volumeGain(0), 0);
+  for (int v = 1; v <= 10; ++v)
+    EXPECT_LT(PlayerSettings::volumeGain(v - 1), PlayerSettings::volumeGain(v)) << v;
+  EXPECT_EQ(PlayerSettings::volumeGain(5), (1 << 15) / 4);
 }
 
 TEST(PlayerSettings, AFileThatBindsAKeyTwiceKeepsTheDefaultKeysAndSaysWhy) {

@@ -511,9 +511,10 @@ std::string soundFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Both stems, one after the other.
 std::vector<std::int16_t> mixed(Game& g, int frames) {
-  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
-  g.soundPlayer.mixer().mixFrames(out.data(), frames);
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 4);
+  g.soundPlayer.mixer().mixFrames(out.data(), out.data() + frames * 2, frames);
   return out;
 }
 

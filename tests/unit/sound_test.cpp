@@ -12,6 +12,7 @@
 
 #include "host/audio_feed.h"
 #include "host/audio_out.h"
+#include "host/audio_source.h"
 #include "host/replay.h"
 #include "sound/mixer.h"
 #include "sound/music_stream.h"
@@ -96,9 +97,14 @@ std::shared_ptr<const SoundClip> constantClip(std::int16_t value, int frames) {
   return clip;
 }
 
+// The two stems together, as the game makes them.
 std::vector<std::int16_t> mix(Mixer& mixer, int frames) {
-  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
-  mixer.mixFrames(out.data(), frames);
+  std::vector<std::int16_t> music(static_cast<std::size_t>(frames) * 2);
+  std::vector<std::int16_t> effects(music.size());
+  std::vector<std::int16_t> out(music.size());
+  mixer.mixFrames(music.data(), effects.data(), frames);
+  combineStems(music.data(), effects.data(), frames, AudioSource::kUnity, AudioSource::kUnity,
+               out.data());
   return out;
 }
 
@@ -383,16 +389,6 @@ TEST(Mixer, PassingOverFramesLeavesWhatIsHeardNextAsMixingThemWould) {
   EXPECT_EQ(run(true), run(false));
 }
 
-TEST(Mixer, VolumesScaleMusicAndEffectsApart) {
-  Mixer mixer;
-  mixer.setVolumes(0, Mixer::kUnity / 2);
-  mixer.startMusic("tone", openFixture("tone48.ogg"));
-  mixer.playClip(constantClip(1000, 10));
-  const std::vector<std::int16_t> out = mix(mixer, 10);
-  EXPECT_EQ(out[0], 500);
-  EXPECT_EQ(out[19], 500);
-}
-
 // --- the host's feed ---
 
 namespace {
@@ -441,6 +437,47 @@ TEST(AudioFeed, ASoundStartedAtARetraceStartsAtItsFrame) {
   EXPECT_EQ((first - taken.samples.begin()) / 2, 7 * 800);
   EXPECT_EQ(std::vector<std::int16_t>(first, first + 4),
             (std::vector<std::int16_t>{700, -700, 800, -800}));
+}
+
+// The player's volumes are the device's: what the game makes, and a file of it, stay.
+TEST(AudioFeed, TheDeviceHearsMusicAndEffectsAtThePlayersVolumes) {
+  TempGameFolder folder;
+  WavForm form;
+  form.data = samples16({1000, 1000, 1000, 1000});
+  folder.write("sound/beep.wav", wavBytes(form));
+  folder.write("music/tone.ogg", *fixture("tone48.ogg"));
+  HostOptions options;
+  options.gameRoot = folder.root();
+  options.audioOut = folder.root() / "all.wav";
+  auto host = std::make_unique<HeadlessHost>(options);
+  GameOptions gameOptions;
+  gameOptions.seed = 1;
+  auto game = std::make_unique<Game>(*host, gameOptions);
+  TakenAudio taken;
+  host->audio().setDevice(&taken);
+  host->audio().setDeviceVolumes(0, AudioSource::kUnity / 2);
+  game->soundPlayer.playMusic("tone");
+  game->soundPlayer.playSound("beep");
+  host->waitRetrace();
+  host->audio().setDevice(nullptr);
+  // Four frames of the beep at half, then the music, at none.
+  ASSERT_GE(taken.samples.size(), 800u * 2);
+  EXPECT_EQ(std::vector<std::int16_t>(taken.samples.begin(), taken.samples.begin() + 8),
+            std::vector<std::int16_t>(8, 500));
+  EXPECT_TRUE(std::all_of(taken.samples.begin() + 8, taken.samples.end(),
+                          [](std::int16_t s) { return s == 0; }));
+  game.reset();
+  host.reset();
+  // The file has the music under the beep at full.
+  std::ifstream in(folder.root() / "all.wav", std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), 44u + 400);
+  int musicAlone = 0;
+  for (std::size_t at = 44 + 16; at + 1 < 44 + 3200; at += 2)
+    musicAlone |= static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                            static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+  EXPECT_NE(musicAlone, 0);
 }
 
 TEST(Replay, ReadsAudioCaptureLines) {

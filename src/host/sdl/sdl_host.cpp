@@ -105,6 +105,7 @@ SdlHost::SdlHost(HostOptions options)
   if (!this->options().mute) {
     sound_ = std::make_unique<SdlAudioOut>([this](const std::string& text) { writeErr(text); });
     audio().setDevice(sound_.get());
+    playerSettings();  // the player's volumes, from the first sound on
   }
   if (const char* log = std::getenv("BRIGHTQUILL_FRAME_LOG")) {
     if (!frameLog_.open(log))

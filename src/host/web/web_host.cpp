@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/color16.h"
 #include "base/game_keys.h"
 #include "host/player_settings.h"
 #include "host/retraces.h"
@@ -344,11 +345,9 @@ bool WebHost::uploadIfChanged() {
         shown_.data() + static_cast<std::size_t>(picture.y + y) * linePitch() + picture.x * 2;
     std::uint32_t* out = rgba_.data() + static_cast<std::size_t>(y) * picture.w;
     for (int x = 0; x < picture.w; ++x) {
-      const unsigned pixel = line[x * 2] | (line[x * 2 + 1] << 8);
-      const unsigned r = (pixel >> 11) & 31, g = (pixel >> 5) & 63, b = pixel & 31;
-      // Each component widened with its top bits, so white is 255 and reading back is exact.
-      out[x] = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) |
-               (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
+      // Widened, so white is 255 and reading back is exact.
+      const Rgb8 c = widenedRgb8(static_cast<Color16>(line[x * 2] | (line[x * 2 + 1] << 8)));
+      out[x] = c.red | (std::uint32_t{c.green} << 8) | (std::uint32_t{c.blue} << 16) | 0xFF000000u;
     }
   }
   bqDraw(rgba_.data(), 0, 0, picture.w, picture.h);
@@ -375,8 +374,9 @@ std::vector<std::uint16_t> WebHost::capturePicture() {
   for (int y = 0; y < area.h; ++y) {
     for (int x = 0; x < area.w; ++x) {
       const std::uint32_t rgba = read[static_cast<std::size_t>(y) * area.w + x];
-      picture[static_cast<std::size_t>(y) * kPictureWidth + x] = static_cast<std::uint16_t>(
-          (((rgba >> 3) & 31) << 11) | (((rgba >> 10) & 63) << 5) | ((rgba >> 19) & 31));
+      picture[static_cast<std::size_t>(y) * kPictureWidth + x] =
+          colorFromRgb8(static_cast<int>(rgba & 0xFF), static_cast<int>((rgba >> 8) & 0xFF),
+                        static_cast<int>((rgba >> 16) & 0xFF));
     }
   }
   return picture;

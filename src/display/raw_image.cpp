@@ -32,7 +32,7 @@ void loadRawImage(Host& host, std::string_view gamePath, Color16* destination,
                   std::size_t pixelCount) {
   GameFile file;
   if (!file.open(host, gamePath, GameFile::Mode::Raw)) {
-    host.writeErr("Image file missing: " + std::string(gamePath) + "\n");
+    host.writeErr(std::string(gamePath) + ": the image file is missing; it is drawn white\n");
   }
   // Read in chunks; whatever the file does not reach decodes as 255 bytes.
   constexpr std::size_t kChunkPixels = 4096;
@@ -45,7 +45,8 @@ void loadRawImage(Host& host, std::string_view gamePath, Color16* destination,
     decodeRawImage(chunk, got, destination + done, pixels);
   }
   if (file.isOpen() && total < pixelCount * 3) {
-    host.writeErr("Image file too short: " + std::string(gamePath) + " (" + std::to_string(total) +
-                  " of " + std::to_string(pixelCount * 3) + " bytes)\n");
+    host.writeErr(std::string(gamePath) + ": the image file is too short (" +
+                  std::to_string(total) + " of " + std::to_string(pixelCount * 3) +
+                  " bytes); the rest is drawn white\n");
   }
 }

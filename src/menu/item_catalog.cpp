@@ -38,20 +38,23 @@ void ItemCatalog::load() {
   } adder(*this);
   switch (ItemsFile::read(file, adder)) {
     case ItemsFile::End::NotBrightquill:
-      host_.writeErr(std::string("Not a Brightquill file: ") + kItemsFile + " (no items loaded)\n");
+      host_.writeErr(std::string(kItemsFile) +
+                     ": not a Brightquill file (the first token is not !Brightquill); no items "
+                     "are loaded\n");
       return;
     case ItemsFile::End::EndMark: return;
     default:
       // At the end the names read so far are kept.
       host_.writeErr(std::string(kItemsFile) +
-                     " ends without \"end\" or \"END!\"; the items read so far are kept\n");
+                     ": ends without \"end\" or \"END!\"; the items read so far are kept\n");
   }
 }
 
 void ItemCatalog::add(std::string_view name) {
   if (name.size() > kNameSize - 1 && !reportedLongName_) {
     reportedLongName_ = true;
-    host_.writeErr("Item name longer than 29 characters, cut to 29: " + std::string(name) + "\n");
+    host_.writeErr(std::string(kItemsFile) + ": the item name " + std::string(name) +
+                   " is longer than 29 characters; it is cut to 29\n");
   }
   for (int i = 0; i < count; ++i) {
     if (itemNameEquals(names[i], name)) return;
@@ -63,7 +66,8 @@ void ItemCatalog::add(std::string_view name) {
   if (count >= kMaxNames) {
     if (!reportedFull_) {
       reportedFull_ = true;
-      host_.writeErr("More than 500 item names; ignored from: " + std::string(name) + "\n");
+      host_.writeErr(std::string(kItemsFile) + ": more than 500 item names; those from " +
+                     std::string(name) + " on are left out\n");
     }
     return;
   }

@@ -157,7 +157,9 @@ void ItemMenu::showDescription(const char* name) {
     file.close();
   } else if (!reportedMissingFile_) {
     reportedMissingFile_ = true;
-    game_.host.writeErr("Item descriptions missing: .\\scripts\\items.bqs cannot be read\n");
+    game_.host.writeErr(
+        ".\\scripts\\items.bqs: cannot be read; the item menu shows no "
+        "descriptions\n");
   }
   TextPen& pen = game_.textPen;
   pen.setPresentEachGlyph(0);

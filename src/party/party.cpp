@@ -131,11 +131,11 @@ void Party::loadPlayers() {
   const std::string fileName = kPlayersFile;
   if (end != PlayersFile::End::EndMark) {
     host.writeErr(fileName +
-                  " ends without \"end\" or \"END!\"; the players read so far "
+                  ": ends without \"end\" or \"END!\"; the players read so far "
                   "are kept\n");
   }
   if (loader.tooMany)
-    host.writeErr(fileName + " has more than 20 players; only the first 20 are kept\n");
+    host.writeErr(fileName + ": has more than 20 players; only the first 20 are kept\n");
   if (longField_) {
     host.writeErr(fileName + ": a name or class longer than 19 characters was cut to 19\n");
   }

@@ -1,6 +1,7 @@
 #include "text/text_window.h"
 
 #include <cstring>
+#include <string>
 
 #include "display/pixel_rect.h"
 #include "display/raw_image.h"
@@ -76,7 +77,9 @@ void TextWindow::takeText(const char* text) {
   if (text_.data() == text) return;
   std::size_t length = std::strlen(text);
   if (length > kLongestText) {
-    game_.host.writeErr("A message is too long for the text window; its end is left out.\n");
+    game_.scriptTrace.tell("the message is too long for the text window (" +
+                           std::to_string(length) + " characters, " + std::to_string(kLongestText) +
+                           " shown); its end is left out");
     length = kLongestText;
   }
   std::memmove(text_.data(), text, length);

@@ -16,9 +16,9 @@ class FaultList {
   explicit FaultList(std::string_view path) : path_(path) {}
   void add(int count, const std::string& what) {
     if (count == 0) return;
-    text_ += "Map " + path_ + ": " + std::to_string(count) + " " + what + "\n";
+    text_ += path_ + ": " + std::to_string(count) + " " + what + "\n";
   }
-  void addLine(const std::string& what) { text_ += "Map " + path_ + ": " + what + "\n"; }
+  void addLine(const std::string& what) { text_ += path_ + ": " + what + "\n"; }
   std::string take() { return std::move(text_); }
 
  private:

@@ -322,7 +322,7 @@ const HostileCase kCases[] = {
          g.write(std::string("data/") + f + ".raw", "");
        }
      },
-     "Image file too short: .\\data\\tiles.raw (0 of 921600 bytes)", 0, false},
+     ".\\data\\tiles.raw: the image file is too short (0 of 921600 bytes)", 0, false},
     {"ImagesTenTimesTheirSize",
      [](const TempGameFolder& g) {
        g.write("data/gfx.raw", std::string(76800 * 3 * 10, '\x7f'));

@@ -55,7 +55,7 @@ TEST_F(WorldScenario, ThePartyWalksRightUntilTheCrateStopsIt) {
                         "3000 tap space\n4500 capture arrived.raw\n5000 press right\n"
                         "7000 release right\n7500 capture stopped.raw\n7600 end\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err.find("Map "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("town.map:"), std::string::npos) << run.err;
 
   // On arrival the party stands on (30, 29): the screen's top-left cell is (21, 22).
   std::vector<Color16> arrived = readRawCapture(work / "arrived.raw");

@@ -69,7 +69,7 @@ TEST(RawImage, MissingFileLoadsWhiteAndNamesItOnce) {
   testing::internal::CaptureStderr();
   loadRawImage(*test.host, ".\\data\\nothere.raw", pixels, 4);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "Image file missing: .\\data\\nothere.raw\n");
+  EXPECT_EQ(err, ".\\data\\nothere.raw: the image file is missing; it is drawn white\n");
   for (Color16 p : pixels) EXPECT_EQ(p, 0xFFFF);
 }
 

@@ -82,7 +82,7 @@ TEST(ItemCatalog, WrongHeaderOrMissingEndKeepsWhatWasRead) {
     const char* err;
   };
   const Case cases[] = {
-      {"Item Lamp end END!", 1, "Not a Brightquill file"},
+      {"Item Lamp end END!", 1, ".\\scripts\\items.bqs: not a Brightquill file"},
       {"!Brightquill Item Lamp end Item Rope end", 3, "ends without"},
       {"!Brightquill Item Lamp end Item Rope", 3, "ends without"},
       {"!Brightquill Item Lamp END! Item Rope end END!", 2, ""},  // END! inside a record
@@ -106,7 +106,9 @@ TEST(ItemCatalog, KeepsFiveHundredNamesAndSaysSoOnce) {
   EXPECT_EQ(f.catalog().count, 500);
   EXPECT_TRUE(f.catalog().contains("I498"));
   EXPECT_FALSE(f.catalog().contains("I499"));
-  EXPECT_EQ(f.err, "More than 500 item names; ignored from: I499\n");
+  EXPECT_EQ(f.err,
+            ".\\scripts\\items.bqs: more than 500 item names; those from I499 on are left "
+            "out\n");
 }
 
 TEST(ItemCatalog, LongNameIsKnownByItsFirstTwentyNineCharacters) {

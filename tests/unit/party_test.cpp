@@ -171,7 +171,7 @@ TEST(PlayersFile, TwentyFirstRecordIsDroppedAndToldOnce) {
   EXPECT_NE(findTemplate(f.game(), "P19"), nullptr);
   EXPECT_EQ(findTemplate(f.game(), "P20"), nullptr);
   EXPECT_EQ(f.err,
-            ".\\scripts\\players.bqs has more than 20 players; only the first 20 are kept\n");
+            ".\\scripts\\players.bqs: has more than 20 players; only the first 20 are kept\n");
 }
 
 TEST(PlayersFile, LongNameIsCutToNineteenAndStillJoinsByItsFullName) {

@@ -525,16 +525,16 @@ TEST(LoadMap, BadValuesAreRepairedAndReportedOnce) {
   EXPECT_EQ(w.game->mapGlobals.backdropStepY, -2);
 
   const char* expectedLines[] = {
-      "Map .\\maps\\bad.map: 1 event texts have no ending zero byte",
-      "Map .\\maps\\bad.map: the script name has no ending zero byte",
-      "Map .\\maps\\bad.map: 2 background tile numbers outside 0..1199 set to 0",
-      "Map .\\maps\\bad.map: 1 animated tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 2 object tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 2 foreground tile numbers outside 0..299",
-      "Map .\\maps\\bad.map: 2 animated tile numbers 297..299",
-      "Map .\\maps\\bad.map: 2 occupancy values outside 0..99 and 254 cleared",
-      "Map .\\maps\\bad.map: 2 persons stand off the map",
-      "Map .\\maps\\bad.map: backdrop step x 3 never meets wrap x 16",
+      ".\\maps\\bad.map: 1 event texts have no ending zero byte",
+      ".\\maps\\bad.map: the script name has no ending zero byte",
+      ".\\maps\\bad.map: 2 background tile numbers outside 0..1199 set to 0",
+      ".\\maps\\bad.map: 1 animated tile numbers outside 0..299",
+      ".\\maps\\bad.map: 2 object tile numbers outside 0..299",
+      ".\\maps\\bad.map: 2 foreground tile numbers outside 0..299",
+      ".\\maps\\bad.map: 2 animated tile numbers 297..299",
+      ".\\maps\\bad.map: 2 occupancy values outside 0..99 and 254 cleared",
+      ".\\maps\\bad.map: 2 persons stand off the map",
+      ".\\maps\\bad.map: backdrop step x 3 never meets wrap x 16",
   };
   for (const char* line : expectedLines) EXPECT_NE(err.find(line), std::string::npos) << line;
   EXPECT_EQ(err.find("backdrop step y"), std::string::npos);

@@ -228,6 +228,10 @@ TEST_F(SoundScenario, TheWindowsSoundDeviceIsFedTheMix) {
   const ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
   const ScopedEnv file("SDL_DISKAUDIOFILE", (work / "device.raw").string());
+  // The disk takes 256 frames each 2 ms, faster than they are made: it runs ahead and waits
+  // (writing silence), and is never so far behind, even on a busy machine, that frames
+  // would be passed over.
+  const ScopedEnv pace("SDL_DISKAUDIODELAY", "2");
   std::ofstream(work / "run.replay") << "3000 tap space\n5500 end\n";
   ProgramRun run = runProgram(work, "--mode 2 --seed 5 --game " + shellQuote(game.root().string()) +
                                         " --config-dir cfg --save-dir saves --input run.replay "

@@ -137,6 +137,35 @@ TEST_F(QuillWeb, APageWrittenInsideTheGameFolderIsNotPackedIntoTheNextOne) {
   EXPECT_EQ(pack.files, expected);
 }
 
+TEST_F(QuillWeb, AFolderTheGameCannotStartFromIsNoGame) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> files;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1},
+      // A game's sources, not built.
+      {{{"images/tiles.png", "x"}, {"scripts/items.bqs", "x"}}, 1},
+      {{{"scripts/start.bqs/x", "a folder of that name"}}, 1},
+      // The game finds its files whatever their letters' case.
+      {{{"scripts/Start.BQS", "end"}}, 0},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    TempGameFolder game;
+    for (const auto& [name, bytes] : cases[i].files) game.write(name, bytes);
+    QuillRun run =
+        runQuill({"web", game.root().string(), "-o", out().string(), "--engine", engine()});
+    EXPECT_EQ(run.status, cases[i].status) << i << run.err;
+    if (cases[i].status != 0) {
+      EXPECT_NE(run.err.find(": error: not a game folder (it has no scripts/start.bqs)"),
+                std::string::npos)
+          << run.err;
+      EXPECT_FALSE(fs::exists(out())) << i;
+    }
+    fs::remove_all(out());
+  }
+}
+
 TEST_F(QuillWeb, SaysWhatIsMissingAndWritesNothing) {
   struct Case {
     std::vector<std::string> args;

@@ -1,6 +1,7 @@
 #include "web_command.h"
 
 #include "game_pack.h"
+#include "host/game_paths.h"
 #include "language_build.h"
 #include "output_file.h"
 #include "usage_error.h"
@@ -64,6 +65,14 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   if (!language.empty()) {
     if (!translated.make(game, language, out, err)) return 1;
     game = translated.game().string();
+  }
+  // A folder the game cannot start from would make a page that plays nothing.
+  const std::optional<fs::path> start = resolveGamePath(game, ".\\scripts\\start.bqs");
+  if (fs::is_directory(game, ec) && (!start || !fs::is_regular_file(*start, ec))) {
+    err << game
+        << ": error: not a game folder (it has no scripts/start.bqs); a game's sources are "
+           "built into one with quill build\n";
+    return 1;
   }
   GamePack pack;
   std::string error;

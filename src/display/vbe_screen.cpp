@@ -9,6 +9,7 @@
 void VbeScreen::chooseDisplayMode(int preset) {
   Host& host = game_.host;
   int choice = preset;
+  if (choice != 1 && choice != 2) choice = host.ownDisplayMode();
   if (choice != 1 && choice != 2 && !host.consoleCanAsk()) {
     // Started from a file manager or a launcher: nobody would see the question.
     host.writeErr(

@@ -93,6 +93,9 @@ class Host {
   // Whether a player is there to answer on the console (a terminal, not a file manager's
   // or a launcher's empty input).
   virtual bool consoleCanAsk();
+  // The display mode a host takes itself where no player is asked (a page), 0 for none;
+  // the command line and the game's own file still choose first.
+  virtual int ownDisplayMode() { return 0; }
 
   // --- game folder ---
   const std::filesystem::path& gameRoot() const { return options_.gameRoot; }

@@ -249,7 +249,7 @@ async function waitFor(page, test, timeoutMs, what) {
     const result = await test();
     if (result) return result;
     if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for ' + what);
-    const failed = await page.evaluate(() => Module.failed);
+    const failed = await page.evaluate(() => typeof Module !== 'undefined' && Module.failed);
     if (failed) throw new Error('the page failed: ' + failed);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }

@@ -149,11 +149,16 @@ async function aKeyChosenInConfigIsTheGamesAndIsKept(browser, url) {
   await settle();
   const key = (code) => () => page.keyboard.press(code);
   await opensTheMenu(page, key('KeyK'), key('KeyM'), key('Enter'), 'K');
+  // The page's line about the keys says so too.
+  const menuKey = () => page.evaluate(() => document.querySelector('#keys [data-action="menu"]').textContent);
+  if ((await menuKey()) !== 'K') throw new Error('the page says ' + (await menuKey()) + ' opens the menu');
+  await page.screenshot({path: path.join(work, 'bound.png')});
 
   // The page loaded again reads the binding from the browser's storage.
   await page.goto(url + '?replay=intro.replay&fast');
   await onTheMap(page);
   await opensTheMenu(page, key('KeyK'), key('KeyM'), key('Enter'), 'K after a reload');
+  if ((await menuKey()) !== 'K') throw new Error('after a reload the page says ' + (await menuKey()));
   if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   await context.close();
 }

@@ -15,29 +15,75 @@
   const canvas = document.getElementById('screen');
   const status = document.getElementById('status');
   const log = document.getElementById('log');
+  // Opened from a file, the browser lets the page load neither the engine nor the game.
+  if (location.protocol === 'file:') {
+    status.textContent =
+        'This page plays only when a web server serves it: opened from a file, the browser ' +
+        'does not let it load the game. Serve its folder, for example with\n' +
+        'python3 -m http.server --directory ' +
+        decodeURIComponent(location.pathname.replace(/[^/]*$/, '')) + ' 8000\n' +
+        'and open http://127.0.0.1:8000/ (quill web --help says more; in the engine\'s ' +
+        'sources, ./play --web does it all).';
+    status.classList.add('said');
+    return;
+  }
   const args = ['--game', '/game'];
   for (const name of ['mode', 'seed']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
 
+  // What the game wrote to its standard output (a DOS game's text screen after it ends):
+  // shown on the page when it has ended.
+  const printed = [];
+
+  // Why the game cannot start, on the page; the test pages read it as Module.failed.
+  function fail(why) {
+    Module.failed = why;
+    status.textContent = why;
+    status.classList.add('said');
+  }
+
+  const kAllFiles = 'index.html, page.js, brightquill.js, brightquill.wasm and game.pack';
+
   // The pack quill writes: "BQPACK1\n", the game's name, a file count, then each file's
   // path (relative, with slashes) and bytes; all of it gzipped.
   async function unpack(response) {
-    if (!response.ok) throw new Error('cannot load the game (' + response.status + ')');
-    const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    const view = new DataView(bytes.buffer);
+    if (!response.ok) {
+      throw new Error('game.pack cannot be loaded (' + response.status + ' ' +
+                      response.statusText + '): the page needs ' + kAllFiles + ' in its folder.');
+    }
+    const magic = 'BQPACK1\n';
+    const packed = new Uint8Array(await response.arrayBuffer());
+    const isMagic = (bytes) => new TextDecoder().decode(bytes.subarray(0, 8)) === magic;
+    let bytes = packed;
+    // A server may have unpacked it on the way (as gzip content encoding).
+    if (!isMagic(packed)) {
+      if (packed[0] !== 0x1f || packed[1] !== 0x8b) {
+        throw new Error('game.pack is not a game pack: make it again with quill web.');
+      }
+      try {
+        const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+        bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+      } catch (error) {
+        throw new Error('the game pack is cut short or damaged: copy game.pack again, or ' +
+                        'make it again with quill web.');
+      }
+      if (!isMagic(bytes)) throw new Error('game.pack is not a game pack: make it again with quill web.');
+    }
     const text = new TextDecoder();
     let at = 0;
     const take = (n) => {
-      if (at + n > bytes.length) throw new Error('the game pack is cut short');
+      if (at + n > bytes.length) {
+        throw new Error('the game pack is cut short: copy game.pack again, or make it again ' +
+                        'with quill web.');
+      }
       const part = bytes.subarray(at, at + n);
       at += n;
       return part;
     };
-    const u16 = () => { const v = view.getUint16(at, true); take(2); return v; };
-    const u32 = () => { const v = view.getUint32(at, true); take(4); return v; };
-    if (text.decode(take(8)) !== 'BQPACK1\n') throw new Error('not a game pack');
+    const u16 = () => { const b = take(2); return b[0] | (b[1] << 8); };
+    const u32 = () => { const b = take(4); return (b[0] | (b[1] << 8) | (b[2] << 16)) + b[3] * 0x1000000; };
+    take(8);
     const name = text.decode(take(u16()));
     const count = u32();
     for (let i = 0; i < count; ++i) {
@@ -64,7 +110,13 @@
 
   async function prepare() {
     keepPlayerFiles();
-    const game = await unpack(await fetch('game.pack'));
+    let response;
+    try {
+      response = await fetch('game.pack');
+    } catch (error) {
+      throw new Error('game.pack cannot be loaded (' + (error.message || error) + ').');
+    }
+    const game = await unpack(response);
     document.title = 'Brightquill - ' + game;
     if (params.has('replay')) {
       const replay = await fetch(params.get('replay'));
@@ -88,11 +140,11 @@
     Module.ccall('main', 'number', ['number', 'number'], [argv.length, table], {async : true})
         .then((code) => {
           Module.exitStatus = code;
-          status.textContent = 'The game has ended. Reload the page to play again.';
-        }, (error) => {
-          Module.failed = String(error);
-          status.textContent = 'The game stopped: ' + error;
-        });
+          const ended = code === 0 ? 'The game has ended. Reload the page to play again.'
+                                   : 'The game ended on an error. Reload the page to try again.';
+          status.textContent = printed.length ? ended + '\n\n' + printed.join('\n') : ended;
+          status.classList.add('said');
+        }, (error) => fail('The game stopped: ' + (error.message || error)));
   }
 
   function say(text) {
@@ -131,6 +183,15 @@
   }
   watchRatio();
 
+  // The player's keys, as Config has them, in the line that says what the keys are.
+  const kArrows = {Up: '\u2191', Down: '\u2193', Left: '\u2190', Right: '\u2192'};
+  function showKeys(names) {
+    for (const [action, name] of Object.entries(names)) {
+      const shown = document.querySelector('#keys kbd[data-action="' + action + '"]');
+      if (shown) shown.textContent = kArrows[name] && action === name.toLowerCase() ? kArrows[name] : name;
+    }
+  }
+
   function applySettings(scale, fullScreen) {
     chosenScale = scale;
     layout();
@@ -140,6 +201,19 @@
       document.exitFullscreen().catch(() => {});
     }
   }
+
+  // In another page's frame (a game site's), keys reach the game only once the frame has
+  // the focus: until then, and whenever it goes, the page asks for a click.
+  const click = document.getElementById('click');
+  const framed = window.top !== window.self;
+  const askForClick = () => { click.hidden = !framed || document.hasFocus(); };
+  window.addEventListener('focus', askForClick);
+  window.addEventListener('blur', askForClick);
+  click.addEventListener('click', () => {
+    window.focus();
+    askForClick();
+  });
+  askForClick();
 
   const full = document.getElementById('full');
   full.addEventListener('click', () => {
@@ -194,7 +268,10 @@
     noInitialRun: true,
     brightquillFast: params.has('fast'),
     frameLog: params.has('framelog') ? [] : undefined,
-    print: (text) => console.log(text),
+    print: (text) => {
+      console.log(text);
+      printed.push(text);
+    },
     printErr: (text) => {
       console.warn(text);
       say(text);
@@ -202,20 +279,43 @@
     preRun: [() => {
       addRunDependency('game');
       prepare().then(() => removeRunDependency('game'), (error) => {
-        status.textContent = String(error.message || error);
-        Module.failed = String(error.message || error);
+        fail('The game cannot start: ' + (error.message || error));
       });
     }],
+    // The engine's own loading, so that a missing file is named as such.
+    instantiateWasm: (imports, receive) => {
+      const missing = (why) => {
+        throw new Error('brightquill.wasm cannot be loaded (' + why + '): the page needs ' +
+                        kAllFiles + ' in its folder.');
+      };
+      fetch('brightquill.wasm')
+          .catch((error) => missing(error.message || error))
+          .then((response) => {
+            if (!response.ok) missing(response.status + ' ' + response.statusText);
+            return response.arrayBuffer();
+          })
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((made) => receive(made.instance, made.module),
+                (error) => fail('The game cannot start: ' + (error.message || error)));
+      return {};
+    },
     applySettings,
+    showKeys,
     onScreenOpened: () => {
       status.textContent = '';
       layout();
     },
     onRuntimeInitialized: start,
     onAbort: (what) => {
-      Module.failed = String(what);
-      status.textContent = 'The game stopped: ' + what;
+      if (!Module.failed) fail('The game stopped: ' + what);
     },
   };
   layout();
+  const engine = document.createElement('script');
+  engine.src = 'brightquill.js';
+  engine.onerror = () => {
+    fail('The game cannot start: brightquill.js cannot be loaded: the page needs ' + kAllFiles +
+         ' in its folder.');
+  };
+  document.body.appendChild(engine);
 })();

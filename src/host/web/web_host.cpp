@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "base/color16.h"
@@ -69,6 +70,18 @@ EM_JS(void, bqOpenCanvas, (int width, int height), {
 // clang-format off
 EM_JS(void, bqApplySettings, (int scale, int fullScreen), {
   if (Module.applySettings) Module.applySettings(scale, fullScreen);
+});
+// clang-format on
+
+// The names of the player's keys for the page's line about them, an action word and its
+// key's name a line each.
+// clang-format off
+EM_JS(void, bqShowKeys, (const char* lines), {
+  if (!Module.showKeys) return;
+  const names = {};
+  const words = UTF8ToString(lines).split('\n');
+  for (let i = 0; i + 1 < words.length; i += 2) names[words[i]] = words[i + 1];
+  Module.showKeys(names);
 });
 // clang-format on
 
@@ -161,8 +174,6 @@ WebHost::~WebHost() {
 
 std::vector<ScreenSize> WebHost::availableModes() { return {{320, 240}, {640, 480}}; }
 
-int WebHost::readConsoleKey() { return '1'; }
-
 bool WebHost::keyEvent(const char* code, bool down, bool repeat, bool withShortcutModifier) {
   const int physical = keyNumberForDomCode(code);
   // The browser's own keys stay the browser's: F11 (full screen), the other function keys
@@ -202,8 +213,7 @@ bool WebHost::openDevice(int width, int height) {
   rgba_.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight, 0);
   redraw_ = true;
   // The player's scale holds from the start; full screen needs the player's own gesture.
-  bindings_ = playerSettings().bindings;
-  bqApplySettings(playerSettings().scale, -1);
+  tellSettings(-1);
   // Real time starts with the screen.
   anchor(clockMicros());
   return true;
@@ -314,13 +324,26 @@ void WebHost::pollPads() {
   stickHeld_ = stick;
 }
 
+void WebHost::tellSettings(int fullScreen) {
+  const PlayerSettings& settings = playerSettings();
+  bindings_ = settings.bindings;
+  std::string keys;
+  for (int action = 0; action < KeyBindings::kActionCount; ++action) {
+    keys += KeyBindings::actionWord(action);
+    keys += '\n';
+    keys += KeyBindings::keyName(bindings_.keys[static_cast<std::size_t>(action)]);
+    keys += '\n';
+  }
+  bqShowKeys(keys.c_str());
+  bqApplySettings(settings.scale, fullScreen);
+}
+
 void WebHost::settingsChanged() {
   // A key held across a change of bindings would come up as another key.
   keys_.forget();
   releaseAllKeys();
   const PlayerSettings& settings = playerSettings();
-  bindings_ = settings.bindings;
-  bqApplySettings(settings.scale, settings.fullScreen ? (*settings.fullScreen ? 1 : 0) : -1);
+  tellSettings(settings.fullScreen ? (*settings.fullScreen ? 1 : 0) : -1);
 }
 
 WebHost::Rect WebHost::pictureRect() const {

@@ -26,10 +26,11 @@ class WebHost : public Host {
   std::vector<ScreenSize> availableModes() override;
   // The picture as the canvas shows it, read back from the canvas.
   std::vector<std::uint16_t> capturePicture() override;
-  // A page has no console to ask on: the question of the display mode is answered with
-  // mode 1, whose picture fills the canvas (--mode or a replay's mode still choose).
-  int readConsoleKey() override;
-  bool consoleCanAsk() override { return true; }
+  // A page has no console to ask on: the display mode is mode 1 unless --mode, a replay's
+  // mode or the game's own file chooses, and the question is never put.
+  int ownDisplayMode() override { return 1; }
+  int readConsoleKey() override { return -1; }
+  bool consoleCanAsk() override { return false; }
 
   // What the page tells the host, from the browser's event handlers. A key event is
   // taken (its default action prevented) when it returns true: a key the game looks at
@@ -56,6 +57,8 @@ class WebHost : public Host {
   };
 
   void anchor(std::int64_t micros);
+  // The page is told the player's keys and scale, and full screen unless -1.
+  void tellSettings(int fullScreen);
   void pollPads();
   bool uploadIfChanged();
   Rect pictureRect() const;

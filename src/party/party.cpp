@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "base/fixed_field.h"
 #include "base/screen_geometry.h"
+#include "display/pixel_rect.h"
 #include "display/raw_image.h"
 #include "frame/game.h"
 #include "host/game_file.h"
@@ -184,15 +185,17 @@ void Party::blit(int x, int y, const Color16* source, int sourceWidth, int fromC
                  int rows) {
   Color16* target = game_.pixels.backBuffer;
   if (target == nullptr) return;
-  for (int row = 0; row < rows; ++row) {
-    int ty = y + row;
-    if (ty < 0 || ty >= screen::kHeight) continue;
-    for (int column = 0; column < columns; ++column) {
-      int tx = x + column;
-      if (tx < 0 || tx >= screen::kWidth) continue;
-      target[ty * screen::kWidth + tx] = source[row * sourceWidth + fromColumn + column];
-    }
-  }
+  PixelRect rect;
+  rect.left = x;
+  rect.top = y;
+  rect.columns = columns;
+  rect.rows = rows;
+  rect.sourcePitch = sourceWidth;
+  rect.targetColumns = screen::kWidth;
+  rect.targetRows = screen::kHeight;
+  rect.targetPitch = screen::kWidth;
+  const Color16* from = source + fromColumn;
+  forEachPixel(rect, [target, from](long at, long own) { target[at] = from[own]; });
 }
 
 void Party::drawFace(std::int16_t x, std::int16_t y, std::uint8_t face) {

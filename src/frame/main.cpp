@@ -8,10 +8,12 @@
 
 #include "frame/command_line.h"
 #include "frame/game.h"
+#include "host/game_paths.h"
 #include "host/headless/headless_host.h"
 #include "host/path_text.h"
 #include "host/program_arguments.h"
 #include "host/program_exit.h"
+#include "host/program_file.h"
 #include "host/replay.h"
 #ifdef BRIGHTQUILL_HAVE_SDL
 #include "host/sdl/sdl_host.h"
@@ -63,6 +65,14 @@ bool loadReplay(const std::filesystem::path& file, Replay& replay) {
   return true;
 }
 
+// A download holds the game's folder, named game, beside the program, which a player
+// starts from anywhere: where the current folder holds no game, that one is played.
+void findGameBesideProgram(HostOptions& options) {
+  if (options.gameRoot != "." || resolveGamePath(options.gameRoot, "scripts")) return;
+  const std::filesystem::path beside = programFile().parent_path() / "game";
+  if (!programFile().empty() && resolveGamePath(beside, "scripts")) options.gameRoot = beside;
+}
+
 int run(int argc, char** argv) {
   std::vector<std::string> arguments = programArguments(argc, argv);
   CommandLine line;
@@ -79,6 +89,7 @@ int run(int argc, char** argv) {
     std::cout << kVersion;
     return 0;
   }
+  findGameBesideProgram(line.host);
   Replay replay;
   if (line.inputFile && !loadReplay(*line.inputFile, replay)) return 2;
   if (line.headless && line.host.recordFile) {

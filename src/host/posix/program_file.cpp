@@ -1,0 +1,9 @@
+#include "host/program_file.h"
+
+#include <system_error>
+
+std::filesystem::path programFile() {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : file;
+}

@@ -4,6 +4,7 @@
 
 #include "host/windows/file_handles.h"
 #include "host/windows/wide_text.h"
+#include "host/windows_names.h"
 
 bool listFolder(const std::string& path,
                 const std::function<void(std::string_view name, EntryKind kind)>& each) {
@@ -77,38 +78,4 @@ std::optional<FileStamp> FolderHold::stamp() const {
   return facts->stamp;
 }
 
-namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameUpper(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != b[i]) return false;
-  return true;
-}
-
-// CON, PRN, AUX, NUL, COM1..9, LPT1..9 (and 0, and the superscript digits), CONIN$,
-// CONOUT$: the system's devices, whatever extension follows.
-bool isDeviceName(std::string_view stem) {
-  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
-    if (sameUpper(stem, device)) return true;
-  if (stem.size() < 4) return false;
-  const std::string_view head = stem.substr(0, 3);
-  if (!sameUpper(head, "COM") && !sameUpper(head, "LPT")) return false;
-  const std::string_view digit = stem.substr(3);
-  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
-         digit == "\xC2\xB2" || digit == "\xC2\xB3";
-}
-
-}  // namespace
-
-bool systemAllowsName(std::string_view name) {
-  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
-    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) return false;
-  }
-  return !isDeviceName(name.substr(0, name.find('.')));
-}
+bool systemAllowsName(std::string_view name) { return !windowsRefusesName(name); }

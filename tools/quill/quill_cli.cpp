@@ -1,13 +1,16 @@
 #include "quill_cli.h"
 
 #include <exception>
+#include <filesystem>
 #include <new>
 
 #include "build_command.h"
 #include "check_command.h"
+#include "host/program_file.h"
 #include "image_command.h"
 #include "map_command.h"
 #include "new_command.h"
+#include "package_command.h"
 #include "strings_command.h"
 #include "usage_error.h"
 #include "web_command.h"
@@ -28,6 +31,7 @@ constexpr char kHelp[] =
     "  strings SRC -o FILE.pot          the texts a player reads, for translators\n"
     "  new DIR                          the sources of a small game to start from\n"
     "  web GAME -o DIR                  a folder of static files that plays it in a browser\n"
+    "  package GAME --windows|--linux -o FILE   a download for players: .zip or .tar.gz\n"
     "\n"
     "Problems are printed as file:line: message; the exit status is 0, 1 on errors,\n"
     "or 2 when the command line is wrong.\n";
@@ -73,5 +77,19 @@ int QuillCli::dispatch(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "new") return NewCommand().run(rest, out, err);
   if (command == "strings") return StringsCommand().run(rest, out, err);
   if (command == "web") return WebCommand(BRIGHTQUILL_WEB_ENGINE).run(rest, out, err);
+  if (command == "package") {
+    // An engine beside quill (as a release of both puts them), else this tree's build.
+    const std::filesystem::path beside = programFile().parent_path();
+    const auto choose = [&](const char* name, const char* built) {
+      std::error_code ec;
+      const std::filesystem::path near = beside / name;
+      return !beside.empty() && std::filesystem::is_regular_file(near, ec)
+                 ? near
+                 : std::filesystem::path(built);
+    };
+    return PackageCommand({choose("brightquillw.exe", BRIGHTQUILL_WINDOWS_ENGINE),
+                           choose("brightquill", BRIGHTQUILL_LINUX_ENGINE)})
+        .run(rest, out, err);
+  }
   throw UsageError("quill: unknown command " + command + "\n" + kHelp);
 }

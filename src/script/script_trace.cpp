@@ -69,8 +69,8 @@ void ScriptTrace::fault(std::string_view message) {
 void ScriptTrace::tell(std::string_view message) {
   const std::string_view path = game_.scriptRunner.currentPath();
   const int line = game_.scriptRunner.currentLine();
-  std::string place =
-      path.empty() ? std::string(message) : std::string(path) + ":" + std::to_string(line);
+  // Two messages of one place (a warp's facing and its cell) are both told.
+  std::string place = std::string(path) + ":" + std::to_string(line) + ":" + std::string(message);
   if (told_.size() > kMostPlaces || !told_.insert(std::move(place)).second) return;
   if (told_.size() > kMostPlaces) {
     write({}, 0, "(more such messages are not shown)");

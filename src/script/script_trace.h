@@ -31,7 +31,8 @@ class ScriptTrace {
   void fault(std::string_view message);
   // A message for the game maker alone, about something a script asked for that the game
   // cannot do as asked. Each place in a script tells it once, so that a script run on
-  // every pass does not repeat it (outside any script, each message once).
+  // every pass does not repeat it (outside any script, each message once). After a
+  // thousand such messages the rest are not shown.
   void tell(std::string_view message);
 
   bool enabled = false;

@@ -746,8 +746,12 @@ TEST(ScriptCommands, BackgroundTileOffTheMapIsIgnored) {
                               "BackgroundTile 3 99999 9 SetFlag After")),
             ScriptStatus::Done);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("BackgroundTile"), std::string::npos);
-  EXPECT_EQ(err.find('\n'), err.size() - 1);  // told once
+  for (const char* cell : {"(256, 0)", "(-1, 3)", "(3, 99999)"}) {
+    EXPECT_NE(err.find(std::string("BackgroundTile: cell ") + cell + " is not on the map"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   for (int cell = 0; cell < 65536; ++cell) {
     ASSERT_EQ(g.game->worldMap.backgroundLayer[cell], 0) << cell;
   }

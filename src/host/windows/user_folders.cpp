@@ -29,7 +29,12 @@ std::filesystem::path programFolder() {
 // %APPDATA%\Brightquill: each game's saves in a folder of its own below it.
 std::filesystem::path userDataFolder() { return programFolder(); }
 
-// %APPDATA%\Brightquill, holding the settings file beside the games' folders.
-std::filesystem::path userSettingsFolder() { return programFolder(); }
+// %APPDATA%\Brightquill\Settings: a folder of its own, so that no game's saves folder can
+// stand where the settings file is (a game named "Settings" shares it, without a clash of
+// file names).
+std::filesystem::path userSettingsFolder() {
+  const std::filesystem::path base = programFolder();
+  return base.empty() ? base : base / L"Settings";
+}
 
 std::filesystem::path playerPicturesFolder() { return knownFolder(FOLDERID_Pictures); }

@@ -306,8 +306,8 @@ const char* Host::changeSettings(const PlayerSettings& changed) {
       kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     case PlayerStore::Result::Ok: return nullptr;
     case PlayerStore::Result::DiskFull:
-      return "The disk is full: the settings`are used but not kept.";
-    default: return "The settings cannot be written:`they are used but not kept.";
+      return "The disk is full: the settings\nare used but not kept.";
+    default: return "The settings cannot be written:\nthey are used but not kept.";
   }
 }
 

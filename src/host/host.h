@@ -141,7 +141,8 @@ class Host {
 
   // --- the player's keys and window, read from the settings folder at first use ---
   const PlayerSettings& playerSettings();
-  // Uses the settings at once (keys, window) and writes them; null, or what went wrong.
+  // Uses the settings at once (keys, window) and writes them; null, or what went wrong
+  // for the player, in lines split by newlines.
   const char* changeSettings(const PlayerSettings& settings);
   // While capturing, the next key or button pressed is kept for the player's choice of a
   // binding instead of reaching the game (from a replay: its key, as a keyboard's).

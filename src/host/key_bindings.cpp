@@ -125,9 +125,9 @@ std::string KeyBindings::problemWith(int action) const {
   for (int b = 0; b < kActionCount; ++b) {
     if (b == action) continue;
     if (keys[static_cast<std::size_t>(b)] == key)
-      return keyName(key) + " is already the key`for " + kActionNames[b] + ".";
+      return keyName(key) + " is already the key\nfor " + kActionNames[b] + ".";
     if (button != kNoButton && buttons[static_cast<std::size_t>(b)] == button)
-      return buttonName(button) + " is already the button`for " + kActionNames[b] + ".";
+      return buttonName(button) + " is already the button\nfor " + kActionNames[b] + ".";
   }
   return {};
 }

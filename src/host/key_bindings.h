@@ -41,7 +41,7 @@ class KeyBindings {
   int translateButton(int button) const;
 
   // Empty when every action has a key and no key or button serves two; else what is
-  // wrong, in the text window's words.
+  // wrong, for the player, in lines split by newlines.
   std::string problem() const;
   // The same for one action's key and button, naming the action that has them already.
   std::string problemWith(int action) const;

@@ -1,5 +1,6 @@
 #include "host/player_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string_view>
@@ -116,11 +117,10 @@ PlayerSettings PlayerSettings::fromText(const std::string& text,
   if (problem.empty()) {
     settings.bindings = bindings;
   } else {
-    std::string plain = problem;
-    for (char& c : plain) {
-      if (c == '`') c = ' ';
-    }
-    problems.push_back(plain + " The default keys are used.");
+    // One line of the file's report: the player's lines, joined.
+    std::string joined = problem;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    problems.push_back(joined + " The default keys are used.");
   }
   return settings;
 }

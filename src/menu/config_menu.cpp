@@ -67,11 +67,11 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
   std::string problem = settings.bindings.problemWith(action);
   if (problem.empty()) problem = settings.bindings.problem();
   if (!problem.empty()) {
-    game_.textWindow.showMessage(problem.c_str());
+    game_.textWindow.showLines(problem);
     return;
   }
   if (const char* failure = game_.host.changeSettings(settings))
-    game_.textWindow.showMessage(failure);
+    game_.textWindow.showLines(failure);
 }
 
 void ConfigMenu::rebind(int action) {

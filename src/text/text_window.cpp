@@ -1,5 +1,6 @@
 #include "text/text_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -153,6 +154,12 @@ void TextWindow::showMessage(char* text) {
 void TextWindow::showMessage(const char* text) {
   takeText(text);
   runMessage(nullptr);
+}
+
+void TextWindow::showLines(std::string_view lines) {
+  std::string text(lines);
+  std::replace(text.begin(), text.end(), '\n', '`');
+  showMessage(text.c_str());
 }
 
 void TextWindow::showChoice(char* text) {

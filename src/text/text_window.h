@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/color16.h"
 #include "base/screen_geometry.h"
@@ -42,6 +43,8 @@ class TextWindow {
   void showMessage(char* text);
   // The same for a text that must not be written to.
   void showMessage(const char* text);
+  // The same for a message in plain lines (the host's): each newline starts a line.
+  void showLines(std::string_view lines);
   // Shows the first page of a text whose first answer line holds the choice mark, lets
   // the player confirm a line with the hand, and sets that line's choice flag. The
   // caller sets the hand's `count` first.

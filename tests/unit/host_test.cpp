@@ -1158,14 +1158,14 @@ TEST(KeyBindings, AKeyBoundTwiceOrAnActionWithoutAKeyIsRefused) {
   const Case cases[] = {
       {"defaults", [](KeyBindings&) {}, ""},
       {"twice", [](KeyBindings& b) { b.keys[KeyBindings::Down] = 200; },
-       "Up is already the key`for Down."},
+       "Up is already the key\nfor Down."},
       {"none", [](KeyBindings& b) { b.keys[KeyBindings::Menu] = KeyBindings::kNoKey; },
        "Menu needs a key."},
       {"escape", [](KeyBindings& b) { b.keys[KeyBindings::Back] = 1; }, "Escape cannot be bound."},
       {"F11", [](KeyBindings& b) { b.keys[KeyBindings::Up] = 87; }, "F11 cannot be bound."},
       {"F12", [](KeyBindings& b) { b.keys[KeyBindings::Screenshot] = 88; }, "F12 cannot be bound."},
       {"button twice", [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = 0; },
-       "A is already the button`for Screenshot."},
+       "A is already the button\nfor Screenshot."},
       {"no button",
        [](KeyBindings& b) { b.buttons[KeyBindings::Screenshot] = KeyBindings::kNoButton; }, ""},
   };

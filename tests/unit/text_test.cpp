@@ -697,6 +697,20 @@ TEST(TextWindow, MessagesTurnPagesOfFourLinesWithTheSpaceBar) {
   }
 }
 
+// The host words its messages in plain lines: each is a line of the window.
+TEST(TextWindow, PlainLinesAreItsLines) {
+  TextGame t;
+  Game& g = t.game();
+  const std::string shot = t.captureAt(1500, "lines");
+  t.keys("+2000 tap space\n");
+  g.textWindow.showLines("l\nll\nlll");
+  const std::vector<Color16> picture = readCapture(shot);
+  ASSERT_EQ(picture.size(), 76800u);
+  const int strokes[] = {1, 2, 3, 0};
+  for (int line = 0; line < 4; ++line)
+    EXPECT_EQ(whiteRuns(picture, 16 + 15 * line + 3, 16, 304), strokes[line]) << line;
+}
+
 TEST(TextWindow, OnlyTheSpaceBarDismissesAMessageAndSWritesAScreenshot) {
   TextGame t;
   Game& g = t.game();

@@ -292,16 +292,38 @@ void Host::useVolumes() {
                            PlayerSettings::volumeGain(playerSettings_->soundVolume));
 }
 
-const char* Host::changeSettings(const PlayerSettings& changed) {
+void Host::setSettings(const PlayerSettings& settings) {
   // In place: what playerSettings() gave stays valid.
   if (playerSettings_) {
-    *playerSettings_ = changed;
+    *playerSettings_ = settings;
   } else {
-    playerSettings_ = std::make_unique<PlayerSettings>(changed);
+    playerSettings_ = std::make_unique<PlayerSettings>(settings);
   }
   useVolumes();
-  settingsChanged();
-  const std::string text = changed.toText();
+}
+
+const char* Host::changeSettings(const PlayerSettings& changed) {
+  const PlayerSettings before = playerSettings();
+  setSettings(changed);
+  settingsChanged(before);
+  return writeSettings();
+}
+
+void Host::keepSettings(const PlayerSettings& settings) {
+  if (playerSettings() == settings) return;
+  setSettings(settings);
+  if (const char* failure = writeSettings()) {
+    std::string plain = failure;
+    for (char& c : plain) {
+      if (c == '`') c = ' ';
+    }
+    writeErr("brightquill: settings " + this->settings().where() + "/" + kSettingsFile + ": " +
+             plain + "\n");
+  }
+}
+
+const char* Host::writeSettings() {
+  const std::string text = playerSettings_->toText();
   switch (settings().replace(
       kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
     case PlayerStore::Result::Ok: return nullptr;

@@ -144,6 +144,8 @@ class Host {
   // Uses the settings at once (keys, window) and writes them; null, or what went wrong
   // for the player, in lines split by newlines.
   const char* changeSettings(const PlayerSettings& settings);
+  // The largest window scale the player may choose (what fits the desktop).
+  virtual int largestWindowScale() { return 6; }
   // While capturing, the next key or button pressed is kept for the player's choice of a
   // binding instead of reaching the game (from a replay: its key, as a keyboard's).
   struct Captured {
@@ -192,8 +194,11 @@ class Host {
   // the game is not to see it.
   int playerKey(int physical, bool down, bool repeat);
   int playerButton(int button, bool down);
-  // The settings changed: the window and the keys follow them.
-  virtual void settingsChanged() {}
+  // The settings changed from `before`: the window and the keys follow them.
+  virtual void settingsChanged(const PlayerSettings& /*before*/) {}
+  // Keeps what the host itself changed of the settings (the window's size and full
+  // screen) for the next start, without the settings being applied again.
+  void keepSettings(const PlayerSettings& settings);
 
   // Sends a key's make or break bytes to the game, as the keyboard controller would.
   void deliverKey(int key, bool down);
@@ -204,6 +209,8 @@ class Host {
 
  private:
   void advanceTo(std::int64_t micros, bool retrace);
+  void setSettings(const PlayerSettings& settings);
+  const char* writeSettings();
   void deliverDue();
   void writeCapture(const std::string& file);
   void captureAudio(const ReplayEvent& event);

@@ -55,6 +55,9 @@ std::string PlayerSettings::toText() const {
   if (fullScreen) text += std::string("fullscreen ") + (*fullScreen ? "yes" : "no") + "\n";
   text += "music " + std::to_string(musicVolume) + "\n";
   text += "sound " + std::to_string(soundVolume) + "\n";
+  if (windowWidth > 0 && windowHeight > 0) {
+    text += "window " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) + "\n";
+  }
   return text;
 }
 
@@ -108,6 +111,15 @@ PlayerSettings PlayerSettings::fromText(const std::string& text,
         fault("the " + what + " volume is a number from 0 to " + std::to_string(kMaxVolume));
       } else {
         (what == "music" ? settings.musicVolume : settings.soundVolume) = value;
+      }
+    } else if (what == "window" && extra.empty()) {
+      int height = 0;
+      if (!wholeNumber(first, value) || !wholeNumber(second, height) || value < 1 || height < 1 ||
+          value > kMaxWindowSide || height > kMaxWindowSide) {
+        fault("the window's size is two numbers from 1 to " + std::to_string(kMaxWindowSide));
+      } else {
+        settings.windowWidth = value;
+        settings.windowHeight = height;
       }
     } else {
       fault("cannot be read: " + shown(std::string_view(line).substr(0, 60)));

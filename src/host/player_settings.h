@@ -15,9 +15,11 @@
 //   fullscreen yes      yes or no; without it, the display mode decides
 //   music 7             the music's volume, 0 (none) to 10 (as the game made it)
 //   sound 10            the sound effects' volume, the same
+//   window 700 500      the window's size as the player left it (not full screen)
 struct PlayerSettings {
   static constexpr int kMaxScale = 8;
   static constexpr int kMaxVolume = 10;
+  static constexpr int kMaxWindowSide = 16384;
 
   KeyBindings bindings;
   int scale = 0;
@@ -28,6 +30,9 @@ struct PlayerSettings {
   // The gain of a volume, 1 << 15 for 1: the square of volume / 10, so that each step
   // sounds about as much quieter as the last.
   static int volumeGain(int volume);
+  // 0 by 0 when the window has the size its scale gives.
+  int windowWidth = 0;
+  int windowHeight = 0;
 
   bool operator==(const PlayerSettings&) const = default;
 

@@ -53,7 +53,13 @@ void ConfigMenu::drawAll(int index, const char* help) {
     row(a, KeyBindings::actionName(a), KeyBindings::keyName(settings.bindings.keys[i]),
         KeyBindings::buttonName(settings.bindings.buttons[i]));
   }
-  row(kScaleRow, "Scale", settings.scale == 0 ? "fit" : "x" + std::to_string(settings.scale), "");
+  // A scale kept from a larger desktop is shown as it is, and said not to fit here.
+  row(kScaleRow, "Scale",
+      settings.scale == 0 ? std::string("fit")
+      : settings.scale <= game_.host.largestWindowScale()
+          ? "x" + std::to_string(settings.scale)
+          : "x" + std::to_string(settings.scale) + " does not fit",
+      "");
   row(kFullScreenRow, "Full screen",
       !settings.fullScreen ? "by mode" : (*settings.fullScreen ? "on" : "off"), "");
   row(kMusicRow, "Music", std::to_string(settings.musicVolume), "");
@@ -113,8 +119,26 @@ void ConfigMenu::changeVolume(int row, int step, bool round) {
   change(settings, -1);
 }
 
-void ConfigMenu::confirm(int index) {
+void ConfigMenu::step(int index, int direction) {
   PlayerSettings settings = game_.host.playerSettings();
+  if (index == kScaleRow) {
+    // Fit, then x1 up to the largest that fits the desktop, and round again.
+    const int largest = game_.host.largestWindowScale();
+    if (settings.scale > largest) {
+      settings.scale = direction > 0 ? 0 : largest;
+    } else {
+      settings.scale = (settings.scale + direction + largest + 1) % (largest + 1);
+    }
+  } else {
+    // By the display mode, then on, then off, and round again.
+    const int now = !settings.fullScreen ? 0 : *settings.fullScreen ? 1 : 2;
+    const int next = (now + direction + 3) % 3;
+    settings.fullScreen = next == 0 ? std::nullopt : std::optional<bool>(next == 1);
+  }
+  change(settings, -1);
+}
+
+void ConfigMenu::confirm(int index) {
   if (index < KeyBindings::kActionCount) {
     rebind(index);
     return;
@@ -123,18 +147,12 @@ void ConfigMenu::confirm(int index) {
     changeVolume(index, 1, true);
     return;
   }
-  if (index == kScaleRow) {
-    settings.scale = settings.scale >= 6 ? 0 : settings.scale + 1;
-  } else if (index == kFullScreenRow) {
-    // By the display mode, then on, then off.
-    settings.fullScreen = !settings.fullScreen   ? std::optional<bool>(true)
-                          : *settings.fullScreen ? std::optional<bool>(false)
-                                                 : std::nullopt;
-  } else {
-    if (game_.textWindow.ask("Reset all keys and settings?^*Yes^No", 2) != 0) return;
-    settings = PlayerSettings{};
+  if (index == kScaleRow || index == kFullScreenRow) {
+    step(index, 1);
+    return;
   }
-  change(settings, -1);
+  if (game_.textWindow.ask("Reset all keys and settings?^*Yes^No", 2) != 0) return;
+  change(PlayerSettings{}, -1);
 }
 
 void ConfigMenu::run() {
@@ -152,10 +170,14 @@ void ConfigMenu::run() {
       drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
     }
     if (event == HandEvent::Back) break;
+    // Left and right move a volume, the scale and full screen, once a press.
     const int arrow = game_.keyMap.leftDown() ? -1 : game_.keyMap.rightDown() ? 1 : 0;
-    if (arrow != 0 && arrow != heldArrow && (hand.index == kMusicRow || hand.index == kSoundRow)) {
-      const int index = hand.index;
-      changeVolume(index, arrow, false);
+    const int index = hand.index;
+    const bool volume = index == kMusicRow || index == kSoundRow;
+    const bool window = index == kScaleRow || index == kFullScreenRow;
+    if (arrow != 0 && arrow != heldArrow && event == HandEvent::None && (volume || window)) {
+      if (volume) changeVolume(index, arrow, false);
+      if (window) step(index, arrow);
       drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
     }
     heldArrow = arrow;

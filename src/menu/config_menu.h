@@ -11,8 +11,9 @@ struct PlayerSettings;
 // the item menu's picture. Confirming an action waits for the new key or button; a choice
 // that would leave an action without a key, or give one key two actions, is refused with
 // a message. A volume goes up a step when confirmed (from 10 back to 0), and down or up
-// with the left and right arrows. Every change is used at once and kept for the next
-// start.
+// with the left and right arrows. The scale (only factors that fit the desktop) and full
+// screen step with space or right, and back with left, round at both ends. Every change
+// is used at once and kept for the next start.
 class ConfigMenu : public MenuScreen {
  public:
   static constexpr int kFirstRow = 58;
@@ -31,6 +32,8 @@ class ConfigMenu : public MenuScreen {
  private:
   void drawAll(int index, const char* help);
   void confirm(int index);
+  // The scale or full screen row's next (1) or previous (-1) choice.
+  void step(int index, int direction);
   void rebind(int action);
   // A volume row's setting moved by `step` (held within 0..10, or round from 10 to 0).
   void changeVolume(int row, int step, bool round);

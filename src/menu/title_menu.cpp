@@ -77,10 +77,15 @@ TitleMenu::Outcome TitleMenu::run() {
       case kContinue:
         if (game_.slotMenu.loadAtStart(latest)) return Outcome::Loaded;
         break;
+      // The panels open over the title picture alone.
       case kLoad:
+        std::memcpy(game_.pixels.backBuffer, title_, sizeof title_);
         if (game_.slotMenu.run(SlotMenu::Purpose::Load, false)) return Outcome::Loaded;
         break;
-      case kConfig: game_.configMenu.run(); break;
+      case kConfig:
+        std::memcpy(game_.pixels.backBuffer, title_, sizeof title_);
+        game_.configMenu.run();
+        break;
       case kQuit: return Outcome::Quit;
       case kCommands: break;
     }

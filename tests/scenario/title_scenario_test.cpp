@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "menu/config_menu.h"
 #include "save/save_file.h"
 #include "scenario_support.h"
 #include "world/map_file.h"
@@ -239,4 +240,23 @@ TEST_F(TitleScenario, EscapeAsksBeforeTheGameEnds) {
   ProgramRun yes = play(started + "5000 tap escape\n6500 tap down\n7000 tap space\n");
   EXPECT_EQ(yes.status, 0) << yes.err;
   EXPECT_EQ(yes.out, "Bye.\n");
+}
+
+// Config's scale and full screen step both ways with right and left: the scale from fit
+// through x1 up to the largest factor (6 without a desktop to measure) and round again.
+TEST_F(TitleScenario, ConfigStepsTheScaleAndFullScreenBothWays) {
+  // Config, the third command; the scale row is five up from the first (wrapping).
+  ProgramRun run = play(std::string(kTitle) +
+                        "3500 tap down\n3800 tap down\n4100 tap space\n5500 tap up\n"
+                        "5800 tap up\n6100 tap up\n6400 tap up\n6700 tap up\n"
+                        "7100 tap right\n7500 tap right\n7900 capture two.raw\n"
+                        "8000 tap left\n8400 tap left\n8800 tap left\n9200 tap down\n"
+                        "9600 tap left\n10000 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = readWholeFile(work / "config" / "settings");
+  EXPECT_NE(settings.find("scale 6\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("fullscreen no\n"), std::string::npos) << "left of by mode: off";
+  EXPECT_EQ(handIn(readRawCapture(work / "two.raw")).y,
+            ConfigMenu::kFirstRow + ConfigMenu::kScaleRow * ConfigMenu::kRowStep)
+      << "the hand stays on the scale";
 }

@@ -575,3 +575,121 @@ TEST(WindowOnScreen, AnInstantTapIsSeenAndRecordedAsTheGameSawIt) {
 }
 
 #endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+// The window asks never to be smaller than the picture at 1x; leaving full screen gives it
+// back the size it had; its size and full screen are kept in the settings when it is
+// closed, and used at the next start.
+TEST(WindowOnScreen, TheWindowKeepsItsSizeAndFullScreenForTheNextStart) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  const auto config = folder.root() / "config";
+  std::ofstream(folder.root() / "replay.txt") << "30000 end\n";
+  const std::vector<std::string> options = {"--game",       folder.root().string(),
+                                            "--mode",       "2",
+                                            "--seed",       "7",
+                                            "--input",      (folder.root() / "replay.txt").string(),
+                                            "--config-dir", config.string()};
+  auto sizeBecomes = [&](VirtualDisplay::WindowId window, int w, int h) {
+    VirtualDisplay::Place place;
+    const bool became = VirtualDisplay::waitFor(
+        [&] {
+          place = display.placeOf(window);
+          return place.w == w && place.h == h;
+        },
+        10);
+    if (!became)
+      ADD_FAILURE() << "the window is " << place.w << "x" << place.h << ", not " << w << "x" << h;
+    return became;
+  };
+  const std::string kept = (config / "settings").string();
+  {
+    WindowRun run(display, folder.root(), options);
+    VirtualDisplay::WindowId window = 0;
+    ASSERT_TRUE(
+        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+        << run.err();
+    // 3x fits the desktop with a frame.
+    ASSERT_TRUE(sizeBecomes(window, 960, 720));
+    const VirtualDisplay::Place smallest = display.minimumSizeOf(window);
+    EXPECT_EQ(smallest.w, 320);
+    EXPECT_EQ(smallest.h, 240);
+    display.resize(window, 700, 500);
+    ASSERT_TRUE(sizeBecomes(window, 700, 500));
+    display.tap(window, "F11");
+    ASSERT_TRUE(sizeBecomes(window, 1280, 1024));
+    display.tap(window, "F11");
+    EXPECT_TRUE(sizeBecomes(window, 700, 500)) << "leaving full screen gives the size back";
+    display.closeWindow(window);
+    ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 20)) << run.err();
+  }
+  std::string settings = readFile(kept);
+  EXPECT_NE(settings.find("\nwindow 700 500\n"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("fullscreen"), std::string::npos) << "as the mode has it";
+  {
+    WindowRun run(display, folder.root(), options);
+    VirtualDisplay::WindowId window = 0;
+    ASSERT_TRUE(
+        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+        << run.err();
+    EXPECT_TRUE(sizeBecomes(window, 700, 500)) << "the size kept";
+    display.tap(window, "F11");
+    ASSERT_TRUE(sizeBecomes(window, 1280, 1024));
+    display.closeWindow(window);
+    ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 20)) << run.err();
+  }
+  settings = readFile(kept);
+  EXPECT_NE(settings.find("\nfullscreen yes\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("\nwindow 700 500\n"), std::string::npos) << settings;
+  {
+    WindowRun run(display, folder.root(), options);
+    VirtualDisplay::WindowId window = 0;
+    ASSERT_TRUE(
+        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
+        << run.err();
+    EXPECT_TRUE(sizeBecomes(window, 1280, 1024)) << "full screen kept";
+    display.tap(window, "F11");
+    EXPECT_TRUE(sizeBecomes(window, 700, 500));
+  }
+}
+
+#endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+// On a 1280x1024 desktop 3x is the largest window that fits: Config's scale steps fit,
+// x1, x2, x3 and round again, and the window follows.
+TEST(WindowOnScreen, ConfigOffersTheScalesThatFitTheDesktop) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  const auto config = folder.root() / "config";
+  // The title; the main menu, Config (four up), the scale row (five up), five steps.
+  std::string replay = "3000 tap space\n4000 tap m\n";
+  for (int i = 0; i < 4; ++i) replay += std::to_string(5000 + 300 * i) + " tap up\n";
+  replay += "6500 tap space\n";
+  for (int i = 0; i < 5; ++i) replay += std::to_string(8500 + 300 * i) + " tap up\n";
+  for (int i = 0; i < 5; ++i) replay += std::to_string(10300 + 400 * i) + " tap right\n";
+  std::ofstream(folder.root() / "replay.txt") << replay << "13500 end\n";
+  WindowRun run(display, folder.root(),
+                {"--game", folder.root().string(), "--mode", "2", "--seed", "7", "--input",
+                 (folder.root() / "replay.txt").string(), "--config-dir", config.string()});
+  VirtualDisplay::Place place;
+  ASSERT_TRUE(VirtualDisplay::waitFor(
+      [&] {
+        const VirtualDisplay::WindowId window = display.windowOf(run.pid());
+        if (window != 0) place = display.placeOf(window);
+        return run.ended();
+      },
+      60))
+      << run.err();
+  EXPECT_EQ(place.w, 320) << "the window at x1, the fifth step";
+  const std::string settings = readFile(config / "settings");
+  EXPECT_NE(settings.find("\nscale 1\n"), std::string::npos) << settings;
+}
+
+#endif

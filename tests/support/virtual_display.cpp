@@ -152,6 +152,29 @@ void VirtualDisplay::uncover() {
   XSync(display_, False);
 }
 
+VirtualDisplay::Place VirtualDisplay::minimumSizeOf(WindowId window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  Place size;
+  if (XGetWMNormalHints(display_, window, &hints, &supplied) != 0 && (hints.flags & PMinSize)) {
+    size.w = hints.min_width;
+    size.h = hints.min_height;
+  }
+  return size;
+}
+
+void VirtualDisplay::closeWindow(WindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
 void VirtualDisplay::resize(WindowId window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display_, False);

@@ -43,6 +43,11 @@ class VirtualDisplay {
   void cover(const Place& place);
   void uncover();
   void resize(WindowId window, int width, int height);
+  // Asks the window to close, as its title bar's close button does (WM_DELETE_WINDOW).
+  void closeWindow(WindowId window);
+  // The smallest size the window asks the window manager to keep (its WM_NORMAL_HINTS),
+  // 0 by 0 when it asks for none.
+  Place minimumSizeOf(WindowId window);
   // A key (by its X name, "F12") pressed and let go `holdMs` later with the keyboard
   // focus on `window` (0: at once, both in one go).
   void tap(WindowId window, const char* key, int holdMs = 50);

@@ -1184,9 +1184,14 @@ TEST(PlayerSettings, AreKeptAsTextAndReadBack) {
   settings.fullScreen = false;
   settings.musicVolume = 0;
   settings.soundVolume = 7;
+  settings.windowWidth = 700;
+  settings.windowHeight = 500;
   std::vector<std::string> problems;
   EXPECT_EQ(PlayerSettings::fromText(settings.toText(), problems), settings);
   EXPECT_TRUE(problems.empty());
+  EXPECT_NE(settings.toText().find("\nwindow 700 500\n"), std::string::npos);
+  EXPECT_EQ(PlayerSettings{}.toText().find("window"), std::string::npos)
+      << "a window of its scale's size says nothing of it";
 }
 
 // The scale is a whole number from 0 (the largest that fits) to the largest there is.
@@ -1232,12 +1237,14 @@ TEST(PlayerSettings, VolumesOutsideTheirStepsAreRefusedAndTheRestRead) {
 TEST(PlayerSettings, AFileThatBindsAKeyTwiceKeepsTheDefaultKeysAndSaysWhy) {
   std::vector<std::string> problems;
   const PlayerSettings read = PlayerSettings::fromText(
-      "key up 57\nscale 2\nkey jump 3\nscale 99\nfullscreen maybe\n", problems);
+      "key up 57\nscale 2\nkey jump 3\nscale 99\nfullscreen maybe\nwindow 0 500\n", problems);
   EXPECT_EQ(read.bindings, KeyBindings{});
   EXPECT_EQ(read.scale, 2);
+  EXPECT_EQ(read.windowWidth, 0);
   const std::vector<std::string> expected = {
       "line 3: no action is called 'jump'", "line 4: the scale is a number from 0 to 8",
       "line 5: cannot be read: fullscreen maybe",
+      "line 6: the window's size is two numbers from 1 to 16384",
       "Space is already the key for Action. The default keys are used."};
   EXPECT_EQ(problems, expected);
 }

@@ -224,12 +224,22 @@ bool SdlHost::openDevice(int width, int /*height*/) {
   destroyDevice();
   // The command line, then the player's settings, then the display mode decide.
   const PlayerSettings& settings = playerSettings();
-  const bool full = settings.fullScreen.value_or(width == 320);
+  fullByMode_ = width == 320;
+  const bool full = settings.fullScreen.value_or(fullByMode_);
   const int asked = options().scale > 0 ? options().scale : settings.scale;
   scale_ = asked > 0 ? keptToDesktop(asked) : fittingScale();
+  windowed_ = {kPictureWidth * scale_, kPictureHeight * scale_};
+  // The size the player left the window at, while it fits the desktop, unless the command
+  // line asks for a scale.
+  const WindowSize left{settings.windowWidth, settings.windowHeight};
+  SDL_Rect usable{};
+  if (options().scale == 0 && left.w >= kPictureWidth && left.h >= kPictureHeight &&
+      SDL_GetDisplayUsableBounds(0, &usable) == 0 && windowFits(left, usable.w, usable.h)) {
+    windowed_ = left;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  int openWidth = kPictureWidth * scale_;
-  int openHeight = kPictureHeight * scale_;
+  int openWidth = windowed_.w;
+  int openHeight = windowed_.h;
   if (full) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Opened at the desktop's size, the window covers it even where nothing honours the
@@ -248,6 +258,8 @@ bool SdlHost::openDevice(int width, int /*height*/) {
     destroyDevice();
     return false;
   }
+  // Never smaller than the picture at 1x.
+  SDL_SetWindowMinimumSize(d.window, kPictureWidth, kPictureHeight);
   SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
   SDL_StopTextInput();
   pads_.start();
@@ -259,13 +271,35 @@ bool SdlHost::openDevice(int width, int /*height*/) {
   pacer_.anchor(clockMicros());
   pacedMicros_ = clockMicros();
   lastPumpMs_ = -1;
+  windowOpen_ = true;
   return true;
 }
 
 void SdlHost::closeDevice() { destroyDevice(); }
 
+void SdlHost::keepWindow() {
+  SDL_Window* window = device_->window;
+  if (window == nullptr || !windowOpen_) return;
+  const bool full = fullScreen();
+  if (!full) SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+  PlayerSettings kept = playerSettings();
+  if (windowed_ != WindowSize{kPictureWidth * scale_, kPictureHeight * scale_}) {
+    kept.windowWidth = windowed_.w;
+    kept.windowHeight = windowed_.h;
+  } else if (options().scale == 0) {
+    // The size its scale gives: the scale says it, on whatever desktop comes next.
+    kept.windowWidth = 0;
+    kept.windowHeight = 0;
+  }
+  // Full screen as the display mode has it stays the mode's to say.
+  if (kept.fullScreen || full != fullByMode_) kept.fullScreen = full;
+  keepSettings(kept);
+}
+
 void SdlHost::destroyDevice() {
   Device& d = *device_;
+  keepWindow();
+  windowOpen_ = false;
   pads_.stop();
   d.screen.destroy();
   if (d.renderer != nullptr) SDL_DestroyRenderer(d.renderer);
@@ -282,6 +316,8 @@ bool SdlHost::fullScreen() const {
 void SdlHost::setFullScreen(bool on) {
   SDL_Window* window = device_->window;
   if (window == nullptr || on == fullScreen()) return;
+  // The window's size, which leaving full screen gives back.
+  if (on) SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
   SDL_DisplayMode desktop{};
   if (on &&
       SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop) == 0) {
@@ -293,7 +329,7 @@ void SdlHost::setFullScreen(bool on) {
   }
   SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!on) {
-    SDL_SetWindowSize(window, kPictureWidth * scale_, kPictureHeight * scale_);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
@@ -303,6 +339,7 @@ void SdlHost::setFullScreen(bool on) {
 void SdlHost::setWindowScale(int scale) {
   scaleTold_ = false;
   scale_ = keptToDesktop(scale);
+  windowed_ = {kPictureWidth * scale_, kPictureHeight * scale_};
   SDL_Window* window = device_->window;
   if (window == nullptr || fullScreen()) return;
   SDL_SetWindowSize(window, kPictureWidth * scale_, kPictureHeight * scale_);
@@ -635,10 +672,18 @@ std::vector<std::uint16_t> SdlHost::capturePicture() {
   return captured;
 }
 
-void SdlHost::settingsChanged() {
+int SdlHost::largestWindowScale() {
+  return videoReady_ ? std::min(fittingScale(), PlayerSettings::kMaxScale)
+                     : Host::largestWindowScale();
+}
+
+void SdlHost::settingsChanged(const PlayerSettings& before) {
   const PlayerSettings& settings = playerSettings();
-  if (settings.scale > 0) setWindowScale(settings.scale);
-  if (settings.fullScreen) setFullScreen(*settings.fullScreen);
+  // Only what changed: a new key leaves the window as the player sized it.
+  if (settings.scale != before.scale)
+    setWindowScale(settings.scale > 0 ? settings.scale : fittingScale());
+  if (settings.fullScreen != before.fullScreen)
+    setFullScreen(settings.fullScreen.value_or(fullByMode_));
   // A key held across a change of bindings would come up as another key.
   keys_.forget();
   taps_.forget();

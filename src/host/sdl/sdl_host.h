@@ -33,6 +33,8 @@ struct SDL_Rect;
 // the picture alone, without mode 2's black frame, at --scale or the largest factor that
 // fits the desktop. F11 switches between window and full screen, F12 saves the picture
 // in the player's pictures folder; closing the window ends the program with status 0.
+// The window's size as the player left it and full screen are kept in the settings for
+// the next start; the window is never smaller than the picture at 1x.
 class SdlHost : public Host {
  public:
   explicit SdlHost(HostOptions options);
@@ -49,6 +51,8 @@ class SdlHost : public Host {
   int windowScale() const { return scale_; }
   void setFullScreen(bool on);
   bool fullScreen() const;
+  // The largest scale at which the window fits the desktop.
+  int largestWindowScale() override;
 
  protected:
   bool openDevice(int width, int height) override;
@@ -58,13 +62,15 @@ class SdlHost : public Host {
   void screenReady() override;
   void keyDelivered(int key, bool down) override;
   void buttonCaptured(int button) override;
-  void settingsChanged() override;
+  void settingsChanged(const PlayerSettings& before) override;
 
  private:
   struct Device;
 
   bool startVideo();
   void destroyDevice();
+  // The window's size and full screen into the settings, for the next start.
+  void keepWindow();
   bool createRenderer();
   int fittingScale() const;
   int keptToDesktop(int scale);
@@ -101,6 +107,9 @@ class SdlHost : public Host {
   std::int64_t wakeMicros_ = 0;               // how late a retrace wait comes back, smoothed
   int scale_ = 1;
   bool scaleTold_ = false;
+  WindowSize windowed_{0, 0};  // the window's size when it is not full screen
+  bool fullByMode_ = false;    // what the display mode says of full screen
+  bool windowOpen_ = false;
   // The sound device, unless --mute.
   std::unique_ptr<SdlAudioOut> sound_;
   // BRIGHTQUILL_FRAME_LOG names a file that gets one line per retrace.

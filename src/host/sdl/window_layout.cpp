@@ -28,3 +28,8 @@ int fittingWindowScale(int usableWidth, int usableHeight, int width, int height)
                               (usableHeight - kWindowFrameHeight) / height);
   return std::max(factor, 1);
 }
+
+bool windowFits(WindowSize window, int usableWidth, int usableHeight) {
+  return window.w > 0 && window.h > 0 && window.w + kWindowFrameWidth <= usableWidth &&
+         window.h + kWindowFrameHeight <= usableHeight;
+}

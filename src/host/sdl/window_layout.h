@@ -21,3 +21,12 @@ constexpr int kWindowFrameHeight = 48;
 // The largest whole factor at which a width x height window, with its frame, fits the
 // desktop's usable area (its size less the panels); at least 1.
 int fittingWindowScale(int usableWidth, int usableHeight, int width, int height);
+
+struct WindowSize {
+  int w;
+  int h;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// Whether a window of this size, with its frame, fits the desktop's usable area.
+bool windowFits(WindowSize window, int usableWidth, int usableHeight);

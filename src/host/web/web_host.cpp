@@ -338,7 +338,7 @@ void WebHost::tellSettings(int fullScreen) {
   bqApplySettings(settings.scale, fullScreen);
 }
 
-void WebHost::settingsChanged() {
+void WebHost::settingsChanged(const PlayerSettings& /*before*/) {
   // A key held across a change of bindings would come up as another key.
   keys_.forget();
   releaseAllKeys();

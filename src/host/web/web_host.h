@@ -49,7 +49,7 @@ class WebHost : public Host {
   void paceTo(std::int64_t micros) override;
   void pumpEvents() override;
   void showScreen(bool retrace) override;
-  void settingsChanged() override;
+  void settingsChanged(const PlayerSettings& before) override;
 
  private:
   struct Rect {

@@ -175,12 +175,19 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
         continue;
       }
       (title ? info.titleMenu : info.quitQuestion) = equalsNoCase(text, "yes");
+    } else if (equalsNoCase(word, "MoveSound") || equalsNoCase(word, "ConfirmSound")) {
+      const bool move = equalsNoCase(word, "MoveSound");
+      std::string text;
+      if (!reader.text(move ? "MoveSound" : "ConfirmSound", text)) continue;
+      (move ? info.moveSound : info.confirmSound) = text;
+      (move ? info.moveSoundLine : info.confirmSoundLine) = line;
     } else {
       // Told once for a run of words it does not know (a misspelt entry and its value).
       if (!skipping) {
         reader.error(line, "unknown entry '" + std::string(word) +
                                "' (the file names Name, TitleMessage, WindowTitle, Farewell, "
-                               "Gold, Items, Letters, Mode, TitleMenu and QuitQuestion)");
+                               "Gold, Items, Letters, Mode, TitleMenu, QuitQuestion, "
+                               "MoveSound and ConfirmSound)");
       }
       skipping = true;
       continue;

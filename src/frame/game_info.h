@@ -21,6 +21,8 @@ class Host;
 //   Mode 2
 //   TitleMenu yes
 //   QuitQuestion yes
+//   MoveSound tick
+//   ConfirmSound choose
 struct GameInfo {
   static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
   static constexpr int kMaxItems = 200;
@@ -53,6 +55,12 @@ struct GameInfo {
   bool titleMenu = false;
   // Escape on the map asks "Leave the game?" before it ends the game.
   bool quitQuestion = false;
+  // The sound effects (sound\NAME.wav) of the hand moving and confirming, in every list
+  // and choice; none when empty. With the lines of their entries, for the content checks.
+  std::string moveSound;
+  std::string confirmSound;
+  int moveSoundLine = 0;
+  int confirmSoundLine = 0;
   // Whether the game folder has the file at all.
   bool fromFile = false;
 };

@@ -110,11 +110,19 @@ HandEvent HandCursor::pollWrapping(bool (*nextDown)(const Game&), bool (*previou
   return HandEvent::None;
 }
 
-HandEvent HandCursor::pollVertical() { return pollWrapping(downHeld, upHeld, y); }
+HandEvent HandCursor::pollVertical() { return heard(pollWrapping(downHeld, upHeld, y)); }
 
-HandEvent HandCursor::pollHorizontal() { return pollWrapping(rightHeld, leftHeld, x); }
+HandEvent HandCursor::pollHorizontal() { return heard(pollWrapping(rightHeld, leftHeld, x)); }
 
-HandEvent HandCursor::pollList() {
+HandEvent HandCursor::heard(HandEvent event) {
+  if (event == HandEvent::Moved) game_.soundPlayer.playMoveSound();
+  if (event == HandEvent::Confirm) game_.soundPlayer.playConfirmSound();
+  return event;
+}
+
+HandEvent HandCursor::pollList() { return heard(pollListQuietly()); }
+
+HandEvent HandCursor::pollListQuietly() {
   clearChoiceFlags();
   if (game_.keyMap.actionPressed()) return HandEvent::Confirm;
   if (game_.keyMap.enterDown()) return HandEvent::Back;

@@ -16,7 +16,8 @@ enum class HandEvent : std::uint8_t {
 };
 
 // The pointing hand of every list, shared by all of them: a user assigns the fields,
-// draws the hand once, then polls it once a frame and presents the frame itself.
+// draws the hand once, then polls it once a frame and presents the frame itself. A game
+// whose file names them hears its sounds of the hand moving and confirming.
 // The hand draws into the back buffer only, and never outside it whatever the fields hold.
 class HandCursor {
  public:
@@ -60,6 +61,9 @@ class HandCursor {
   // Shared by the wrapping polls: `position` is y or x.
   HandEvent pollWrapping(bool (*nextDown)(const Game&), bool (*previousDown)(const Game&),
                          std::int16_t& position);
+  HandEvent pollListQuietly();
+  // The event, with the game's sound of the hand moving or confirming.
+  HandEvent heard(HandEvent event);
   // Erases the hand and idles until the key query answers false.
   void eraseAndWaitRelease(bool (*keyDown)(const Game&));
 

@@ -33,13 +33,13 @@ void SoundPlayer::fault(std::string_view command, const std::string& path, const
   game_.scriptTrace.fault(std::string(command) + ": " + path + " cannot be played: " + why);
 }
 
-std::shared_ptr<const SoundClip> SoundPlayer::clip(std::string_view name) {
+std::shared_ptr<const SoundClip> SoundPlayer::clip(std::string_view name, std::string_view what) {
   const std::string key = upperCopy(name);
   if (auto kept = clips_.find(key); kept != clips_.end()) return kept->second;
   std::string why;
   WavSound sound;
   if (!readSound(game_.host, name, sound, why)) {
-    fault("PlaySound", soundPath(name), why);
+    fault(what, soundPath(name), why);
     return nullptr;
   }
   auto made = std::make_shared<const SoundClip>(sound.toClip());
@@ -48,7 +48,18 @@ std::shared_ptr<const SoundClip> SoundPlayer::clip(std::string_view name) {
   return made;
 }
 
-void SoundPlayer::playSound(std::string_view name) { mixer_.playClip(clip(name)); }
+void SoundPlayer::playSound(std::string_view name, std::string_view what) {
+  mixer_.playClip(clip(name, what));
+}
+
+void SoundPlayer::playMoveSound() {
+  if (!game_.info.moveSound.empty()) playSound(game_.info.moveSound, "the game file's MoveSound");
+}
+
+void SoundPlayer::playConfirmSound() {
+  if (!game_.info.confirmSound.empty())
+    playSound(game_.info.confirmSound, "the game file's ConfirmSound");
+}
 
 bool SoundPlayer::readSound(Host& host, std::string_view name, WavSound& sound, std::string& why) {
   std::vector<std::uint8_t> bytes;

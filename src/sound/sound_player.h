@@ -31,7 +31,11 @@ class SoundPlayer {
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-  void playSound(std::string_view name);
+  // `what` names, in a fault, what asked for it.
+  void playSound(std::string_view name, std::string_view what = "PlaySound");
+  // The game file's sounds of the hand moving and confirming, if it names them.
+  void playMoveSound();
+  void playConfirmSound();
   // The same piece again plays on where it is; another replaces it.
   void playMusic(std::string_view name);
   void stopMusic();
@@ -51,7 +55,7 @@ class SoundPlayer {
   Mixer& mixer() { return mixer_; }
 
  private:
-  std::shared_ptr<const SoundClip> clip(std::string_view name);
+  std::shared_ptr<const SoundClip> clip(std::string_view name, std::string_view what);
   static bool readSound(Host& host, std::string_view name, WavSound& sound, std::string& why);
   static std::unique_ptr<MusicStream> openMusic(Host& host, std::string_view name,
                                                 std::string& why);

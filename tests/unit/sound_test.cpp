@@ -14,6 +14,7 @@
 #include "host/audio_out.h"
 #include "host/audio_source.h"
 #include "host/replay.h"
+#include "menu/hand_cursor.h"
 #include "sound/mixer.h"
 #include "sound/music_stream.h"
 #include "sound/rate_converter.h"
@@ -493,5 +494,41 @@ TEST(Replay, ReadsAudioCaptureLines) {
         "0 capture-audio out.wav 99999999999\n"}) {
     EXPECT_FALSE(parseReplay(bad, replay, error)) << bad;
     EXPECT_NE(error.message.find("capture-audio needs"), std::string::npos) << bad;
+  }
+}
+
+// The game file's sounds of the hand: one when it moves, another when it confirms; a game
+// that names none is silent.
+TEST(HandSounds, TheHandMovingAndConfirmingSoundAsTheGameFileNamesThem) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named" : "none");
+    TempGameFolder folder;
+    if (named)
+      folder.write("scripts/game.bqs", "!Brightquill\nMoveSound tick\nConfirmSound Choose\n");
+    folder.write("sound/tick.wav", wavBytes({.data = samples16({111})}));
+    folder.write("sound/choose.wav", wavBytes({.data = samples16({222})}));
+    TestGame test(folder.root());
+    test.openScreen();
+    TakenAudio taken;
+    test.host->audio().setDevice(&taken);
+    test.queueKeys("100 tap down\n400 tap space\n");
+    HandCursor& hand = test.game->handCursor;
+    hand.count = 3;
+    hand.step = 15;
+    std::vector<HandEvent> events;
+    for (int frame = 0; frame < 60; ++frame) {
+      const HandEvent event = hand.pollVertical();
+      if (event != HandEvent::None) events.push_back(event);
+      test.host->waitRetrace();
+    }
+    test.host->audio().setDevice(nullptr);
+    EXPECT_EQ(events, (std::vector<HandEvent>{HandEvent::Moved, HandEvent::Confirm}));
+    std::vector<std::int16_t> heard;
+    for (std::int16_t s : taken.samples) {
+      if (s != 0) heard.push_back(s);
+    }
+    const std::vector<std::int16_t> expected =
+        named ? std::vector<std::int16_t>{111, 111, 222, 222} : std::vector<std::int16_t>{};
+    EXPECT_EQ(heard, expected);
   }
 }

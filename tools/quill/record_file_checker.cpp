@@ -8,6 +8,7 @@
 #include "party/party_globals.h"
 #include "party/players_file.h"
 #include "script/token_reader.h"
+#include "sound/sound_player.h"
 
 namespace {
 
@@ -202,6 +203,21 @@ void RecordFileChecker::checkGameFile() {
       report_.warning(shown, problem.line, problem.message);
     } else {
       report_.error(shown, problem.line, problem.message);
+    }
+  }
+  const struct {
+    const char* entry;
+    const std::string& name;
+    int line;
+  } sounds[] = {{"MoveSound", info.moveSound, info.moveSoundLine},
+                {"ConfirmSound", info.confirmSound, info.confirmSoundLine}};
+  for (const auto& sound : sounds) {
+    if (sound.name.empty()) continue;
+    const std::string& why = facts_.soundProblem(false, sound.name);
+    if (!why.empty()) {
+      report_.error(shown, sound.line,
+                    std::string(sound.entry) + ": " + SoundPlayer::soundPath(sound.name) +
+                        " cannot be played: " + why + "; the hand is silent");
     }
   }
   if (!facts_.itemsKnown) return;

@@ -6,7 +6,8 @@
 // the game clock alone, without waiting for real time (real time again once it is over);
 // mode=1|2 and seed=N as on the command line; touch shows the touch buttons anyway;
 // framelog keeps one entry a retrace in Module.frameLog (when it was due, when the wait
-// came back, when it was drawn).
+// came back, when it was drawn); audiolog keeps a checksum of each second of the sound
+// the program hands to the page in Module.audioLog.
 'use strict';
 
 (() => {
@@ -262,12 +263,88 @@
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
+  // Sound through Web Audio. The program hands each block of its mix (interleaved 16-bit
+  // stereo at 48 kHz) to playAudio as the game clock passes it. A browser lets a page start
+  // sound only after the player's first key, click or touch: the context is made then, and
+  // until then the blocks are dropped, quietly. The blocks play in their order a bounded
+  // time ahead: 30 ms after the sound ran dry; one that would start more than 60 ms ahead
+  // (a clock that ran ahead of the sound card's) is passed over.
+  const kAudioRate = 48000;
+  const kLeadSeconds = 0.03;
+  const kMostAheadSeconds = 0.06;
+  const audio = {context: null, next: 0, parts: [], frames: 0, played: 0, dry: 0, passedOver: 0};
+  function startAudio() {
+    if (audio.context) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio.context = new Context({sampleRate: kAudioRate, latencyHint: 'interactive'});
+    } catch (error) {
+      return;  // no sound here: the game plays on silent
+    }
+    audio.context.resume().catch(() => {});
+  }
+  for (const type of ['keydown', 'pointerdown', 'touchend']) {
+    window.addEventListener(type, startAudio, {capture: true, passive: true});
+  }
+  // FNV-1a over the samples, one checksum a second of the mix.
+  const audioLog = params.has('audiolog') ? {frames: 0, hash: 0x811c9dc5, seconds: []} : null;
+  function logAudio(samples) {
+    for (let i = 0; i < samples.length; i += 2) {
+      audioLog.hash = Math.imul(audioLog.hash ^ (samples[i] & 0xffff), 16777619) >>> 0;
+      audioLog.hash = Math.imul(audioLog.hash ^ (samples[i + 1] & 0xffff), 16777619) >>> 0;
+      if (++audioLog.frames % kAudioRate === 0) {
+        audioLog.seconds.push(audioLog.hash);
+        audioLog.hash = 0x811c9dc5;
+      }
+    }
+  }
+  function playAudio(samples) {
+    if (audioLog) logAudio(samples);
+    const context = audio.context;
+    if (!context || context.state !== 'running') return;
+    audio.parts.push(samples.slice());
+    audio.frames += samples.length / 2;
+    // A retrace's frames or more at a time.
+    if (audio.frames < kAudioRate / 60) return;
+    const buffer = context.createBuffer(2, audio.frames, kAudioRate);
+    const left = buffer.getChannelData(0);
+    const right = buffer.getChannelData(1);
+    let at = 0;
+    for (const part of audio.parts) {
+      for (let i = 0; i < part.length; i += 2, ++at) {
+        left[at] = part[i] / 32768;
+        right[at] = part[i + 1] / 32768;
+      }
+    }
+    const frames = audio.frames;
+    audio.parts = [];
+    audio.frames = 0;
+    const now = context.currentTime;
+    if (audio.next < now + 0.005) {
+      audio.next = now + kLeadSeconds;
+      if (audio.played > 0) ++audio.dry;
+    } else if (audio.next - now > kMostAheadSeconds) {
+      audio.passedOver += frames;
+      return;
+    }
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.start(audio.next);
+    audio.next += frames / kAudioRate;
+    audio.played += frames;
+  }
+
   window.Module = {
     canvas,
     arguments: args,
     noInitialRun: true,
     brightquillFast: params.has('fast'),
     frameLog: params.has('framelog') ? [] : undefined,
+    audioLog: audioLog || undefined,
+    audio,
+    playAudio,
     print: (text) => {
       console.log(text);
       printed.push(text);

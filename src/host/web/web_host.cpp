@@ -11,6 +11,7 @@
 
 #include "base/color16.h"
 #include "base/game_keys.h"
+#include "host/audio_feed.h"
 #include "host/player_settings.h"
 #include "host/retraces.h"
 #include "host/web/dom_key_table.h"
@@ -160,9 +161,15 @@ WebHost::WebHost(HostOptions options) : Host(std::move(options)) {
   emscripten_set_blur_callback(window, this, EM_TRUE, blurCallback);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, visibilityCallback);
   emscripten_set_gamepadconnected_callback(this, EM_TRUE, padCallback);
+  if (!this->options().mute) {
+    sound_ = std::make_unique<WebAudioOut>();
+    audio().setDevice(sound_.get());
+    playerSettings();  // the player's volumes, from the first sound on
+  }
 }
 
 WebHost::~WebHost() {
+  audio().setDevice(nullptr);
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
   emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/key_bindings.h"
 #include "host/web/key_poll_queue.h"
+#include "host/web/web_audio_out.h"
 
 // The game in a browser page: the emulated screen drawn on the page's canvas (the page
 // scales it by whole factors, crisp), the keyboard of the whole window, gamepads through
@@ -72,6 +73,9 @@ class WebHost : public Host {
   };
 
   static WebHost* current_;
+
+  // The page's sound, unless --mute.
+  std::unique_ptr<WebAudioOut> sound_;
 
   std::vector<TypedKey> typed_;
   // The player's bindings as the game has them, for deciding in an event handler whether

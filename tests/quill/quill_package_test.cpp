@@ -118,8 +118,10 @@ TEST_F(QuillPackage, ALinuxDownloadKeepsTheProgramRunnableAndHasADesktopEntry) {
   // Started from the menu wherever the folder was unpacked: the entry finds the program
   // beside its own file.
   const std::string& desktop = named["Lantern/Lantern.desktop"].bytes;
-  EXPECT_NE(desktop.find("\nExec=sh -c 'exec \"$(dirname \"$1\")/Lantern\"' sh %k\n"),
-            std::string::npos)
+  EXPECT_NE(
+      desktop.find(
+          "\nExec=sh -c \"exec \\\\\"\\\\$(dirname \\\\\"\\\\$1\\\\\")/Lantern\\\\\"\" sh %k\n"),
+      std::string::npos)
       << desktop;
   EXPECT_NE(desktop.find("\nName=Lantern\n"), std::string::npos) << desktop;
   EXPECT_NE(named["Lantern/README.txt"].bytes.find("run ./Lantern"), std::string::npos);

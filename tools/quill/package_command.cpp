@@ -111,16 +111,17 @@ std::string readme(const std::string& name, bool windows) {
 }
 
 // A menu entry that starts the program beside it, wherever the folder was unpacked (%k:
-// the entry's own file).
+// the entry's own file, as a file manager opens it). Quoted as entries are: in double
+// quotes, with " and $ escaped by a backslash, itself written twice in the file.
 std::string desktopEntry(const std::string& name) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" +
          name +
          "\n"
-         "Exec=sh -c 'exec \"$(dirname \"$1\")/" +
+         "Exec=sh -c \"exec \\\\\"\\\\$(dirname \\\\\"\\\\$1\\\\\")/" +
          name +
-         "\"' sh %k\n"
+         "\\\\\"\" sh %k\n"
          "Terminal=false\n"
          "Categories=Game;\n";
 }

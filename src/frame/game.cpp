@@ -119,6 +119,7 @@ bool Game::startUp() {
   textPen.setPresentEachGlyph(1);
   std::string title = info.titleMessage;
   textWindow.showMessage(title.data());
+  tellSettingsNotice();
 
   // A player who asked to go on at once skips the start script, unless the slot cannot
   // be loaded (said in the text window): then the game starts anew. A game maker's
@@ -153,6 +154,11 @@ bool Game::startUp() {
   }
   textPen.setPresentEachGlyph(1);
   return true;
+}
+
+void Game::tellSettingsNotice() {
+  const std::string notice = host.takeSettingsNotice();
+  if (!notice.empty()) textWindow.showMessage(notice.c_str());
 }
 
 bool Game::leaveAsked() {

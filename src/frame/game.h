@@ -63,6 +63,8 @@ class Game {
   bool startUp();
   void mainLoop();
   void shutdown();
+  // Settings that could not be read are told in the text window, once.
+  void tellSettingsNotice();
   // A text of the game as the terminal and the window system read it (UTF-8).
   std::string forTheWorld(const std::string& text) const;
 

@@ -78,7 +78,9 @@ int run(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!parseCommandLine(arguments, line, error)) {
-    std::cerr << "brightquill: " << error << "\n" << kUsageText;
+    // The reason last, where it stays in view, after a one-line pointer to the options.
+    std::cerr << "usage: brightquill [OPTION]... (brightquill --help lists them)\n"
+              << "brightquill: " << error << "\n";
     return 2;
   }
   if (line.help) {

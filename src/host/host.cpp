@@ -279,12 +279,26 @@ const PlayerSettings& Host::playerSettings() {
       problems.push_back("cannot be read; the defaults are used");
       break;
   }
+  // The details go to standard error; the player is told in a word, once.
+  bool keys = false;
   for (const std::string& problem : problems) {
     writeErr("brightquill: settings " + settings().where() + "/" + kSettingsFile + ": " + problem +
              "\n");
+    // A fault of one line is told by its line; the others leave the default keys.
+    if (problem.rfind("line ", 0) != 0) keys = true;
+  }
+  if (!problems.empty()) {
+    settingsNotice_ = keys ? "The settings could not be read:`the default keys are used."
+                           : "Some settings could not be read:`they keep their defaults.";
   }
   useVolumes();
   return *playerSettings_;
+}
+
+std::string Host::takeSettingsNotice() {
+  std::string notice;
+  notice.swap(settingsNotice_);
+  return notice;
 }
 
 void Host::useVolumes() {

@@ -144,6 +144,8 @@ class Host {
   // Uses the settings at once (keys, window) and writes them; null, or what went wrong
   // for the player, in lines split by newlines.
   const char* changeSettings(const PlayerSettings& settings);
+  // What the player is to be told of settings that could not be read (once: empty after).
+  std::string takeSettingsNotice();
   // The largest window scale the player may choose (what fits the desktop).
   virtual int largestWindowScale() { return 6; }
   // While capturing, the next key or button pressed is kept for the player's choice of a
@@ -240,6 +242,7 @@ class Host {
   std::unique_ptr<PlayerStore> saves_;
   std::unique_ptr<PlayerStore> settings_;
   std::unique_ptr<PlayerSettings> playerSettings_;  // null until first read
+  std::string settingsNotice_;
   bool capturing_ = false;
   Captured captured_;
 };

@@ -159,6 +159,8 @@ void ConfigMenu::run() {
   panel.saveScreen();
   drawAll(0, helpLine(game_.host.playerSettings().bindings).c_str());
   panel.playOpening(game_.display);
+  // Where the settings are read only now (no window to open with them).
+  game_.tellSettingsNotice();
   HandCursor& hand = game_.handCursor;
   // The arrow last seen held, so that a volume moves once for each press.
   int heldArrow = 0;

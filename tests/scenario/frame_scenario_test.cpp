@@ -68,9 +68,12 @@ TEST_F(FrameScenario, ExitStatuses) {
   EXPECT_EQ(play("100 end\n").status, 0);
   ProgramRun timedOut = play("", "--max-time 2000");
   EXPECT_EQ(timedOut.status, 3);
+  // The reason is the last line, under a one-line pointer to --help.
   ProgramRun bad = runProgram(work, "--headless --mode 7");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("--mode takes 1 or 2, not '7'"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err,
+            "usage: brightquill [OPTION]... (brightquill --help lists them)\n"
+            "brightquill: --mode takes 1 or 2, not '7'\n");
   ProgramRun badReplay = play("100 jump\n");
   EXPECT_EQ(badReplay.status, 2);
   EXPECT_NE(badReplay.err.find("run.replay:1: unknown action 'jump'"), std::string::npos)

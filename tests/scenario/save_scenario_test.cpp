@@ -572,8 +572,8 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((saves / "slot1.save").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((config / "settings").c_str(), 0600), 0);
   // The title, the refusal, the title menu's New game, the start script's two pages;
-  // Config (four up) and out; the Load panel (two down from Config, where the main menu
-  // has its hand again).
+  // Config (four up), where the settings are read and the player told of them once, and
+  // out; the Load panel (two down from Config, where the main menu has its hand again).
   std::vector<ReplayLine> lines = {
       {5000, " tap space"},
       {7500, " capture refused.png"},
@@ -587,12 +587,14 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
       {22100, " tap up"},
       {22400, " tap up"},
       {23000, " tap space"},
-      {25000, " tap enter"},
-      {26500, " tap down"},
-      {26800, " tap down"},
-      {27300, " tap space"},
-      {29500, " capture slots.png"},
-      {29600, " end"},
+      {26000, " capture notice.png"},
+      {26100, " tap space"},
+      {27000, " tap enter"},
+      {28500, " tap down"},
+      {28800, " tap down"},
+      {29300, " tap space"},
+      {31500, " capture slots.png"},
+      {31600, " end"},
   };
   ProgramRun run = play("pipes", replayText(lines), "saves",
                         "--load 1 --config-dir " + shellQuote(config.string()));
@@ -617,4 +619,9 @@ TEST_F(SaveScenario, APipeUnderASaveOrTheSettingsIsRefusedAtOnce) {
   for (int y = 14; y < 26; ++y)
     for (int x = 24; x < 210; ++x) lettersShown += rgbAt(refused, x, y) == 0xF8FCF8u ? 1 : 0;
   EXPECT_GT(lettersShown, 100) << "the refusal is not in the text window";
+  const PngImage notice = loadPng(work / "notice.png");
+  lettersShown = 0;
+  for (int y = 14; y < 41; ++y)
+    for (int x = 24; x < 300; ++x) lettersShown += rgbAt(notice, x, y) == 0xF8FCF8u ? 1 : 0;
+  EXPECT_GT(lettersShown, 150) << "the settings' notice is not in the text window";
 }

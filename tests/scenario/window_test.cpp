@@ -693,3 +693,41 @@ TEST(WindowOnScreen, ConfigOffersTheScalesThatFitTheDesktop) {
 }
 
 #endif
+
+#if defined(BRIGHTQUILL_HAVE_SDL) && defined(BRIGHTQUILL_HAVE_X11)
+
+// Settings that bind a key twice: after the title message the text window says the
+// default keys are used, and standard error says why.
+TEST(WindowOnScreen, SettingsThatCannotBeReadAreToldInTheWindow) {
+  VirtualDisplay display(1280, 1024);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb could not be started";
+  TempGameFolder folder;
+  writeTitleGame(folder);
+  folder.write("config/settings", "key up 57\n");
+  const auto shot = folder.root() / "notice.raw";
+  std::ofstream(folder.root() / "replay.txt")
+      << "3000 tap space\n4500 capture " << shot.string() << "\n4600 end\n";
+  WindowRun run(display, folder.root(),
+                {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7",
+                 "--input", (folder.root() / "replay.txt").string(), "--config-dir",
+                 (folder.root() / "config").string()});
+  ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 40)) << run.err();
+  EXPECT_NE(run.err().find("Space is already the key for Action. The default keys are used."),
+            std::string::npos)
+      << run.err();
+  // White letters on the window's first two lines, where the map alone has none.
+  const std::string shown = readFile(shot);
+  ASSERT_EQ(shown.size(), 320u * 240u * 3u);
+  int letters = 0;
+  for (int y = 16; y < 43; ++y) {
+    for (int x = 24; x < 296; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * 320 + x) * 3;
+      letters += static_cast<std::uint8_t>(shown[at]) == 248 &&
+                 static_cast<std::uint8_t>(shown[at + 1]) == 252 &&
+                 static_cast<std::uint8_t>(shown[at + 2]) == 248;
+    }
+  }
+  EXPECT_GT(letters, 150) << "no notice in the text window";
+}
+
+#endif

@@ -1291,3 +1291,31 @@ TEST(TapHold, AReleaseWaitsForTheGameToReadTheKeyDown) {
   EXPECT_EQ(released, 0) << "held again: nothing to let go";
   EXPECT_TRUE(taps.letGo(50, true, 30));
 }
+
+// Settings that cannot all be read leave a word for the player, taken once: the default
+// keys where the file or its bindings are refused, else the lines' own defaults.
+TEST(PlayerSettings, AFaultLeavesTheGameOneNoticeForThePlayer) {
+  struct Case {
+    const char* file;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"key up 57\n", "The settings could not be read:`the default keys are used."},
+      {"scale 99\nkey up 201\n", "Some settings could not be read:`they keep their defaults."},
+      {"scale 2\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempGameFolder folder;
+    folder.write("config/settings", c.file);
+    HostOptions options;
+    options.gameRoot = folder.root();
+    options.configDir = folder.root() / "config";
+    HeadlessHost host(options);
+    EXPECT_EQ(host.takeSettingsNotice(), "") << "nothing read yet";
+    host.playerSettings();
+    EXPECT_EQ(host.takeSettingsNotice(), c.notice);
+    host.playerSettings();
+    EXPECT_EQ(host.takeSettingsNotice(), "") << "told once";
+  }
+}

@@ -284,8 +284,8 @@ int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     }
   }
   if (positional.size() != 1 || output.empty()) throw UsageError(kHelp);
-  const fs::path source = positional[0];
-  const fs::path game = output;
+  const fs::path source = pathFromUtf8(positional[0]);
+  const fs::path game = pathFromUtf8(output);
   std::error_code ec;
   if (!isSourceFolder(source)) {
     err << source.string() << ": error: not a game's sources (no images, maps or scripts folder)\n";

@@ -129,7 +129,7 @@ int MapCommand::build(const std::string& input, const std::string& output, std::
   auto map = MapFileIo::blank();
   if (ok) {
     MapBuilder builder(tiled, report);
-    ok = builder.build(*map, std::filesystem::path(output).filename().string());
+    ok = builder.build(*map, utf8Of(pathFromUtf8(output).filename()));
   }
   if (ok) ok = MapFileIo::save(output, *map, report);
   report.print(err);
@@ -146,8 +146,7 @@ int MapCommand::exportMap(const std::string& input, const std::string& output,
   }
   std::string json = MapExporter(*map, input, report).toJson(images);
   // Without a folder of the user's own pictures, the tilesets need pictures beside the map.
-  if (images.empty() &&
-      !TileSheets::write(input, std::filesystem::path(output).parent_path(), report)) {
+  if (images.empty() && !TileSheets::write(input, pathFromUtf8(output).parent_path(), report)) {
     report.print(err);
     return 1;
   }

@@ -9,15 +9,16 @@
 bool MapFileIo::readBytes(const std::string& path, std::vector<std::uint8_t>& bytes,
                           Diagnostics& report) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const std::filesystem::path file = pathFromUtf8(path);
+  if (!std::filesystem::is_regular_file(file, ec)) {
     report.error(path, 0,
-                 std::filesystem::exists(path, ec)
+                 std::filesystem::exists(file, ec)
                      ? "cannot read the map file: it is not a regular file"
                      : "cannot read the map file: no such file");
     return false;
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::ifstream in(file, std::ios::binary);
   if (ec || !in) {
     report.error(path, 0, "cannot read the map file");
     return false;

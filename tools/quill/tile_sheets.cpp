@@ -10,6 +10,7 @@
 #include "base/color16.h"
 #include "display/raw_image.h"
 #include "host/headless/headless_host.h"
+#include "host/path_text.h"
 #include "host/png_codec.h"
 #include "known_images.h"
 
@@ -110,7 +111,7 @@ std::vector<std::uint8_t> fromGame(const std::optional<std::filesystem::path>& r
 // a "data" folder.
 std::optional<std::filesystem::path> gameFolderOf(const std::string& mapPath) {
   const std::filesystem::path maps =
-      std::filesystem::absolute(mapPath).lexically_normal().parent_path();
+      std::filesystem::absolute(pathFromUtf8(mapPath)).lexically_normal().parent_path();
   if (!equalsNoCase(maps.filename().string(), "maps")) return std::nullopt;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(maps.parent_path(), ec)) {
@@ -128,9 +129,9 @@ bool TileSheets::write(const std::string& mapPath, const std::filesystem::path& 
   bool ok = true;
   for (const Sheet& sheet : kSheets) {
     const KnownImage image = *findKnownImage(sheet.raw);
-    const std::string target = (folder / sheet.png).string();
+    const std::string target = utf8Of(folder / sheet.png);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec)) {
+    if (std::filesystem::exists(pathFromUtf8(target), ec)) {
       int width = 0, height = 0;
       std::string why;
       if (readPngSize(target, width, height, why) && width == image.width && height == image.height)

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/ascii_case.h"
+#include "host/path_text.h"
 #include "tmj_reader.h"
 #include "tmx_reader.h"
 
@@ -11,7 +12,8 @@ bool TiledFiles::readText(const std::string& path, std::string& text, std::strin
   // A folder, a pipe or a device is never a map: opening a pipe would wait for ever and a
   // device may never end.
   std::error_code ec;
-  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const std::filesystem::path file = pathFromUtf8(path);
+  std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (ec || !std::filesystem::exists(status)) {
     why = "no such file";
     return false;
@@ -21,13 +23,13 @@ bool TiledFiles::readText(const std::string& path, std::string& text, std::strin
                                                 : "it is not a regular file";
     return false;
   }
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxFileBytes) {
     why = "it is larger than " + std::to_string(kMaxFileBytes >> 20) +
           " MB, far more than any map or tileset";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     why = "it cannot be opened";
     return false;
@@ -52,8 +54,8 @@ bool TiledFiles::readMap(const std::string& path, TiledMap& map, Diagnostics& re
 
 bool TiledFiles::readExternalTileset(const std::string& mapPath, const std::string& source,
                                      TiledTileset& tileset, Diagnostics& report, int line) {
-  std::filesystem::path full = std::filesystem::path(mapPath).parent_path() / source;
-  std::string file = full.lexically_normal().string();
+  std::filesystem::path full = pathFromUtf8(mapPath).parent_path() / pathFromUtf8(source);
+  std::string file = utf8Of(full.lexically_normal());
   std::error_code ec;
   if (source.empty()) {
     report.error(mapPath, line, "a tileset's source is empty: it names no tileset file");

@@ -21,7 +21,9 @@ const opts = {
 const work = path.join(root, 'build-web', 'figures');
 const site = path.join(work, 'site');
 
-const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n10000 tap space\n15000 tap space\n';
+// The title message, New game in the title menu, the start script's two pages.
+const kIntro =
+    '#! seed 7\n#! mode 1\n5000 tap space\n7450 tap space\n12250 tap space\n17250 tap space\n';
 
 function kb(bytes) {
   return (bytes / 1024).toFixed(0) + ' KB';

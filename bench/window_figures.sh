@@ -52,8 +52,9 @@ part() {
   done
 }
 
-# The title message and the two pages of the start script, then nothing until the end.
-village='5000 tap space\n10000 tap space\n15000 tap space\n'
+# The title message, New game in the title menu and the two pages of the start script,
+# then nothing until the end.
+village='5000 tap space\n7450 tap space\n12250 tap space\n17250 tap space\n'
 part "scale 1, village" "--scale 1" "$village"
 part "scale 1, open message" "--scale 1" ""
 part "default scale, village" "" "$village"

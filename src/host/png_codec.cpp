@@ -11,8 +11,10 @@
 
 namespace {
 
-bool writePng(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& pixels, int channels) {
+// The PNG file of 8-bit pixels of `channels` (3 RGB, 4 RGBA) bytes each.
+bool encodePng(int width, int height, const std::vector<std::uint8_t>& pixels, int channels,
+               std::vector<std::uint8_t>& png) {
+  png.clear();
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                           static_cast<std::size_t>(channels)) {
@@ -24,12 +26,28 @@ bool writePng(const std::string& path, int width, int height,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  // Asked once for the size, then written.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width * channels,
+                                      nullptr) != 0;
+  if (ok) {
+    png.resize(size);
+    ok = png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), width * channels,
+                                   nullptr) != 0;
+    png.resize(ok ? size : 0);
+  }
+  png_image_free(&image);
+  return ok;
+}
+
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& pixels, int channels) {
+  std::vector<std::uint8_t> png;
+  if (!encodePng(width, height, pixels, channels, png)) return false;
   std::FILE* file = openFile(path, "wb");
   if (file == nullptr) return false;
-  bool ok =
-      png_image_write_to_stdio(&image, file, 0, pixels.data(), width * channels, nullptr) != 0;
+  bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   ok = std::fclose(file) == 0 && ok;
-  png_image_free(&image);
   std::error_code ec;
   if (!ok) std::filesystem::remove(pathFromUtf8(path), ec);
   return ok;
@@ -39,29 +57,7 @@ bool writePng(const std::string& path, int width, int height,
 
 bool encodePngRgb(int width, int height, const std::vector<std::uint8_t>& rgb,
                   std::vector<std::uint8_t>& png) {
-  png.clear();
-  if (width <= 0 || height <= 0 ||
-      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    return false;
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  // Asked once for the size, then written.
-  png_alloc_size_t size = 0;
-  bool ok =
-      png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), width * 3, nullptr) != 0;
-  if (ok) {
-    png.resize(size);
-    ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), width * 3, nullptr) !=
-         0;
-    png.resize(ok ? size : 0);
-  }
-  png_image_free(&image);
-  return ok;
+  return encodePng(width, height, rgb, 3, png);
 }
 
 bool writePngRgb(const std::string& path, int width, int height,

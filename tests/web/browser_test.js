@@ -237,26 +237,9 @@ async function aSaveOutlivesTheLoadOfThePage(browser, url) {
   fs.writeFileSync(path.join(site, 'save.replay'), kSave);
   fs.writeFileSync(path.join(site, 'load.replay'), kLoad);
   const server = await h.serve(site);
-  const browser = await h.launch();
-  const tests = [walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu,
-                 aGamepadPlaysAndLosingFocusLetsGo, aSaveOutlivesTheLoadOfThePage];
-  let passed = 0;
-  let failed = 0;
-  for (const test of tests) {
-    const start = Date.now();
-    try {
-      await test(browser, server.url);
-      ++passed;
-      console.log('ok ' + test.name + ' (' + (Date.now() - start) + ' ms)');
-    } catch (error) {
-      ++failed;
-      console.log('FAILED ' + test.name + ': ' + (error.stack || error));
-    }
-  }
-  await browser.close();
-  await server.close();
-  console.log(passed + ' passed, ' + failed + ' failed');
-  process.exit(failed === 0 ? 0 : 1);
+  await h.runTests([walkthroughEndsAsOnTheHeadlessHost, liveKeysWalkAndOpenTheMenu,
+                    aGamepadPlaysAndLosingFocusLetsGo, aSaveOutlivesTheLoadOfThePage],
+                   server);
 })().catch((error) => {
   console.log('FAILED: ' + (error.stack || error));
   process.exit(1);

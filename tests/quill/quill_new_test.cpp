@@ -118,3 +118,18 @@ TEST(QuillNew, TheTiledProjectDefinesPersonEventAndTheMapProperties) {
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("not empty"), std::string::npos);
 }
+
+// An empty folder name is no folder: it would be the current one, full of a game maker's
+// own files, which quill new would overwrite.
+TEST(QuillNew, AnEmptyFolderNameIsRefusedAndTheCurrentFolderKept) {
+  TempGameFolder work;
+  writeText(work.root() / "scripts" / "start.bqs", "my own start script\n");
+  const fs::path was = fs::current_path();
+  fs::current_path(work.root());
+  QuillRun made = runQuill({"new", ""});
+  fs::current_path(was);
+  EXPECT_EQ(made.status, 2);
+  EXPECT_NE(made.err.find("quill new"), std::string::npos) << made.err;
+  EXPECT_EQ(readText(work.root() / "scripts" / "start.bqs"), "my own start script\n");
+  EXPECT_FALSE(fs::exists(work.root() / "images"));
+}

@@ -144,6 +144,8 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
   if (positional.size() != 1) throw UsageError(kHelp);
+  // An empty name would be the current folder, whatever it holds.
+  if (positional[0].empty()) throw UsageError("quill new: the new game's folder has no name");
   const fs::path dir = positional[0];
   std::error_code ec;
   if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {

@@ -267,11 +267,12 @@
   // stereo at 48 kHz) to playAudio as the game clock passes it. A browser lets a page start
   // sound only after the player's first key, click or touch: the context is made then, and
   // until then the blocks are dropped, quietly. The blocks play in their order a bounded
-  // time ahead: 30 ms after the sound ran dry; one that would start more than 60 ms ahead
-  // (a clock that ran ahead of the sound card's) is passed over.
+  // time ahead: 25 ms after the sound ran dry; one that would start more than 80 ms ahead
+  // (a clock that ran ahead of the sound card's) is passed over. (A browser's sound clock
+  // moves on in steps of 10 ms or so, and the blocks come a retrace or two at a time.)
   const kAudioRate = 48000;
-  const kLeadSeconds = 0.03;
-  const kMostAheadSeconds = 0.06;
+  const kLeadSeconds = 0.025;
+  const kMostAheadSeconds = 0.08;
   const audio = {context: null, next: 0, parts: [], frames: 0, played: 0, dry: 0, passedOver: 0};
   function startAudio() {
     if (audio.context) return;

@@ -290,3 +290,48 @@ TEST_F(SoundScenario, ConfigSetsTheVolumesOfMusicAndSounds) {
   EXPECT_NE(settings.find("\nmusic 0\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("\nsound 7\n"), std::string::npos) << settings;
 }
+
+// Saved in the village while its music plays, the game ended; a second run loads it: from
+// the load on, the music is the one the first run went on playing after the save, frame
+// for frame (past the hand's chime that confirmed the save).
+TEST_F(SoundScenario, ALoadedGamePlaysOnTheMusicFromTheSavedFrame) {
+  // The demo's intro to the map, then the main menu, Save (three up from Item), slot 1.
+  const std::string intro =
+      "#! seed 7\n#! mode 1\n5000 tap space\n7450 tap space\n12250 tap space\n17250 tap space\n";
+  std::ofstream(work / "save.replay") << intro
+                                      << "19000 tap m\n20000 tap up\n20300 tap up\n20600 tap up\n"
+                                         "21000 tap space\n23000 tap space\n30000 end\n";
+  const std::string common =
+      "--headless --game " + shellQuote(BRIGHTQUILL_GAME) + " --config-dir cfg --save-dir saves ";
+  ProgramRun saved = runProgram(work, common + "--input save.replay --audio-out saved.wav");
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  ASSERT_TRUE(std::filesystem::exists(work / "saves" / "slot1.save"));
+  std::ofstream(work / "load.replay") << "#! seed 7\n#! mode 1\n5000 tap space\n14000 end\n";
+  ProgramRun loaded =
+      runProgram(work, common + "--load 1 --input load.replay --audio-out loaded.wav");
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+
+  const WrittenWav a = readWritten(work / "saved.wav");
+  const WrittenWav b = readWritten(work / "loaded.wav");
+  // Silent until the load, then the music at once.
+  const std::size_t resumed = firstSound(b);
+  ASSERT_LT(resumed + 5 * 48000, b.frames());
+  // Where the first run played what the second plays half a second after the load.
+  const std::size_t probe = resumed + 24000;
+  const auto key = b.samples.begin() + static_cast<std::ptrdiff_t>(probe * 2);
+  std::size_t match = 0;
+  for (std::size_t f = 23000 * 48; f < 25000 * 48 && match == 0; ++f) {
+    if (std::equal(key, key + 2000, a.samples.begin() + static_cast<std::ptrdiff_t>(f * 2)))
+      match = f;
+  }
+  ASSERT_NE(match, 0u) << "the loaded music is nowhere in the saved run's";
+  const std::size_t savedAt = match - 24000;
+  // The save was taken as the slot was confirmed, at 23000 ms.
+  EXPECT_GE(savedAt, 23000u * 48);
+  EXPECT_LT(savedAt, 23200u * 48);
+  // Four seconds alike, from the end of the chime on.
+  for (std::size_t k = 12000; k < 12000 + 4 * 48000; ++k) {
+    ASSERT_EQ(b.samples[(resumed + k) * 2], a.samples[(savedAt + k) * 2]) << k;
+    ASSERT_EQ(b.samples[(resumed + k) * 2 + 1], a.samples[(savedAt + k) * 2 + 1]) << k;
+  }
+}

@@ -236,6 +236,31 @@ TEST(QuillCheck, EachPlantedFaultIsFoundWithItsFileAndLine) {
        "maps/edge.map: error: ",
        "background layer cell (0,2): tile 1200 is outside the tile set (0 to 1199)",
        {"tile 1199", "tile 299"}},
+      // gfx.raw has 15 rows of looks; a person of a later look is not drawn at all.
+      {"a person's look past the sheet",
+       "maps/edge.map",
+       [] {
+         auto map = std::make_unique<mapfile::MapData>();
+         std::strcpy(map->mapScriptName, "town");
+         for (int person : {1, 2}) {
+           map->occupancyLayer[person] = static_cast<std::uint8_t>(person);
+           map->personX[person] = 0;
+           map->personY[person] = person;
+           map->personLook[person] = static_cast<std::uint8_t>(13 + person);
+         }
+         std::vector<std::uint8_t> bytes = mapfile::encodeMap(*map);
+         return std::string(bytes.begin(), bytes.end());
+       }(),
+       "maps/edge.map: warning: ",
+       "person 2 on cell (0,2) has look 15; the person sheet (gfx) has looks 0 to 14: the person "
+       "is not drawn",
+       {"look 14"}},
+      {"a player's look past the sheet",
+       "scripts/players.bqs",
+       "!Brightquill\nPlayer\n Name Ayla\n Gfx 14\nend\nPlayer\n Name Bo\n Gfx 15\nend\nEND!\n",
+       "scripts/players.bqs:8: warning: ",
+       "Gfx 15: the person sheet (gfx) has looks 0 to 14; Bo is not drawn as the party's leader",
+       {"Gfx 14"}},
       {"unknown player key", "scripts/players.bqs",
        "!Brightquill\nPlayer\n Name Ayla\n Speed 5\nend\nEND!\n",
        "scripts/players.bqs:4: error: ", "unknown key \"Speed\""},

@@ -280,6 +280,12 @@ TEST(QuillMapBuild, EachErrorNamesTheFileAndThePlace) {
            R"({"id":4,"name":"bob","class":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":100}]})"),
        {"object 4 \"bob\" (person) at cell (1,2): property \"number\" is 100; it must be a whole "
         "number from 1 to 99"}},
+      {"person look past the sheet",
+       jsonMap(
+           "", kPlain,
+           R"({"id":4,"type":"person","x":16,"y":32,"properties":[{"name":"number","type":"int","value":5},{"name":"look","type":"int","value":15}]})"),
+       {"object 4 (person) at cell (1,2): property \"look\" is 15; it must be a whole number "
+        "from 0 to 14"}},
       {"two persons of one number",
        jsonMap(
            "", kPlain,

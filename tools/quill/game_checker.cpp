@@ -166,6 +166,14 @@ void GameChecker::checkMap(const std::string& name) {
                           " but its position says (" + std::to_string(map->personX[v]) + "," +
                           std::to_string(map->personY[v]) + ")");
     }
+    constexpr int kLooks = PersonSet::kSprites / PersonSet::kSheetColumns;
+    if (map->personLook[v] >= kLooks) {
+      report_.warning(shown, 0,
+                      "person " + std::to_string(v) + " on cell " + cellText(i) + " has look " +
+                          std::to_string(map->personLook[v]) +
+                          "; the person sheet (gfx) has looks 0 to " + std::to_string(kLooks - 1) +
+                          ": the person is not drawn");
+    }
     char file[8];
     std::snprintf(file, sizeof file, "p%02d.bqs", static_cast<int>(v));
     if (!facts_.resolve(scripts + file)) {

@@ -237,7 +237,9 @@ void MapBuilder::placePerson(const TiledObject& object, int cellX, int cellY,
   }
   std::int64_t number = 0, look = 0, facing = 2, wander = 0, animates = 0;
   bool ok = intProperty(props, "number", 1, PersonSet::kPersons - 1, number, object.line, where);
-  ok &= intProperty(props, "look", 0, 255, look, object.line, where);
+  // A row of gfx.png; a look past the sheet is not drawn.
+  ok &= intProperty(props, "look", 0, PersonSet::kSprites / PersonSet::kSheetColumns - 1, look,
+                    object.line, where);
   const TiledProperty* facingWord = findProperty(props, "facing");
   if (facingWord && facingWord->kind == TiledProperty::Kind::String) {
     static const struct {

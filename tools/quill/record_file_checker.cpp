@@ -7,10 +7,14 @@
 #include "menu/items_file.h"
 #include "party/party_globals.h"
 #include "party/players_file.h"
+#include "persons/person_set.h"
 #include "script/token_reader.h"
 #include "sound/sound_player.h"
 
 namespace {
+
+// The rows of gfx.raw, one look each.
+constexpr int kLooks = PersonSet::kSprites / PersonSet::kSheetColumns;
 
 std::string quoted(const Token& token) { return "\"" + std::string(token.view()) + "\""; }
 
@@ -106,6 +110,8 @@ void RecordFileChecker::checkPlayers() {
     int recordLine = 0;
     bool named = false;
     std::string name;
+    int gfxLine = 0;  // a Gfx past the sheet's looks, told with the record's name
+    std::string gfx;
     Collector(GameFacts& f, Diagnostics& r, std::string s)
         : facts(f), report(r), shown(std::move(s)) {}
 
@@ -118,6 +124,7 @@ void RecordFileChecker::checkPlayers() {
     void recordBegins(int line) override {
       recordLine = line;
       named = false;
+      gfxLine = 0;
       name.clear();
     }
     void unknownKey(const Token& key, int line) override {
@@ -140,12 +147,26 @@ void RecordFileChecker::checkPlayers() {
           name = std::string(value.view()).substr(0, static_cast<std::size_t>(kLongest));
           named = true;
         }
+      } else if (key == PlayersFile::Key::Gfx) {
+        // The game keeps the low byte, as the sprite sheet's row of the leader.
+        const auto look = static_cast<std::uint8_t>(tokenNumber(value.view()));
+        if (look >= kLooks) {
+          gfxLine = line;
+          gfx = std::string(value.view());
+        }
       } else if (key == PlayersFile::Key::FaceGfx && tokenNumber(value.view()) != 0) {
         report.warning(shown, line,
                        "FaceGfx " + std::string(value.view()) + ": the game has only face 0");
       }
     }
     void recordEnds(bool closed) override {
+      if (gfxLine != 0) {
+        report.warning(shown, gfxLine,
+                       "Gfx " + gfx + ": the person sheet (gfx) has looks 0 to " +
+                           std::to_string(kLooks - 1) + "; " +
+                           (named ? name : std::string("this player")) +
+                           " is not drawn as the party's leader");
+      }
       if (!closed) return;
       if (++records > PartyGlobals::kMaxTemplates) {
         report.warning(shown, recordLine,

@@ -94,11 +94,12 @@ void PersonSet::drawLeader() {
   if (n >= kSprites) {
     if (!badLeaderReported_) {
       badLeaderReported_ = true;
-      char line[120];
+      // The leader's look is the first member's Gfx.
+      char line[160];
       std::snprintf(line, sizeof line,
-                    "The leader needs sprite %d, which is not in the person sheet (0..299); "
-                    "it is not drawn.\n",
-                    n);
+                    ".\\scripts\\players.bqs: the leader (Gfx %d) needs sprite %d, which is "
+                    "not in the person sheet (0..299); it is not drawn.\n",
+                    static_cast<int>(leaderLook), n);
       game_.host.writeErr(line);
     }
     return;
@@ -278,10 +279,10 @@ void PersonSet::reportBadOccupant(int value) {
   badOccupantReported_ = true;
   char line[120];
   std::snprintf(line, sizeof line,
-                "The occupancy layer holds %d, which is not a person number (1..99); "
+                "the occupancy layer holds %d, which is not a person number (1..99); "
                 "that cell is drawn without a person.\n",
                 value);
-  game_.host.writeErr(line);
+  game_.host.writeErr(mapNamed(line));
 }
 
 void PersonSet::reportBadSprite(int person, int sprite) {
@@ -289,8 +290,13 @@ void PersonSet::reportBadSprite(int person, int sprite) {
   badSpriteReported_ = true;
   char line[120];
   std::snprintf(line, sizeof line,
-                "Person %d needs sprite %d, which is not in the person sheet (0..299); "
+                "person %d needs sprite %d, which is not in the person sheet (0..299); "
                 "it is not drawn.\n",
                 person, sprite);
-  game_.host.writeErr(line);
+  game_.host.writeErr(mapNamed(line));
+}
+
+std::string PersonSet::mapNamed(const char* message) const {
+  const char* map = game_.worldMap.mapPath;
+  return map[0] == '\0' ? std::string(message) : std::string(map) + ": " + message;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "world/packed_sprite.h"
 
@@ -100,6 +101,8 @@ class PersonSet {
   void playPose(int person, std::uint8_t pose);
   void reportBadOccupant(int value);
   void reportBadSprite(int person, int sprite);
+  // A message about the map's persons, named by the map file they came from.
+  std::string mapNamed(const char* message) const;
 
   Game& game_;
   // The person whose laugh or "no" is playing: its frame belongs to that animation.

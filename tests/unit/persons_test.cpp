@@ -552,6 +552,7 @@ TEST_F(DrawingTest, BadNumbersAndSpritesBeyondTheSheetDrawNothingAndAreNamedOnce
   persons.personLook[6] = 14;
   persons.personFacing[6] = 10;
   persons.personFrame[6] = 1;  // 291: the last row still draws
+  std::strcpy(game.worldMap.mapPath, ".\\maps\\town.map");
   testing::internal::CaptureStderr();
   fillCanvas();
   persons.drawPersons();
@@ -562,8 +563,9 @@ TEST_F(DrawingTest, BadNumbersAndSpritesBeyondTheSheetDrawNothingAndAreNamedOnce
   EXPECT_EQ(box.right, 111);
   EXPECT_EQ(spriteOf(canvas(96, 16)), 291);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-  EXPECT_NE(err.find("150"), std::string::npos) << err;
-  EXPECT_NE(err.find("Person 4"), std::string::npos) << err;
+  // Each named by the map file it came from.
+  EXPECT_NE(err.find(".\\maps\\town.map: the occupancy layer holds 150"), std::string::npos) << err;
+  EXPECT_NE(err.find(".\\maps\\town.map: person 4 needs sprite 300"), std::string::npos) << err;
 }
 
 TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
@@ -593,6 +595,11 @@ TEST_F(DrawingTest, LeaderIsDrawnInPlaceOverTheCentreCell) {
     // Named once, the first time it cannot be drawn.
     const bool firstPastTheSheet = c.look == 15;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), firstPastTheSheet ? 1 : 0) << err;
+    // The leader's look is the first member's Gfx, from the players file.
+    if (firstPastTheSheet) {
+      EXPECT_EQ(err.rfind(".\\scripts\\players.bqs: the leader (Gfx 15) needs sprite 300", 0), 0u)
+          << err;
+    }
     const int n = c.look * 20 + c.facing + c.frame;
     for (int y = 0; y < 240; ++y) {
       for (int x = 0; x < 320; ++x) {

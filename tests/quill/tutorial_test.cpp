@@ -83,5 +83,22 @@ TEST(Tutorial, TheFinishedGameBuildsAndPlaysThrough) {
     }
   }
   EXPECT_GT(compared, 0);
+
+  // Back from the cellar, the chest the party opened is drawn open (tile 6), not as the map
+  // file has it: cell (118, 112), four cells right of the leader and three down.
+  const std::string tiles = readText(game / "data" / "tiles.raw");
+  ASSERT_EQ(tiles.size(), 320u * 960 * 3);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      std::size_t t = (static_cast<std::size_t>(y) * 320 + 6 * 16 + x) * 3;
+      std::size_t p = (static_cast<std::size_t>(160 + y) * 320 + 208 + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        int shift = c == 1 ? 2 : 3;
+        ASSERT_EQ(static_cast<unsigned char>(shot[p + c]) >> shift,
+                  static_cast<unsigned char>(tiles[t + c]) >> shift)
+            << "open chest pixel " << x << "," << y;
+      }
+    }
+  }
 }
 #endif

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "quill_run.h"
+#include "source_folder.h"
 #include "support/temp_game_folder.h"
 
 namespace {
@@ -180,4 +181,27 @@ TEST_F(QuillPackage, WhatCannotMakeADownloadSaysSoAndWritesNothing) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no game folder here"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(QuillPackage, WithALanguageTheDownloadHoldsTheSourcesBuiltInIt) {
+  SourceFolder src;
+  writeText(src.path("lang/fr.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"Halt!\"\nmsgstr \"Halte \xC3\xA0 la porte!\"\n");
+  const QuillRun run =
+      runQuill({"package", src.path("").string(), "--windows", "-o", out("Lanterne.zip").string(),
+                "--engine", (engines_.root() / "brightquillw.exe").string(), "--lang", "fr"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto named = byName(entriesOf(out("Lanterne.zip")));
+  EXPECT_NE(
+      named["Lanterne/game/scripts/town/p03.bqs"].bytes.find("TextWindow [Halte \xE0 la porte!]"),
+      std::string::npos);
+  EXPECT_NE(named["Lanterne/game/scripts/game.bqs"].bytes.find("Letters Latin1"),
+            std::string::npos);
+  // A built game has no translations to build from.
+  const QuillRun built =
+      runQuill({"package", game_.root().string(), "--windows", "-o", out("Other.zip").string(),
+                "--engine", (engines_.root() / "brightquillw.exe").string(), "--lang", "fr"});
+  EXPECT_EQ(built.status, 1);
+  EXPECT_FALSE(fs::exists(out("Other.zip")));
 }

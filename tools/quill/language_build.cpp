@@ -3,6 +3,7 @@
 #include <random>
 
 #include "build_command.h"
+#include "host/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ bool LanguageBuild::make(const fs::path& sources, const std::string& language, s
                          std::ostream& err) {
   std::error_code ec;
   if (!fs::is_directory(sources / "lang", ec)) {
-    err << sources.string()
+    err << utf8Of(sources)
         << ": error: --lang builds a game's sources in a language: this folder has no lang/ "
            "(give the sources, not a built game)\n";
     return false;
@@ -31,6 +32,6 @@ bool LanguageBuild::make(const fs::path& sources, const std::string& language, s
     return false;
   }
   game_ = folder_ / "game";
-  return BuildCommand().run({sources.string(), "-o", game_.string(), "--lang", language}, out,
-                            err) == 0;
+  return BuildCommand().run({utf8Of(sources), "-o", utf8Of(game_), "--lang", language}, out, err) ==
+         0;
 }

@@ -10,6 +10,7 @@
 #include "host/player_file.h"
 #include "host/system_folder.h"
 #include "host/windows_names.h"
+#include "language_build.h"
 #include "output_file.h"
 #include "usage_error.h"
 
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kHelp[] =
-    "usage: quill package GAME_DIR --windows -o NAME.zip [--engine FILE]\n"
-    "       quill package GAME_DIR --linux -o NAME.tar.gz [--engine FILE]\n"
+    "usage: quill package GAME_DIR --windows -o NAME.zip [--engine FILE] [--lang LANGUAGE]\n"
+    "       quill package GAME_DIR --linux -o NAME.tar.gz [--engine FILE] [--lang LANGUAGE]\n"
     "\n"
     "Writes what a player downloads: one folder NAME holding the engine named NAME (NAME.exe\n"
     "on Windows), the game folder as game/, README.txt and, for Linux, NAME.desktop. The\n"
@@ -27,7 +28,9 @@ constexpr char kHelp[] =
     "its game file names, else windowed) and keeps its saves in the player's own folders.\n"
     "The engine comes from --engine FILE, by default the Windows build's brightquillw.exe\n"
     "(cmake --preset windows && cmake --build --preset windows) or the Linux build's\n"
-    "brightquill.\n";
+    "brightquill.\n"
+    "With --lang LANGUAGE, GAME_DIR is the game's sources: they are built in that language\n"
+    "first, as quill build --lang does.\n";
 
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 
@@ -130,7 +133,7 @@ std::string desktopEntry(const std::string& name) {
 
 int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
-  std::string game, output, engineArgument;
+  std::string game, output, engineArgument, language;
   int windows = -1;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -146,6 +149,11 @@ int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
     if (a == "-o" || a == "--engine") {
       if (i + 1 >= args.size()) throw UsageError("quill package: " + a + " needs a file");
       (a == "-o" ? output : engineArgument) = args[++i];
+      continue;
+    }
+    if (a == "--lang") {
+      if (i + 1 >= args.size()) throw UsageError("quill package: --lang needs a language");
+      language = args[++i];
       continue;
     }
     if (a.size() > 1 && a[0] == '-') throw UsageError("quill package: unknown option " + a);
@@ -166,6 +174,11 @@ int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
                      " cannot name a program on every system (no leading dot or dash, no "
                      "<>:\"/\\|?*, no device name such as CON)");
 
+  LanguageBuild translated;
+  if (!language.empty()) {
+    if (!translated.make(pathFromUtf8(game), language, out, err)) return 1;
+    game = utf8Of(translated.game());
+  }
   const fs::path gameRoot = pathFromUtf8(game);
   if (!resolveGamePath(gameRoot, "scripts")) {
     err << game << ": error: no game folder here (it has no scripts folder)\n";

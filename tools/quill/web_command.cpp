@@ -2,6 +2,7 @@
 
 #include "game_pack.h"
 #include "host/game_paths.h"
+#include "host/path_text.h"
 #include "language_build.h"
 #include "output_file.h"
 #include "usage_error.h"
@@ -63,8 +64,8 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   }
   LanguageBuild translated;
   if (!language.empty()) {
-    if (!translated.make(game, language, out, err)) return 1;
-    game = translated.game().string();
+    if (!translated.make(pathFromUtf8(game), language, out, err)) return 1;
+    game = utf8Of(translated.game());
   }
   // A folder the game cannot start from would make a page that plays nothing.
   const std::optional<fs::path> start = resolveGamePath(game, ".\\scripts\\start.bqs");

@@ -378,9 +378,18 @@ TEST(QuillStrings, TextsWithoutATranslationStayAsWrittenAndAreListed) {
   EXPECT_EQ(runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "../x"})
                 .status,
             2);
-  EXPECT_EQ(
-      runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "de"}).status,
-      1);
+  // A language without its translation is that one error, told once: nothing is built, and
+  // the game folder keeps what the last build made.
+  QuillRun de =
+      runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "de"});
+  EXPECT_EQ(de.status, 1);
+  EXPECT_EQ(std::count(de.err.begin(), de.err.end(), '\n'), 1) << de.err;
+  EXPECT_NE(withSlashes(de.err).find(withSlashes(src.path("lang/de.po").string()) +
+                                     ": error: there is no translation into 'de'"),
+            std::string::npos)
+      << de.err;
+  EXPECT_NE(de.out.find(": 1 error(s), 0 warning(s)"), std::string::npos) << de.out;
+  EXPECT_EQ(toText(readBytes(src.game("scripts/town/p03.bqs"))), p03);
 }
 
 TEST(QuillStrings, TheWebPageOfAGameInALanguageIsBuiltFromItsSources) {

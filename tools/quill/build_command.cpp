@@ -158,17 +158,10 @@ void BuildCommand::buildMaps(const fs::path& source, const fs::path& game, Count
 
 void BuildCommand::copyScripts(const fs::path& source, const fs::path& game, Counts& counts,
                                std::ostream& out, std::ostream& err) {
-  Translation translation;
-  const bool translating = !language_.empty();
-  if (translating && !translation.load(source / "lang" / (language_ + ".po"), language_, err)) {
-    counts.failed = true;
-    return;
-  }
   ScriptSources scripts;
-  if (!scripts.read(source / "scripts", folderName(source), err,
-                    translating ? &translation : nullptr))
+  if (!scripts.read(source / "scripts", folderName(source), err, translation_.get()))
     counts.failed = true;
-  if (translating && !translation.report(out, err)) counts.failed = true;
+  if (translation_ && !translation_->report(out, err)) counts.failed = true;
   scripts.nameTheLetters(out);
   std::error_code ec;
   for (const ScriptSources::File& script : scripts.files()) {
@@ -253,6 +246,10 @@ void BuildCommand::removeStale(const fs::path& game, Counts& counts, std::ostrea
   replaceOutputFile(manifest, list);
 }
 
+BuildCommand::BuildCommand() = default;
+
+BuildCommand::~BuildCommand() = default;
+
 int BuildCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> positional;
   std::string output;
@@ -320,6 +317,16 @@ bool BuildCommand::looksLikeSources(const fs::path& folder) {
 
 int BuildCommand::make(const fs::path& source, const fs::path& game, const std::string& shownAs,
                        bool tellMade, std::ostream& out, std::ostream& err) {
+  // A language without its translation is that one error: nothing is built, and nothing an
+  // earlier build made is taken for gone.
+  if (!language_.empty()) {
+    translation_ = std::make_unique<Translation>();
+    if (!translation_->load(source / "lang" / (language_ + ".po"), language_, err)) {
+      out << shownAs << ": 1 error(s), 0 warning(s)\n";
+      return 1;
+    }
+  }
+
   std::error_code ec;
   fs::create_directories(game, ec);
   if (!fs::is_directory(game, ec)) {

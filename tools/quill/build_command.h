@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,8 +12,13 @@
 // scripts/, music/, sound/), which is then checked as `quill check` would. Only what is
 // missing or older than its source (or than quill itself) is made again; what an earlier
 // build made from a source now gone is taken away.
+class Translation;
+
 class BuildCommand {
  public:
+  BuildCommand();
+  ~BuildCommand();
+
   // The files the last build made, one a line, relative to the game folder (the tool's
   // own record, not a file of the game).
   static constexpr char kManifest[] = ".quill-build";
@@ -56,7 +62,8 @@ class BuildCommand {
 
   std::filesystem::file_time_type toolTime_{};
   bool everything_ = false;
-  std::string language_;  // empty: the sources' own language
+  std::string language_;                      // empty: the sources' own language
+  std::unique_ptr<Translation> translation_;  // read before anything is built
   std::vector<std::filesystem::path> made_;
   // Each script copied into the game folder and its source: a problem found in the copy is
   // told at the source, where the game maker mends it.

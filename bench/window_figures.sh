@@ -2,9 +2,12 @@
 # The real-window figures, under a virtual X server (1920x1080, no window manager), in one
 # run of three parts: the game at scale 1 idling on the demo's village, at scale 1 in an
 # open message (the title message, waiting for the action key), and at the default scale
-# (the largest that fits the desktop) on the village. For each: the CPU of the game's
-# process over IDLE_SECONDS (50) of that state, and how far the frames drawn there came
-# from their retrace (BRIGHTQUILL_FRAME_LOG).
+# (the largest that fits the desktop) on the village; then at scale 1 on the village again
+# muted (--mute): the village's music plays in the other village parts, through SDL's
+# dummy sound driver (SDL_AUDIODRIVER, which takes the sound in real time as a sound card
+# would, where the machine has none). For each: the CPU of the game's process over
+# IDLE_SECONDS (50) of that state, and how far the frames drawn there came from their
+# retrace (BRIGHTQUILL_FRAME_LOG).
 #   [IDLE_SECONDS=50] bench/window_figures.sh [build-dir]     (needs xvfb-run)
 set -eu
 build=${1:-build}
@@ -12,6 +15,7 @@ seconds=${IDLE_SECONDS:-50}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 settle=20
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # part NAME SCALE-OPTION REPLAY-KEYS
 part() {
@@ -31,10 +35,10 @@ part() {
   t1=$(awk '{print $14 + $15}' "/proc/$pid/stat"); s1=$(date +%s.%N)
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
   wait "$runner" || true
-  printf '%s: %s; CPU %s of one core; %d MB resident\n' "$name" \
+  printf '%s: %s; CPU %s of one core; %d MB resident; %s\n' "$name" \
     "$(sed -n 's/^window: //p' "$work/$name.err")" \
     "$(echo "$t0 $t1 $s0 $s1 $hz" | awk '{printf "%.2f %%", ($2 - $1) / $5 / ($4 - $3) * 100}')" \
-    $((rss / 1024))
+    $((rss / 1024)) "$(sed -n 's/^audio: //p' "$work/$name.err")"
   # The frames drawn from the settling time on: how far each reached the screen from its
   # retrace, and how far each retrace wait came back from it.
   awk -v from=$((settle * 1000000)) '!/^#/ && $1 >= from && $4 == 1 { d = $3 - $1; if (d < 0) d = -d; print d }' \
@@ -58,3 +62,4 @@ village='5000 tap space\n7450 tap space\n12250 tap space\n17250 tap space\n'
 part "scale 1, village" "--scale 1" "$village"
 part "scale 1, open message" "--scale 1" ""
 part "default scale, village" "" "$village"
+part "scale 1, village, muted" "--scale 1 --mute" "$village"

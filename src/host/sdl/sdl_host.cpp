@@ -103,7 +103,11 @@ SdlHost::SdlHost(HostOptions options)
   }
   pacer_.anchor(0);
   if (!this->options().mute) {
-    sound_ = std::make_unique<SdlAudioOut>([this](const std::string& text) { writeErr(text); });
+    // A device that cannot be opened is told once; the game then only passes over the mix.
+    sound_ = std::make_unique<SdlAudioOut>([this](const std::string& text) {
+      writeErr(text);
+      audio().setDevice(nullptr);
+    });
     audio().setDevice(sound_.get());
     playerSettings();  // the player's volumes, from the first sound on
   }

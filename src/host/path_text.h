@@ -18,6 +18,13 @@ inline std::string utf8Of(const std::filesystem::path& path) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
+// The path as UTF-8 text with "/" between its components, as archives and references name
+// files whatever the system.
+inline std::string genericUtf8Of(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
 // The name of the folder a path names, as people see it: the last component of its
 // absolute, normal form ("game" for "build/game/" or "build/game/."); empty for a root or
 // a path that cannot be made absolute.

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "game_checker.h"
 #include "game_facts.h"
+#include "host/path_text.h"
 #include "usage_error.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::filesystem::path madeFolder() {
 }  // namespace
 
 int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string folder = ".";
+  std::filesystem::path folder = ".";
   int given = 0;
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
@@ -51,26 +52,26 @@ int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, s
     if (a.size() > 1 && a[0] == '-') {
       throw UsageError("quill check: unknown option " + a);
     }
-    folder = a;
+    folder = pathFromUtf8(a);
     ++given;
   }
   if (given > 1) throw UsageError(kHelp);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    err << folder << ": error: not a game folder (no such directory)\n";
+    err << utf8Of(folder) << ": error: not a game folder (no such directory)\n";
     return 1;
   }
   if (BuildCommand::looksLikeSources(folder)) {
     // The game reads what `quill build` makes of these: check that, named by its sources.
-    err << folder
+    err << utf8Of(folder)
         << ": note: a game's sources (Tiled maps, PNG pictures); checked as quill "
            "build makes them\n";
     std::filesystem::path made = madeFolder();
     if (made.empty()) {
-      err << folder << ": error: no room for a temporary game folder\n";
+      err << utf8Of(folder) << ": error: no room for a temporary game folder\n";
       return 1;
     }
-    const int status = BuildCommand().make(folder, made, folder, false, out, err);
+    const int status = BuildCommand().make(folder, made, utf8Of(folder), false, out, err);
     std::filesystem::remove_all(made, ec);
     return status;
   }
@@ -78,7 +79,7 @@ int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, s
   GameFacts facts(folder);
   GameChecker(facts, report).run();
   report.print(err);
-  out << folder << ": " << report.errorCount() << " error(s), " << report.warningCount()
+  out << utf8Of(folder) << ": " << report.errorCount() << " error(s), " << report.warningCount()
       << " warning(s)\n";
   return report.hasErrors() ? 1 : 0;
 }

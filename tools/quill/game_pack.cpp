@@ -43,7 +43,7 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
   data_.clear();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    error = folder.string() + ": not a game folder (no such directory)";
+    error = utf8Of(folder) + ": not a game folder (no such directory)";
     return false;
   }
   std::vector<fs::path> files;
@@ -51,7 +51,7 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
        it.increment(ec)) {
     const fs::path relative = it->path().lexically_relative(folder);
     if (it->is_symlink(ec)) {
-      skipped_.push_back(relative.generic_string());
+      skipped_.push_back(genericUtf8Of(relative));
       it.disable_recursion_pending();
       continue;
     }
@@ -60,13 +60,13 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
       it.disable_recursion_pending();
       continue;
     }
-    const std::string name = relative.generic_string();
+    const std::string name = genericUtf8Of(relative);
     if (name == BuildCommand::kManifest || name == std::string(BuildCommand::kManifest) + ".new")
       continue;
     if (it->is_regular_file(ec)) files.push_back(relative);
   }
   if (ec) {
-    error = folder.string() + ": cannot read the folder: " + ec.message();
+    error = utf8Of(folder) + ": cannot read the folder: " + ec.message();
     return false;
   }
   std::sort(files.begin(), files.end());
@@ -77,16 +77,16 @@ bool GamePack::read(const fs::path& folder, std::string& error, const fs::path& 
   putText(data_, name.substr(0, 0xFFFF));
   putU32(data_, files.size());
   for (const fs::path& relative : files) {
-    const std::string path = relative.generic_string();
+    const std::string path = genericUtf8Of(relative);
     std::ifstream in(folder / relative, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     if (!in.eof() && in.fail()) {
-      error = (folder / relative).string() + ": cannot read";
+      error = utf8Of(folder / relative) + ": cannot read";
       return false;
     }
     if (path.size() > 0xFFFF || bytes.size() > 0xFFFFFFFFu) {
-      error = (folder / relative).string() + ": too large for a game pack";
+      error = utf8Of(folder / relative) + ": too large for a game pack";
       return false;
     }
     putText(data_, path);
@@ -119,7 +119,7 @@ bool GamePack::write(const fs::path& file, std::string& error) const {
   }
   std::string whyNot;
   if (!replaceOutputFile(file, packed, &whyNot)) {
-    error = file.string() + ": cannot write: " + whyNot;
+    error = utf8Of(file) + ": cannot write: " + whyNot;
     return false;
   }
   return true;

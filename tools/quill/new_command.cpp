@@ -146,10 +146,10 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   if (positional.size() != 1) throw UsageError(kHelp);
   // An empty name would be the current folder, whatever it holds.
   if (positional[0].empty()) throw UsageError("quill new: the new game's folder has no name");
-  const fs::path dir = positional[0];
+  const fs::path dir = pathFromUtf8(positional[0]);
   std::error_code ec;
   if (fs::exists(dir, ec) && (!fs::is_directory(dir, ec) || !fs::is_empty(dir, ec))) {
-    err << dir.string()
+    err << utf8Of(dir)
         << ": error: already there and not empty; quill new writes only into a new folder\n";
     return 1;
   }
@@ -164,7 +164,7 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   for (const PlaceholderArt::Picture& picture : PlaceholderArt::all(name)) {
     fs::path file = dir / "images" / picture.file;
     fs::create_directories(file.parent_path(), ec);
-    ok &= writePngRgba(file.string(), picture.width, picture.height, picture.rgba);
+    ok &= writePngRgba(utf8Of(file), picture.width, picture.height, picture.rgba);
   }
   for (const char* layer : {"background", "animated", "object", "foreground"}) {
     ok &= writeText(dir / "maps" / (std::string(layer) + ".tsj"), TemplateMap::tileset(layer));
@@ -175,14 +175,14 @@ int NewCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   std::string projectName = "game";
   ok &= writeText(dir / (projectName + ".tiled-project"), TemplateMap::project());
   if (!ok) {
-    err << dir.string() << ": error: cannot write the new game's files\n";
+    err << utf8Of(dir) << ": error: cannot write the new game's files\n";
     return 1;
   }
   auto shell = [](const fs::path& path) {
-    std::string text = path.string();
+    std::string text = utf8Of(path);
     return text.find_first_of(" '\"$`\\") == std::string::npos ? text : "'" + text + "'";
   };
-  out << dir.string() << ": a new game \"" << name << "\". Build and play it with\n"
+  out << utf8Of(dir) << ": a new game \"" << name << "\". Build and play it with\n"
       << "  quill build " << shell(dir) << " -o " << shell(dir / "game") << "\n"
       << "  brightquill --game " << shell(dir / "game") << "\n";
   return 0;

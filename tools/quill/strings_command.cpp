@@ -8,6 +8,7 @@
 #include "base/ascii_case.h"
 #include "frame/game_info.h"
 #include "game_text.h"
+#include "host/path_text.h"
 #include "host/player_file.h"
 #include "player_texts.h"
 #include "po_catalog.h"
@@ -52,7 +53,7 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
     }
   }
   if (positional.size() != 1 || output.empty()) throw UsageError(kHelp);
-  const fs::path scripts = fs::path(positional[0]) / "scripts";
+  const fs::path scripts = pathFromUtf8(positional[0]) / "scripts";
   std::error_code ec;
   if (!fs::is_directory(scripts, ec)) {
     err << positional[0] << ": error: not a game's sources (no scripts folder)\n";
@@ -61,7 +62,7 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
   std::vector<fs::path> files;
   for (auto it = fs::recursive_directory_iterator(scripts, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && endsWithNoCase(it->path().filename().string(), ".bqs"))
+    if (it->is_regular_file(ec) && endsWithNoCase(utf8Of(it->path().filename()), ".bqs"))
       files.push_back(fs::relative(it->path(), scripts, ec));
   }
   // The game's own file first: its name and title come before the story.
@@ -81,7 +82,7 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
     std::vector<gametext::Refusal> refusals;
     gametext::fromUtf8(text, refusals);
     for (const gametext::Refusal& refusal : refusals) {
-      err << (scripts / relative).string() << ":" << refusal.line << ":" << refusal.column
+      err << utf8Of(scripts / relative) << ":" << refusal.line << ":" << refusal.column
           << ": error: " << refusal.message << "\n";
       clean = false;
     }
@@ -93,12 +94,12 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
       if (found.context == playertexts::kGameName && kind == playertexts::FileKind::GameFile)
         gameName = token.text;
       catalog.add(found.context, token.text,
-                  "scripts/" + relative.generic_string() + ":" + std::to_string(token.line));
+                  "scripts/" + genericUtf8Of(relative) + ":" + std::to_string(token.line));
     }
   }
   if (!clean) return 1;
   const std::string pot = catalog.writeTemplate(gameName);
-  fs::path target(output);
+  const fs::path target = pathFromUtf8(output);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string whyNot;
   if (writePlayerFile(target, {reinterpret_cast<const std::uint8_t*>(pot.data()), pot.size()},

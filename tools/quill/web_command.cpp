@@ -42,7 +42,7 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
       if (a == "-o") {
         output = args[++i];
       } else if (a == "--engine") {
-        engine = args[++i];
+        engine = pathFromUtf8(args[++i]);
       } else {
         language = args[++i];
       }
@@ -56,7 +56,7 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   std::error_code ec;
   for (const char* name : kEngineFiles) {
     if (!fs::is_regular_file(engine / name, ec)) {
-      err << (engine / name).string()
+      err << utf8Of(engine / name)
           << ": error: the browser engine is not built (cmake --preset web && cmake --build "
              "--preset web), or name its folder with --engine\n";
       return 1;
@@ -91,12 +91,12 @@ int WebCommand::run(const std::vector<std::string>& args, std::ostream& out, std
   }
   for (const char* name : kEngineFiles) {
     std::string whyNot;
-    if (!copyOutputFile(engine / name, fs::path(output) / name, &whyNot)) {
-      err << (fs::path(output) / name).string() << ": error: cannot write: " << whyNot << "\n";
+    if (!copyOutputFile(engine / name, pathFromUtf8(output) / name, &whyNot)) {
+      err << utf8Of(pathFromUtf8(output) / name) << ": error: cannot write: " << whyNot << "\n";
       return 1;
     }
   }
-  const fs::path packFile = fs::path(output) / "game.pack";
+  const fs::path packFile = pathFromUtf8(output) / "game.pack";
   if (!pack.write(packFile, error)) {
     err << error << "\n";
     return 1;

@@ -302,7 +302,14 @@ void visitSnapshot(V& v, Game& game, int version, std::uint32_t& elapsed,
 
 }  // namespace
 
-std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture) {
+int GameSnapshot::layoutFor(const Game& game) {
+  for (const Mixer::MusicState& music : game.soundPlayer.musicStates()) {
+    if (!music.name.empty()) return SaveFile::kVersion;
+  }
+  return 2;
+}
+
+std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture, int version) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(4u << 20);
   Writer writer(bytes);
@@ -310,8 +317,7 @@ std::vector<std::uint8_t> GameSnapshot::take(Game& game, const Color16* picture)
       game.host.programClock() - static_cast<std::uint32_t>(game.partyGlobals.playClockStart);
   std::uint32_t randomState = game.random.state();
   SavedSound sound = savedSound(game);
-  visitSnapshot(writer, game, SaveFile::kVersion, elapsed, randomState, sound,
-                const_cast<Color16*>(picture));
+  visitSnapshot(writer, game, version, elapsed, randomState, sound, const_cast<Color16*>(picture));
   return bytes;
 }
 

@@ -20,9 +20,12 @@ class GameSnapshot {
  public:
   static constexpr int kPicturePixels = 320 * 240;
 
-  // The bytes of the game now, in the newest layout (SaveFile::kVersion); `picture` is
-  // the screen under the menus.
-  static std::vector<std::uint8_t> take(Game& game, const Color16* picture);
+  // The oldest layout that holds the game now: a game without music is saved as the
+  // version before saves kept it (2), which older programs load too.
+  static int layoutFor(const Game& game);
+  // The bytes of the game now, in the layout `version`; `picture` is the screen under the
+  // menus.
+  static std::vector<std::uint8_t> take(Game& game, const Color16* picture, int version);
   // True when the bytes are exactly one snapshot of that layout version with every field
   // within its bounds; the game is not changed.
   static bool check(Game& game, std::span<const std::uint8_t> bytes, int version);

@@ -46,12 +46,12 @@ class Cursor {
 
 std::vector<std::uint8_t> SaveFile::encode(std::string_view gameName, const SaveSummary& summary,
                                            const SaveFingerprint& fingerprint,
-                                           std::span<const std::uint8_t> snapshot) {
+                                           std::span<const std::uint8_t> snapshot, int version) {
   std::vector<std::uint8_t> packed;
   if (!packBytes(snapshot, packed)) return {};
   if (gameName.size() > kMaxGameName) gameName = gameName.substr(0, kMaxGameName);
   std::vector<std::uint8_t> out(kFormatName, kFormatName + kNameBytes);
-  put(out, kVersion, 2);
+  put(out, static_cast<std::uint64_t>(version), 2);
   put(out, gameName.size(), 1);
   out.insert(out.end(), gameName.begin(), gameName.end());
   put(out, summary.playHundredths, 4);

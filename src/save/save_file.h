@@ -30,7 +30,7 @@ class SaveFile {
  public:
   static constexpr char kFormatName[] = "Brightquill save";  // 16 bytes, no zero
   // The snapshot's layout. 1: the first. 2: the script runner's label after the picture.
-  // 3: the music after the label.
+  // 3: the music after the label, written only where music plays (GameSnapshot::layoutFor).
   // A save of an older version loads; what it lacks is as a new game has it.
   static constexpr std::uint16_t kVersion = 3;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
@@ -48,9 +48,10 @@ class SaveFile {
   };
 
   // The bytes of a save; empty if the snapshot cannot be packed.
+  // The snapshot is in the layout of `version` (see GameSnapshot::layoutFor).
   static std::vector<std::uint8_t> encode(std::string_view gameName, const SaveSummary& summary,
                                           const SaveFingerprint& fingerprint,
-                                          std::span<const std::uint8_t> snapshot);
+                                          std::span<const std::uint8_t> snapshot, int version);
   static Verdict decode(std::span<const std::uint8_t> bytes, std::string_view gameName, bool unpack,
                         Contents& contents);
 };

@@ -84,9 +84,10 @@ const char* SaveSlots::save(int slot, const Color16* picture) {
                      : map.headerTextB[0] != '\0' ? map.headerTextB
                                                   : game_.mapGlobals.scriptFolder;
   std::snprintf(summary.mapHeader, sizeof summary.mapHeader, "%s", name);
-  const std::vector<std::uint8_t> snapshot = GameSnapshot::take(game_, picture);
+  const int version = GameSnapshot::layoutFor(game_);
+  const std::vector<std::uint8_t> snapshot = GameSnapshot::take(game_, picture, version);
   const std::vector<std::uint8_t> bytes =
-      SaveFile::encode(game_.host.gameName(), summary, fingerprint(), snapshot);
+      SaveFile::encode(game_.host.gameName(), summary, fingerprint(), snapshot, version);
   if (bytes.empty()) return "The game could not be saved.";
   switch (game_.host.saves().replace(slotFile(slot), bytes)) {
     case PlayerStore::Result::Ok: return nullptr;

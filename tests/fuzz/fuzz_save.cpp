@@ -87,12 +87,9 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
     return LLVMFuzzerMutate(data, size, maxSize);
   }
   mutateSnapshot(contents.snapshot, random);
-  std::vector<std::uint8_t> bytes =
-      SaveFile::encode(kGameName, contents.summary, contents.fingerprint, contents.snapshot);
+  std::vector<std::uint8_t> bytes = SaveFile::encode(
+      kGameName, contents.summary, contents.fingerprint, contents.snapshot, contents.version);
   if (bytes.size() < 18 || bytes.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
-  // The save keeps its own version, whose layout its snapshot has.
-  bytes[16] = static_cast<std::uint8_t>(contents.version);
-  bytes[17] = static_cast<std::uint8_t>(contents.version >> 8);
   fitChecksum(bytes);
   std::memcpy(data, bytes.data(), bytes.size());
   return bytes.size();

@@ -196,8 +196,8 @@ TEST_F(TitleScenario, ContinueLoadsTheMostRecentSaveAndLoadTheChosenOne) {
                   "Title Test", true, contents),
               SaveFile::Verdict::Good);
     contents.summary.savedAt = slot == 1 ? 2000000000 : 1000000000;
-    const std::vector<std::uint8_t> again =
-        SaveFile::encode("Title Test", contents.summary, contents.fingerprint, contents.snapshot);
+    const std::vector<std::uint8_t> again = SaveFile::encode(
+        "Title Test", contents.summary, contents.fingerprint, contents.snapshot, contents.version);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(again.data()),
                static_cast<std::streamsize>(again.size()));

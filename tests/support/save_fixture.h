@@ -111,7 +111,8 @@ inline std::vector<std::uint8_t> renamedSave(const std::vector<std::uint8_t>& sa
                                              const std::string& newName) {
   SaveFile::Contents contents;
   if (SaveFile::decode(save, oldName, true, contents) != SaveFile::Verdict::Good) return {};
-  return SaveFile::encode(newName, contents.summary, contents.fingerprint, contents.snapshot);
+  return SaveFile::encode(newName, contents.summary, contents.fingerprint, contents.snapshot,
+                          contents.version);
 }
 
 // The save with its snapshot changed and everything around it (sizes, checksum) made to
@@ -122,7 +123,8 @@ std::vector<std::uint8_t> craftedSave(const std::vector<std::uint8_t>& save,
   SaveFile::Contents contents;
   if (SaveFile::decode(save, gameName, true, contents) != SaveFile::Verdict::Good) return {};
   change(contents.snapshot);
-  return SaveFile::encode(gameName, contents.summary, contents.fingerprint, contents.snapshot);
+  return SaveFile::encode(gameName, contents.summary, contents.fingerprint, contents.snapshot,
+                          contents.version);
 }
 
 // The checksum at the end made right again after a change to the bytes before it.

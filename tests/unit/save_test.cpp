@@ -556,6 +556,25 @@ TEST_F(SaveTest, ALoadPlaysOnTheMusicWhereTheSaveHeardIt) {
   EXPECT_EQ(mixed(h, 40000), heard);
 }
 
+// A game without music is saved in the layout before saves kept it, which an older
+// program loads too; with music, in the newest.
+TEST_F(SaveTest, ASaveHoldsTheMusicLayoutOnlyWhenMusicPlays) {
+  folder.write("music/tone.ogg", soundFixture("tone48.ogg"));
+  Game& g = game();
+  ASSERT_EQ(save(1), nullptr);
+  g.soundPlayer.playMusic("tone");
+  ASSERT_EQ(save(2), nullptr);
+  for (const auto& [slot, version] : {std::pair{1, 2}, std::pair{2, 3}}) {
+    const std::vector<std::uint8_t> bytes = readBytes(f.slotPath(slot));
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(bytes[16] | bytes[17] << 8, version) << "slot " << slot;
+    bool loaded = false;
+    EXPECT_EQ(load(slot, loaded), nullptr);
+    EXPECT_TRUE(loaded);
+  }
+  EXPECT_NE(g.soundPlayer.mixer().music(), nullptr) << "slot 2's music plays after its load";
+}
+
 // A save from before saves kept the music loads, and the game is silent after it.
 TEST_F(SaveTest, ASaveOfTheSecondVersionLoadsWithoutMusic) {
   folder.write("music/tone.ogg", soundFixture("tone48.ogg"));

@@ -175,6 +175,48 @@ TEST_F(SoundScenario, ThePlayersVolumesChangeNothingOfTheRun) {
   EXPECT_EQ(readWholeFile(work / "shot.raw"), loudShot);
 }
 
+// Hostile sound files: each refused with its file and what is wrong, told once with the
+// script's line; the script goes on, and the sound after them plays.
+TEST_F(SoundScenario, HostileFilesAreRefusedNamedAndTheGameGoesOn) {
+  std::string huge = beepWav();
+  huge[40] = huge[41] = huge[42] = huge[43] = '\xff';  // its data claims 4 GB
+  game.write("sound/huge.wav", huge);
+  game.write("sound/cut.wav", beepWav().substr(0, 100));
+  std::string floats = beepWav();
+  floats[20] = 3;  // IEEE float samples
+  game.write("sound/floats.wav", floats);
+  game.write("music/noise.ogg", std::string(3000, '\x5a'));
+  const std::string tune = fixtureBytes("tone48.ogg");
+  game.write("music/cut.ogg", tune.substr(0, 300));
+  game.write("music/past.ogg", fixtureBytes("pastend.ogg"));
+  game.write("scripts/start.bqs",
+             "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\nFlagNeeded NONE\n"
+             "  PlaySound huge\n  PlaySound cut\n  PlaySound floats\n  PlayMusic noise\n"
+             "  PlayMusic cut\n  PlayMusic past\n  ShowLook\n  PlaySound Beep\n"
+             "  PlaySound huge\nend\n");
+  ProgramRun run = play("3000 tap space\n5000 end\n", "--audio-out all.wav");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const char* told[] = {
+      "start.bqs:6: PlaySound: .\\sound\\huge.wav cannot be played: it is cut short: its data "
+      "claims 4294967295 bytes, 400 are there",
+      "start.bqs:7: PlaySound: .\\sound\\cut.wav cannot be played: it is cut short",
+      "start.bqs:8: PlaySound: .\\sound\\floats.wav cannot be played: it is not plain PCM (format "
+      "3)",
+      "start.bqs:9: PlayMusic: .\\music\\noise.ogg cannot be played: it is not an Ogg Vorbis file",
+      "start.bqs:10: PlayMusic: .\\music\\cut.ogg cannot be played: its headers are damaged or cut "
+      "short",
+      "start.bqs:11: PlayMusic: .\\music\\past.ogg cannot be played: its loop (LOOPSTART 24000, "
+      "LOOPLENGTH 60000) ends past its end (72000 frames)",
+      "start.bqs:14: PlaySound: .\\sound\\huge.wav cannot be played",
+  };
+  for (const char* line : told)
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+  const WrittenWav all = readWritten(work / "all.wav");
+  const std::size_t beep = firstSound(all);
+  ASSERT_LT(beep, all.frames());
+  EXPECT_EQ(all.samples[beep * 2], 100) << "the beep, alone";
+}
+
 TEST_F(SoundScenario, AFileThatCannotBeWrittenIsABadCommandLine) {
   ProgramRun run = play("100 end\n", "--audio-out no/such/folder/all.wav");
   EXPECT_EQ(run.status, 2);

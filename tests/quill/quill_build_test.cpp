@@ -292,8 +292,14 @@ TEST(QuillStrings, ATranslationMadeWithGettextsToolsBuildsTheGameInItsLanguage) 
   QuillRun run =
       runQuill({"build", src.path("").string(), "-o", src.game().string(), "--lang", "fr"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("texts translated into 'fr'\n"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("stay as written"), std::string::npos) << run.out;
+  // Counted as quill strings lists them: each text once, however often it stands.
+  const std::string pot = toText(readBytes(src.path("lang/game.pot")));
+  int texts = -1;  // the header's empty msgid is not a text
+  for (std::size_t at = 0; (at = pot.find("\nmsgid ", at)) != std::string::npos; ++at) ++texts;
+  EXPECT_NE(run.out.find(std::to_string(texts) + " of " + std::to_string(texts) +
+                         " texts translated into 'fr'\n"),
+            std::string::npos)
+      << run.out;
   auto built = [&](const char* file) { return toText(readBytes(src.game(file))); };
   EXPECT_NE(built("scripts/town/p03.bqs")
                 .find("TextWindow [W\xE9lcom\xE9 to town.`Mind th\xE9 w\xE9ll.]"),
@@ -332,6 +338,8 @@ TEST(QuillStrings, TranslationsThatWouldNotShowAsTheirTextsAreTold) {
        "holds ] or a double quote"},
       {"a character the font has not", "Halt!", nullptr, "Halte \xE2\x82\xAC",
        "cannot be shown: the character '\xE2\x82\xAC' (U+20AC)"},
+      {"a line end, which the game draws as a space", "Halt!", nullptr, "Halte\\nici!",
+       "warning: the translation of \"Halt!\" (scripts/town/p03.bqs:4) holds a line end"},
       {"a choice past its page", "Yes", nullptr,
        "Oui, bien entendu, avec le plus grand plaisir du monde, mon ami, et tout de suite, "
        "sans attendre une minute de plus",
@@ -404,6 +412,7 @@ TEST(QuillStrings, TheWebPageOfAGameInALanguageIsBuiltFromItsSources) {
                            engine.root().string(), "--lang", "fr"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("texts translated into 'fr'"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("quill-fr-"), std::string::npos) << "no word of the build's own folder";
   // The pack is gzipped: unpacked, it holds the translated script.
   const std::vector<std::uint8_t> packed = readBytes(site.root() / "game.pack");
   z_stream stream{};

@@ -1,6 +1,7 @@
 #include "language_build.h"
 
 #include <random>
+#include <sstream>
 
 #include "build_command.h"
 #include "host/path_text.h"
@@ -32,6 +33,14 @@ bool LanguageBuild::make(const fs::path& sources, const std::string& language, s
     return false;
   }
   game_ = folder_ / "game";
-  return BuildCommand().run({utf8Of(sources), "-o", utf8Of(game_), "--lang", language}, out, err) ==
-         0;
+  // What the build says of its own folder is of no use to the game maker: only what it
+  // says of the translation is passed on.
+  std::ostringstream said;
+  const int status =
+      BuildCommand().run({utf8Of(sources), "-o", utf8Of(game_), "--lang", language}, said, err);
+  std::istringstream lines(said.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(utf8Of(folder_), 0) != 0) out << line << "\n";
+  }
+  return status == 0;
 }

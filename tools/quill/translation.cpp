@@ -81,9 +81,11 @@ void Translation::problem(bool error, int line, std::string message) {
 
 const std::string* Translation::translate(const std::string& context, const std::string& id,
                                           const std::string& where) {
-  ++texts_;
   const PoCatalog::Entry* entry = catalog_.find(context, id);
+  // Counted as quill strings lists them: each text once, however often it stands.
+  const bool first = seen_.insert({context, id}).second;
   if (entry == nullptr || entry->text.empty() || entry->fuzzy) {
+    if (first) ++untranslatedTexts_;
     untranslated_.push_back(where + ": note: not translated" +
                             (entry != nullptr && entry->fuzzy ? " (the entry is fuzzy)" : "") +
                             ": \"" + id + "\"");
@@ -115,6 +117,10 @@ const std::string* Translation::translate(const std::string& context, const std:
   if (count(id, '*') != count(text, '*'))
     return reject("has " + std::to_string(count(text, '*')) +
                   " hand marks (*) where the text has " + std::to_string(count(id, '*')));
+  if (text.find('\n') != std::string::npos && id.find('\n') == std::string::npos) {
+    problem(false, entry->line,
+            shown + " holds a line end, which the game draws as a space: break a line with `");
+  }
   for (char mark : {'`', '+', '^'}) {
     if (count(id, mark) != count(text, mark)) {
       problem(false, entry->line,
@@ -211,8 +217,9 @@ bool Translation::report(std::ostream& out, std::ostream& err) const {
     clean = clean && !p.error;
   }
   for (const std::string& line : untranslated_) err << line << "\n";
-  out << poFile_.string() << ": " << texts_ - static_cast<int>(untranslated_.size()) << " of "
-      << texts_ << " texts translated into '" << language_ << "'";
+  const int texts = static_cast<int>(seen_.size());
+  out << poFile_.string() << ": " << texts - untranslatedTexts_ << " of " << texts
+      << " texts translated into '" << language_ << "'";
   if (!untranslated_.empty()) out << "; the others stay as written";
   out << "\n";
   return clean;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "po_catalog.h"
@@ -49,7 +50,8 @@ class Translation {
   std::vector<Problem> problems_;
   std::set<const PoCatalog::Entry*> checked_, rejected_;
   std::vector<std::string> untranslated_;
-  int texts_ = 0;
+  std::set<std::pair<std::string, std::string>> seen_;  // each text (context, id) once
+  int untranslatedTexts_ = 0;
   // Measures a choice's page as the game wraps it.
   struct Measure;
   std::unique_ptr<Measure> measure_;

@@ -18,6 +18,7 @@
 #include "sound/mixer.h"
 #include "sound/music_stream.h"
 #include "sound/rate_converter.h"
+#include "sound/sound_player.h"
 #include "sound/wav_reader.h"
 #include "support/test_game.h"
 
@@ -531,4 +532,34 @@ TEST(HandSounds, TheHandMovingAndConfirmingSoundAsTheGameFileNamesThem) {
         named ? std::vector<std::int16_t>{111, 111, 222, 222} : std::vector<std::int16_t>{};
     EXPECT_EQ(heard, expected);
   }
+}
+
+// PlayMusic of the piece that plays goes on where it is (in any letter case), and brings
+// back one fading out; another piece starts from its beginning.
+TEST(SoundPlayer, TheSameMusicAgainGoesOnWhereItIs) {
+  TempGameFolder folder;
+  folder.write("music/tone.ogg", *fixture("tone48.ogg"));
+  folder.write("music/other.ogg", *fixture("tone22.ogg"));
+  TestGame test(folder.root());
+  SoundPlayer& sound = test.game->soundPlayer;
+  Mixer& mixer = sound.mixer();
+  sound.playMusic("tone");
+  mix(mixer, 10000);
+  sound.playMusic("TONE");
+  ASSERT_NE(mixer.music(), nullptr);
+  EXPECT_EQ(mixer.musicStates()[0].position, 10000);
+  EXPECT_EQ(mixer.musicStates()[0].direction, 0);
+  EXPECT_TRUE(mixer.musicStates()[1].name.empty()) << "nothing fades out";
+  sound.stopMusic();
+  mix(mixer, 6000);
+  sound.playMusic("tone");
+  const auto states = mixer.musicStates();
+  EXPECT_EQ(states[0].position, 16000);
+  EXPECT_EQ(states[0].level, Mixer::kFadeFrames - 6000);
+  EXPECT_EQ(states[0].direction, 1) << "back up to full";
+  sound.playMusic("other");
+  EXPECT_EQ(mixer.musicStates()[0].name, "other");
+  EXPECT_EQ(mixer.musicStates()[0].position, 0);
+  EXPECT_EQ(mixer.musicStates()[1].name, "tone");
+  EXPECT_EQ(mixer.musicStates()[1].direction, -1);
 }

@@ -189,14 +189,20 @@ TEST_F(SoundScenario, HostileFilesAreRefusedNamedAndTheGameGoesOn) {
   const std::string tune = fixtureBytes("tone48.ogg");
   game.write("music/cut.ogg", tune.substr(0, 300));
   game.write("music/past.ogg", fixtureBytes("pastend.ogg"));
+  // A good sound beside the game folder, which a name with .. would reach.
+  const std::string outside = game.root().filename().string() + "-outside";
+  const std::filesystem::path besides = game.root().parent_path() / (outside + ".wav");
+  std::ofstream(besides, std::ios::binary) << beepWav();
   game.write("scripts/start.bqs",
              "!Brightquill\nHeaderList\n  FlagNeeded NONE\nend\nFlagNeeded NONE\n"
              "  PlaySound huge\n  PlaySound cut\n  PlaySound floats\n  PlayMusic noise\n"
              "  PlayMusic cut\n  PlayMusic past\n  ShowLook\n  PlaySound Beep\n"
-             "  PlaySound huge\nend\n");
+             "  PlaySound huge\n  PlaySound [..\\..\\" +
+                 outside + "]\nend\n");
   ProgramRun run = play("3000 tap space\n5000 end\n", "--audio-out all.wav");
+  std::filesystem::remove(besides);
   EXPECT_EQ(run.status, 0) << run.err;
-  const char* told[] = {
+  const std::string told[] = {
       "start.bqs:6: PlaySound: .\\sound\\huge.wav cannot be played: it is cut short: its data "
       "claims 4294967295 bytes, 400 are there",
       "start.bqs:7: PlaySound: .\\sound\\cut.wav cannot be played: it is cut short",
@@ -208,8 +214,10 @@ TEST_F(SoundScenario, HostileFilesAreRefusedNamedAndTheGameGoesOn) {
       "start.bqs:11: PlayMusic: .\\music\\past.ogg cannot be played: its loop (LOOPSTART 24000, "
       "LOOPLENGTH 60000) ends past its end (72000 frames)",
       "start.bqs:14: PlaySound: .\\sound\\huge.wav cannot be played",
+      "start.bqs:15: PlaySound: .\\sound\\..\\..\\" + outside +
+          ".wav cannot be played: it is missing",
   };
-  for (const char* line : told)
+  for (const std::string& line : told)
     EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
   const WrittenWav all = readWritten(work / "all.wav");
   const std::size_t beep = firstSound(all);

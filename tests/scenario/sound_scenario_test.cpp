@@ -300,21 +300,28 @@ TEST_F(SoundScenario, TheWindowsSoundDeviceIsFedTheMix) {
   EXPECT_TRUE(std::equal(heard.begin(), heard.end(), mixed.begin()));
 }
 
-// Without a sound device the game plays on silent and says so once.
+// Without a sound device the game plays on silent and says so once, in its own line only:
+// no driver at all, or the system's ALSA asked for a card there is not (which prints lines
+// of its own, naming each thing it could not find).
 TEST_F(SoundScenario, WithoutASoundDeviceTheWindowPlaysSilentSayingSoOnce) {
   const ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  const ScopedEnv audio("SDL_AUDIODRIVER", "no-such-driver");
-  std::ofstream(work / "run.replay") << "3000 tap space\n4500 end\n";
-  ProgramRun run = runProgram(work, "--mode 2 --seed 5 --game " + shellQuote(game.root().string()) +
-                                        " --config-dir cfg --save-dir saves --input run.replay "
-                                        "--audio-out all.wav");
-  ASSERT_EQ(run.status, 0) << run.err;
   const std::string said = "brightquill: no sound (";
-  const std::size_t at = run.err.find(said);
-  EXPECT_NE(at, std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("the game plays on silent\n"), std::string::npos) << run.err;
-  EXPECT_GT(soundingFrames(readWritten(work / "all.wav").samples).size(), 0u);
+  for (const char* driver : {"no-such-driver", "alsa"}) {
+    SCOPED_TRACE(driver);
+    const ScopedEnv audio("SDL_AUDIODRIVER", driver);
+    const ScopedEnv card("AUDIODEV", "no-such-card");
+    std::ofstream(work / "run.replay") << "3000 tap space\n4500 end\n";
+    ProgramRun run = runProgram(
+        work, "--mode 2 --seed 5 --game " + shellQuote(game.root().string()) +
+                  " --config-dir cfg --save-dir saves --input run.replay --audio-out all.wav");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.err.find(said);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the game plays on silent\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    EXPECT_GT(soundingFrames(readWritten(work / "all.wav").samples).size(), 0u);
+  }
   // Muted, nothing is tried.
   ProgramRun muted =
       runProgram(work, "--mode 2 --seed 5 --mute --game " + shellQuote(game.root().string()) +

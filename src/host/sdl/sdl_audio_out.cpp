@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/quiet_standard_error.h"
+
 SdlAudioOut::SdlAudioOut(std::function<void(const std::string&)> tell) : tell_(std::move(tell)) {}
 
 SdlAudioOut::~SdlAudioOut() {
@@ -16,19 +18,24 @@ bool SdlAudioOut::start() {
   if (tried_) return device_ != 0;
   tried_ = true;
   std::string why;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
-  } else {
-    SDL_AudioSpec wanted{};
-    wanted.freq = 48000;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = kDeviceFrames;
-    wanted.callback = &SdlAudioOut::takeFrames;
-    wanted.userdata = this;
-    // SDL converts to what the device takes; the callback always sees this format.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) why = SDL_GetError();
+  {
+    // The system's libraries may print lines of their own on the way (ALSA names every
+    // card it did not find); the player is told in one line below.
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else {
+      SDL_AudioSpec wanted{};
+      wanted.freq = 48000;
+      wanted.format = AUDIO_S16SYS;
+      wanted.channels = 2;
+      wanted.samples = kDeviceFrames;
+      wanted.callback = &SdlAudioOut::takeFrames;
+      wanted.userdata = this;
+      // SDL converts to what the device takes; the callback always sees this format.
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+      if (device_ == 0) why = SDL_GetError();
+    }
   }
   if (device_ == 0) {
     tell_("brightquill: no sound (" + why + "); the game plays on silent\n");

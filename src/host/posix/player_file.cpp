@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <random>
+
+#include "host/temporary_name.h"
 
 namespace {
 
@@ -33,21 +33,9 @@ PlayerFileResult failed(int error, std::string* whyNot, const char* doing = null
   return failureOf(error);
 }
 
-// A name beside `file` that no writer has used: the process, a count and a random part, so
-// that neither another copy of the game nor anyone who can write the folder can foresee it.
+// A name beside `file` that no writer has used.
 std::string temporaryName(const std::string& file) {
-  static std::atomic<unsigned> count{0};
-  static std::mutex randomLock;
-  static std::mt19937_64 random{std::random_device{}()};
-  std::uint64_t part;
-  {
-    std::lock_guard<std::mutex> hold(randomLock);
-    part = random();
-  }
-  char tail[64];
-  std::snprintf(tail, sizeof tail, ".%ld-%u-%08llx.tmp", static_cast<long>(::getpid()),
-                count.fetch_add(1), static_cast<unsigned long long>(part & 0xFFFFFFFFu));
-  return file + tail;
+  return file + temporaryNameTail(static_cast<unsigned long>(::getpid()));
 }
 
 // Creates a new file under a fresh temporary name; O_EXCL with O_NOFOLLOW never opens

@@ -3,12 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <random>
 
 #include "host/system_folder.h"
+#include "host/temporary_name.h"
 #include "host/windows/file_handles.h"
 #include "host/windows/wide_text.h"
 
@@ -50,21 +48,9 @@ PlayerFileResult failed(DWORD error, std::string* whyNot, const char* doing = nu
   return failureOf(error);
 }
 
-// A name beside `file` that no writer has used: the process, a count and a random part.
+// A name beside `file` that no writer has used.
 std::wstring temporaryName(const std::wstring& file) {
-  static std::atomic<unsigned> count{0};
-  static std::mutex randomLock;
-  static std::mt19937_64 random{std::random_device{}()};
-  std::uint64_t part;
-  {
-    std::lock_guard<std::mutex> hold(randomLock);
-    part = random();
-  }
-  wchar_t tail[64];
-  std::swprintf(tail, sizeof tail / sizeof tail[0], L".%lu-%u-%08llx.tmp",
-                static_cast<unsigned long>(::GetCurrentProcessId()), count.fetch_add(1),
-                static_cast<unsigned long long>(part & 0xFFFFFFFFu));
-  return file + tail;
+  return file + wideFromUtf8(temporaryNameTail(::GetCurrentProcessId()));
 }
 
 // Creates a new file under a fresh temporary name; CREATE_NEW never opens anything that

@@ -14,16 +14,8 @@ const path = require('path');
 
 const h = require('./harness');
 
-const opts = h.options(['quill', 'program', 'game', 'engine', 'replay', 'work']);
-const absent = h.missing(opts.engine);
-if (absent) {
-  console.log('skipped: ' + absent);
-  process.exit(77);
-}
+const {opts, work, site, headless} = h.start(['quill', 'program', 'game', 'engine', 'replay', 'work']);
 
-const work = path.resolve(opts.work);
-const site = path.join(work, 'site');
-const headless = path.join(work, 'headless');
 
 // A checksum of each whole second of a 48 kHz 16-bit stereo WAV's samples (FNV-1a over
 // the samples, as the page's audio log takes them).

@@ -20,12 +20,7 @@ const path = require('path');
 
 const h = require('./harness');
 
-const opts = h.options(['quill', 'program', 'game', 'engine', 'replay', 'work']);
-const absent = h.missing(opts.engine);
-if (absent) {
-  console.log('skipped: ' + absent);
-  process.exit(77);
-}
+const {opts, work, site, headless} = h.start(['quill', 'program', 'game', 'engine', 'replay', 'work']);
 
 // The intro, then a look at the map.
 const kIntro = h.kIntro + h.fromMap('400 capture intro.raw\n');
@@ -41,9 +36,6 @@ const kLoad = h.kIntro + h.fromMap('2000 tap m\n3000 tap up\n3300 tap up\n4000 t
                                    '6000 tap space\n7000 tap space\n8500 tap enter\n' +
                                    '10500 tap enter\n13000 capture loaded.raw\n13100 end\n');
 
-const work = path.resolve(opts.work);
-const site = path.join(work, 'site');
-const headless = path.join(work, 'headless');
 
 function headlessPictures() {
   fs.rmSync(headless, {recursive: true, force: true});
@@ -153,17 +145,8 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   await page.close();
 }
 
-// A pad of the standard mapping with 17 buttons, none pressed; the test presses them.
-function fakePad() {
-  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
-  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-               axes: [0, 0, 0, 0], buttons};
-  window.testPad = pad;
-  navigator.getGamepads = () => [pad, null, null, null];
-}
-
 async function aGamepadPlaysAndLosingFocusLetsGo(browser, url) {
-  const page = await h.openPage(browser, url + '?replay=intro.replay&fast', false, fakePad);
+  const page = await h.openPage(browser, url + '?replay=intro.replay&fast', false, h.fakePad);
   await h.waitFor(page, () => page.evaluate(() => FS.analyzePath('/intro.raw').exists), 30000,
                   'the map after the intro');
   await page.evaluate(() => {

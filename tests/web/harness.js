@@ -41,6 +41,29 @@ function options(names) {
   return given;
 }
 
+// A test's start: its command line's options (`names`), the exit with status 77 (skipped)
+// when the browser or puppeteer-core is not there, and its folders under --work.
+function start(names) {
+  const opts = options(names);
+  const absent = missing(opts.engine);
+  if (absent) {
+    console.log('skipped: ' + absent);
+    process.exit(77);
+  }
+  const work = path.resolve(opts.work);
+  return {opts, work, site: path.join(work, 'site'), headless: path.join(work, 'headless')};
+}
+
+// Put into a page before it loads: a pad of the standard mapping with 17 buttons, none
+// pressed, as window.testPad for the test to press.
+function fakePad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+               axes: [0, 0, 0, 0], buttons};
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
 function run(program, args, cwd) {
   const result = childProcess.spawnSync(program, args, {cwd, encoding: 'utf8'});
   if (result.error) throw result.error;
@@ -256,7 +279,7 @@ async function waitFor(page, test, timeoutMs, what) {
 }
 
 module.exports = {
-  missing, options, run, makeSite, serve, launch, openPage, canvasPicture, rawPicture,
+  missing, options, start, fakePad, run, makeSite, serve, launch, openPage, canvasPicture, rawPicture,
   shownColours, firstDifference, sameShare, shownShare, waitFor, playHeadless, pageFile,
   waitForPicture, runTests, kIntro, kOnMap, fromMap,
 };

@@ -16,16 +16,8 @@ const path = require('path');
 
 const h = require('./harness');
 
-const opts = h.options(['quill', 'program', 'game', 'engine', 'work']);
-const absent = h.missing(opts.engine);
-if (absent) {
-  console.log('skipped: ' + absent);
-  process.exit(77);
-}
+const {opts, work, site, headless} = h.start(['quill', 'program', 'game', 'engine', 'work']);
 
-const work = path.resolve(opts.work);
-const site = path.join(work, 'site');
-const headless = path.join(work, 'headless');
 const kIntro = h.kIntro + h.fromMap('400 capture intro.raw\n');
 const kIntroMode2 = kIntro.replace('#! mode 1', '#! mode 2');
 

@@ -14,16 +14,8 @@ const path = require('path');
 
 const h = require('./harness');
 
-const opts = h.options(['quill', 'program', 'game', 'engine', 'work']);
-const absent = h.missing(opts.engine);
-if (absent) {
-  console.log('skipped: ' + absent);
-  process.exit(77);
-}
+const {opts, work, site, headless} = h.start(['quill', 'program', 'game', 'engine', 'work']);
 
-const work = path.resolve(opts.work);
-const site = path.join(work, 'site');
-const headless = path.join(work, 'headless');
 
 const kIntro = h.kIntro;
 
@@ -163,18 +155,9 @@ async function aKeyChosenInConfigIsTheGamesAndIsKept(browser, url) {
   await context.close();
 }
 
-// A pad of the standard mapping with 17 buttons, none pressed; the test presses them.
-function fakePad() {
-  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
-  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-               axes: [0, 0, 0, 0], buttons};
-  window.testPad = pad;
-  navigator.getGamepads = () => [pad, null, null, null];
-}
-
 async function aPadButtonChosenInConfigIsTheGames(browser, url) {
   const context = await browser.createBrowserContext();
-  const page = await h.openPage(context, url + '?replay=rebind.replay&fast', false, fakePad);
+  const page = await h.openPage(context, url + '?replay=rebind.replay&fast', false, h.fakePad);
   await h.waitFor(page, () => page.evaluate(() => FS.analyzePath('/waiting.raw').exists), 30000,
                   'Config to wait for a new key');
   await page.evaluate(() => {

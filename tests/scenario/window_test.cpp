@@ -278,6 +278,31 @@ class WindowRun {
   std::filesystem::path err_;
 };
 
+// The run's window, once it is on the display (0 if none comes within `seconds`).
+VirtualDisplay::WindowId windowOfRun(VirtualDisplay& display, WindowRun& run, int seconds) {
+  VirtualDisplay::WindowId window = 0;
+  VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, seconds);
+  return window;
+}
+
+// The title message typed out and waiting for the action key: the same picture for a
+// second, and not the title alone. That picture, or none if it did not come in `seconds`.
+std::vector<std::uint32_t> waitingTitleMessage(VirtualDisplay& display,
+                                               VirtualDisplay::WindowId window, int seconds) {
+  std::vector<std::uint32_t> message;
+  const bool came = VirtualDisplay::waitFor(
+      [&] {
+        std::vector<std::uint32_t> now = display.pixelsOf(display.placeOf(window));
+        const bool steady = now.size() == 320u * 240u && now == message &&
+                            now[50 * 320 + 100] != titlePixel(100, 50);
+        message = std::move(now);
+        if (!steady) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        return steady;
+      },
+      seconds);
+  return came ? message : std::vector<std::uint32_t>{};
+}
+
 }  // namespace
 
 TEST(WindowOnScreen, TheTitleIsOnTheScreenThroughItsPause) {
@@ -330,24 +355,12 @@ TEST(WindowOnScreen, AWaitingMessageIsDrawnAgainWhenUncoveredAndResizedAndSavedB
       display, folder.root(),
       {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7", "--input",
        (folder.root() / "replay.txt").string(), "--pictures", pictures.string()});
-  VirtualDisplay::WindowId window = 0;
-  ASSERT_TRUE(
-      VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
-      << run.err();
+  const VirtualDisplay::WindowId window = windowOfRun(display, run, 30);
+  ASSERT_NE(window, 0u) << run.err();
   // The title message typed out and waiting for the action key: the same picture for a
   // second, and not the title alone.
-  std::vector<std::uint32_t> message;
-  ASSERT_TRUE(VirtualDisplay::waitFor(
-      [&] {
-        std::vector<std::uint32_t> now = display.pixelsOf(display.placeOf(window));
-        const bool steady = now.size() == 320u * 240u && now == message &&
-                            now[50 * 320 + 100] != titlePixel(100, 50);
-        message = std::move(now);
-        if (!steady) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        return steady;
-      },
-      40))
-      << run.err();
+  const std::vector<std::uint32_t> message = waitingTitleMessage(display, window, 40);
+  ASSERT_FALSE(message.empty()) << run.err();
 
   // Another window over it, then gone: the message is drawn again.
   const VirtualDisplay::Place place = display.placeOf(window);
@@ -518,23 +531,11 @@ TEST(WindowOnScreen, AnInstantTapIsSeenAndRecordedAsTheGameSawIt) {
       display, folder.root(),
       {"--game", folder.root().string(), "--mode", "2", "--scale", "1", "--seed", "7", "--input",
        (folder.root() / "replay.txt").string(), "--record", recording.string()});
-  VirtualDisplay::WindowId window = 0;
-  ASSERT_TRUE(
-      VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
-      << run.err();
+  const VirtualDisplay::WindowId window = windowOfRun(display, run, 30);
+  ASSERT_NE(window, 0u) << run.err();
   // The title message typed and waiting: the same picture for a second, not the title.
-  std::vector<std::uint32_t> message;
-  ASSERT_TRUE(VirtualDisplay::waitFor(
-      [&] {
-        std::vector<std::uint32_t> now = display.pixelsOf(display.placeOf(window));
-        const bool steady = now.size() == 320u * 240u && now == message &&
-                            now[50 * 320 + 100] != titlePixel(100, 50);
-        message = std::move(now);
-        if (!steady) std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        return steady;
-      },
-      15))
-      << run.err();
+  const std::vector<std::uint32_t> message = waitingTitleMessage(display, window, 15);
+  ASSERT_FALSE(message.empty()) << run.err();
   display.tap(window, "space", 0);
   // The message closes: another picture.
   EXPECT_TRUE(VirtualDisplay::waitFor(
@@ -608,10 +609,8 @@ TEST(WindowOnScreen, TheWindowKeepsItsSizeAndFullScreenForTheNextStart) {
   const std::string kept = (config / "settings").string();
   {
     WindowRun run(display, folder.root(), options);
-    VirtualDisplay::WindowId window = 0;
-    ASSERT_TRUE(
-        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
-        << run.err();
+    const VirtualDisplay::WindowId window = windowOfRun(display, run, 30);
+    ASSERT_NE(window, 0u) << run.err();
     // 3x fits the desktop with a frame.
     ASSERT_TRUE(sizeBecomes(window, 960, 720));
     const VirtualDisplay::Place smallest = display.minimumSizeOf(window);
@@ -631,10 +630,8 @@ TEST(WindowOnScreen, TheWindowKeepsItsSizeAndFullScreenForTheNextStart) {
   EXPECT_EQ(settings.find("fullscreen"), std::string::npos) << "as the mode has it";
   {
     WindowRun run(display, folder.root(), options);
-    VirtualDisplay::WindowId window = 0;
-    ASSERT_TRUE(
-        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
-        << run.err();
+    const VirtualDisplay::WindowId window = windowOfRun(display, run, 30);
+    ASSERT_NE(window, 0u) << run.err();
     EXPECT_TRUE(sizeBecomes(window, 700, 500)) << "the size kept";
     display.tap(window, "F11");
     ASSERT_TRUE(sizeBecomes(window, 1280, 1024));
@@ -646,10 +643,8 @@ TEST(WindowOnScreen, TheWindowKeepsItsSizeAndFullScreenForTheNextStart) {
   EXPECT_NE(settings.find("\nwindow 700 500\n"), std::string::npos) << settings;
   {
     WindowRun run(display, folder.root(), options);
-    VirtualDisplay::WindowId window = 0;
-    ASSERT_TRUE(
-        VirtualDisplay::waitFor([&] { return (window = display.windowOf(run.pid())) != 0; }, 30))
-        << run.err();
+    const VirtualDisplay::WindowId window = windowOfRun(display, run, 30);
+    ASSERT_NE(window, 0u) << run.err();
     EXPECT_TRUE(sizeBecomes(window, 1280, 1024)) << "full screen kept";
     display.tap(window, "F11");
     EXPECT_TRUE(sizeBecomes(window, 700, 500));

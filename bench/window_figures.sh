@@ -23,7 +23,8 @@ part() {
   printf "${keys}%d000 end\n" $((settle + 5 + seconds)) > "$work/$name.replay"
   BRIGHTQUILL_PACING_REPORT=1 BRIGHTQUILL_FRAME_LOG="$work/$name.log" \
     xvfb-run -a -s "-screen 0 1920x1080x24" sh -c '
-      "$0" --game "$1" --mode 2 $4 --seed 7 --input "$2" >/dev/null 2>"$3.err" &
+      "$0" --game "$1" --mode 2 $4 --seed 7 --input "$2" --save-dir "$3.saves" \
+        --config-dir "$3.config" >/dev/null 2>"$3.err" &
       echo $! > "$3.pid"
       wait' "$build/brightquill" "$build/game" "$work/$name.replay" "$work/$name" "$scaleOption" &
   runner=$!

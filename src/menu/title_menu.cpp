@@ -50,7 +50,8 @@ void TitleMenu::draw(int index) {
 
 TitleMenu::Outcome TitleMenu::run() {
   std::memcpy(title_, game_.pixels.backBuffer, sizeof title_);
-  Command chosen = kNewGame;
+  // A player who has saved comes back to go on: the hand starts on Continue.
+  Command chosen = latestSave() != 0 ? kContinue : kNewGame;
   HandCursor& hand = game_.handCursor;
   for (;;) {
     const int latest = latestSave();

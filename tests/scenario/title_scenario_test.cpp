@@ -182,7 +182,8 @@ TEST_F(TitleScenario, ContinueLoadsTheMostRecentSaveAndLoadTheChosenOne) {
   writeGameFile(222);
   std::string intoSlot2 = kSaveInSlot1;
   intoSlot2.replace(intoSlot2.find("9500 tap space"), 14, "9200 tap down\n9500 tap space");
-  ProgramRun second = play(std::string(kTitle) + "3500 tap space\n" + intoSlot2);
+  // Slot 1 holds a save now, so the hand starts on Continue: New game is one up.
+  ProgramRun second = play(std::string(kTitle) + "3300 tap up\n3500 tap space\n" + intoSlot2);
   ASSERT_EQ(second.status, 0) << second.err;
   const std::vector<bool> gold222 = goldShown("gold.raw");
   ASSERT_NE(gold111, gold222);
@@ -203,20 +204,20 @@ TEST_F(TitleScenario, ContinueLoadsTheMostRecentSaveAndLoadTheChosenOne) {
                static_cast<std::streamsize>(again.size()));
   }
 
-  // With a save there are five commands, Continue second.
+  // With a save there are five commands, Continue second, and the hand starts on it.
   ProgramRun continued = play(std::string(kTitle) +
-                              "3500 capture menu.raw\n3600 tap down\n4000 tap space\n"
+                              "3500 capture menu.raw\n4000 tap space\n"
                               "5000 tap m\n6000 capture gold.raw\n6100 end\n");
   ASSERT_EQ(continued.status, 0) << continued.err;
   EXPECT_FALSE(startScriptRan(continued));
   EXPECT_EQ(goldShown("gold.raw"), gold111);
   const std::vector<Color16> menu = readRawCapture(work / "menu.raw");
-  EXPECT_EQ(handIn(menu).y, 150);
+  EXPECT_EQ(handIn(menu).y, 150 + 15);
   EXPECT_EQ(inkedRows(menu, 150), (std::vector<int>{0, 1, 2, 3, 4}));
 
   // Load, the third; the panel's second slot.
   ProgramRun loaded = play(std::string(kTitle) +
-                           "3500 tap down\n3800 tap down\n4100 tap space\n5500 tap down\n"
+                           "3500 tap down\n4100 tap space\n5500 tap down\n"
                            "6000 tap space\n8000 tap m\n9000 capture gold.raw\n9100 end\n");
   ASSERT_EQ(loaded.status, 0) << loaded.err;
   EXPECT_FALSE(startScriptRan(loaded));

@@ -203,8 +203,11 @@ function shownShare(picture, image, width, height, x, y) {
 }
 
 // The demo from its start to the map: the title message, New game in the title menu and
-// the two pages of the start script. The party stands on the map kOnMap ms in.
-const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n7450 tap space\n12250 tap space\n' +
+// the two pages of the start script. The party stands on the map kOnMap ms in. Four steps
+// down reach New game whether or not the player's folder holds a save: without one the
+// hand starts on New game in a menu of four, with one on Continue in a menu of five.
+const kIntro = '#! seed 7\n#! mode 1\n5000 tap space\n5600 tap down\n6000 tap down\n' +
+               '6400 tap down\n6800 tap down\n7450 tap space\n12250 tap space\n' +
                '17250 tap space\n';
 const kOnMap = 17250;
 

@@ -166,7 +166,8 @@ bool Game::leaveAsked() {
   // Asked once a press: a key still held after "No" does not ask again.
   if (escapeAnswered_) return false;
   escapeAnswered_ = true;
-  return textWindow.ask("Leave the game?^*No^Yes", 2) == 1;
+  // Escape again is No: the player who asked by mistake takes it back with the same key.
+  return textWindow.ask("Leave the game?^*No^Yes", 2, 0) == 1;
 }
 
 void Game::mainLoop() {

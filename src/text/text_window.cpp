@@ -112,7 +112,7 @@ void TextWindow::runMessage(char* callerText) {
   playClosing();
 }
 
-void TextWindow::runChoice(char* callerText) {
+void TextWindow::runChoice(char* callerText, int escapeAnswer) {
   wrapTaken(callerText);
   drawBlended();
   playOpening();
@@ -124,8 +124,21 @@ void TextWindow::runChoice(char* callerText) {
   hand.y = pen.caretY;
   hand.index = 0;
   hand.draw();
-  // Only the action key settles a choice; enter does not cancel it.
-  while (hand.pollVertical() != HandEvent::Confirm) game_.display.presentFrame();
+  // Only the action key settles a choice; enter does not cancel it. Where Escape answers,
+  // the press that opened the question must end first.
+  bool escapeReleased = false;
+  while (hand.pollVertical() != HandEvent::Confirm) {
+    if (escapeAnswer >= 0) {
+      if (!game_.keyMap.escapeDown()) {
+        escapeReleased = true;
+      } else if (escapeReleased) {
+        hand.restoreBackground();
+        hand.index = static_cast<std::int16_t>(escapeAnswer);
+        break;
+      }
+    }
+    game_.display.presentFrame();
+  }
   if (hand.index >= 0 && hand.index < HandCursor::kChoiceFlagCount) {
     hand.choiceFlags[static_cast<std::size_t>(hand.index)] = 1;
   } else {
@@ -172,13 +185,14 @@ void TextWindow::showChoice(const char* text) {
   runChoice(nullptr);
 }
 
-int TextWindow::ask(const char* text, int answers) {
+int TextWindow::ask(const char* text, int answers, int escapeAnswer) {
   HandCursor& hand = game_.handCursor;
   // The choice flags are the scripts' memory of their last choice.
   const auto gameChoices = hand.choiceFlags;
   hand.clearChoiceFlags();
   hand.count = static_cast<std::uint8_t>(answers);
-  showChoice(text);
+  takeText(text);
+  runChoice(nullptr, escapeAnswer);
   int chosen = 0;
   for (int i = 0; i < HandCursor::kChoiceFlagCount; ++i) {
     if (hand.choiceFlags[static_cast<std::size_t>(i)] != 0) chosen = i;

@@ -51,8 +51,9 @@ class TextWindow {
   void showChoice(char* text);
   void showChoice(const char* text);
   // A question of the program's own (its answers after the choice mark, `answers` of
-  // them): the index of the answer confirmed. The game's choice flags are kept.
-  int ask(const char* text, int answers);
+  // them): the index of the answer confirmed. The game's choice flags are kept. With an
+  // `escapeAnswer`, a press of Escape begun after the question opened answers that.
+  int ask(const char* text, int answers, int escapeAnswer = -1);
 
   std::int32_t x = (screen::kWidth - kFrameWidth) / 2;
   std::int32_t y = 8;
@@ -74,7 +75,7 @@ class TextWindow {
   // Wraps the working text; the caller's own text (if any) gets the same rewrite of spaces.
   int wrapTaken(char* callerText);
   void runMessage(char* callerText);
-  void runChoice(char* callerText);
+  void runChoice(char* callerText, int escapeAnswer = -1);
   void waitForReader();
 
   Game& game_;

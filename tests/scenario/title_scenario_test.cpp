@@ -238,9 +238,23 @@ TEST_F(TitleScenario, EscapeAsksBeforeTheGameEnds) {
   EXPECT_EQ(handIn(question).y, 31);
   EXPECT_EQ(handIn(readRawCapture(work / "after.raw")).x, -1) << "the question is closed";
 
-  ProgramRun yes = play(started + "5000 tap escape\n6500 tap down\n7000 tap space\n");
+  // Escape held from the press that asked is no answer: Yes is still there to confirm.
+  ProgramRun yes = play(started + "5000 press escape\n6500 tap down\n7000 tap space\n");
   EXPECT_EQ(yes.status, 0) << yes.err;
   EXPECT_EQ(yes.out, "Bye.\n");
+}
+
+// Escape pressed again answers No, even with the hand on Yes; the next press asks anew.
+TEST_F(TitleScenario, EscapeAgainTakesTheQuestionBack) {
+  const std::string started = std::string(kTitle) + "3500 tap space\n";
+  ProgramRun run = play(started +
+                        "5000 tap escape\n6000 tap down\n6500 tap escape\n"
+                        "7500 capture after.raw\n8000 tap escape\n9000 capture again.raw\n"
+                        "9500 end\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "") << "the game went on";
+  EXPECT_EQ(handIn(readRawCapture(work / "after.raw")).x, -1) << "the question is closed";
+  EXPECT_EQ(handIn(readRawCapture(work / "again.raw")).y, 31) << "asked again, No first";
 }
 
 // Config's scale and full screen step both ways with right and left: the scale from fit

@@ -257,8 +257,14 @@ class WindowRun {
   }
   ~WindowRun() {
     if (pid_ > 0 && !ended()) {
+      // Asked to close first, as a desktop session's end does; then made to.
       kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+      for (int i = 0; i < 100 && !ended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!ended()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
     }
   }
   WindowRun(const WindowRun&) = delete;
@@ -267,14 +273,17 @@ class WindowRun {
   pid_t pid() const { return pid_; }
   bool ended() {
     if (pid_ <= 0 || done_) return true;
-    done_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+    done_ = waitpid(pid_, &status_, WNOHANG) == pid_;
     return done_;
   }
+  // How the run ended (waitpid's status), once ended() says it has.
+  int status() const { return status_; }
   std::string err() const { return readFile(err_); }
 
  private:
   pid_t pid_ = -1;
   bool done_ = false;
+  int status_ = 0;
   std::filesystem::path err_;
 };
 
@@ -648,7 +657,16 @@ TEST(WindowOnScreen, TheWindowKeepsItsSizeAndFullScreenForTheNextStart) {
     EXPECT_TRUE(sizeBecomes(window, 1280, 1024)) << "full screen kept";
     display.tap(window, "F11");
     EXPECT_TRUE(sizeBecomes(window, 700, 500));
+    // A kill (the desktop session ending, say) closes the window as its close button does.
+    display.resize(window, 640, 480);
+    ASSERT_TRUE(sizeBecomes(window, 640, 480));
+    kill(run.pid(), SIGTERM);
+    ASSERT_TRUE(VirtualDisplay::waitFor([&] { return run.ended(); }, 20)) << run.err();
+    EXPECT_TRUE(WIFEXITED(run.status()) && WEXITSTATUS(run.status()) == 0) << run.status();
   }
+  settings = readFile(kept);
+  EXPECT_NE(settings.find("\nwindow 640 480\n"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("fullscreen yes"), std::string::npos) << "full screen was left";
 }
 
 #endif

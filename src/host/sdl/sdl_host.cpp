@@ -135,8 +135,9 @@ SdlHost::~SdlHost() {
 bool SdlHost::startVideo() {
   if (videoTried_) return videoReady_;
   videoTried_ = true;
-  // Ctrl+C in the terminal ends the program the ordinary way; the pacing is our own.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL's own handlers of SIGINT and SIGTERM stay: they make Ctrl+C in the terminal, a kill
+  // and the end of the desktop session close the window as its close button does, so the
+  // window's size is kept and a recording ends whole. The pacing is our own.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The software renderer's window surface as the window system's own image, not a

@@ -126,7 +126,46 @@ TEST_F(QuillPackage, ALinuxDownloadKeepsTheProgramRunnableAndHasADesktopEntry) {
       << desktop;
   EXPECT_NE(desktop.find("\nName=Lantern\n"), std::string::npos) << desktop;
   EXPECT_NE(named["Lantern/README.txt"].bytes.find("run ./Lantern"), std::string::npos);
+  // An engine without its libraries beside it uses the system's.
+  EXPECT_NE(named["Lantern/README.txt"].bytes.find("It needs SDL2"), std::string::npos);
+  EXPECT_EQ(named.count("Lantern/lib/"), 0u);
   EXPECT_EQ(named.count("Lantern/game/.quill-build"), 0u);
+}
+
+TEST_F(QuillPackage, ALinuxDownloadBringsTheLibrariesBesideItsEngine) {
+  TempGameFolder player;
+  player.write("brightquill", kLinuxEngine);
+  player.write("lib/libSDL2-2.0.so.0", std::string("\x7f"
+                                                   "ELF a library",
+                                                   14));
+  player.write("lib/libsdl2-2.0-0.copyright", "zlib licence\n");
+  fs::create_symlink("/etc/passwd", player.root() / "lib" / "libz.so.1");
+  const QuillRun run =
+      package("--linux", out("Lantern.tar.gz"), (player.root() / "brightquill").string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Lantern, 2 files in lib/ and 3 game files"), std::string::npos)
+      << run.out;
+  // A link there is never followed: what it leads to is not the engine's to give away.
+  EXPECT_NE(run.err.find("libz.so.1: warning: a link, left out"), std::string::npos) << run.err;
+  auto named = byName(entriesOf(out("Lantern.tar.gz")));
+  EXPECT_EQ(named.count("Lantern/lib/"), 1u);
+  EXPECT_EQ(named.count("Lantern/lib/libz.so.1"), 0u);
+  EXPECT_EQ(named["Lantern/lib/libSDL2-2.0.so.0"].bytes, std::string("\x7f"
+                                                                     "ELF a library",
+                                                                     14));
+  EXPECT_EQ(named["Lantern/lib/libSDL2-2.0.so.0"].mode, 0100644);
+  EXPECT_EQ(named["Lantern/lib/libsdl2-2.0-0.copyright"].bytes, "zlib licence\n");
+  const std::string& readme = named["Lantern/README.txt"].bytes;
+  EXPECT_NE(readme.find("It needs only a desktop with X11 or Wayland"), std::string::npos)
+      << readme;
+  EXPECT_EQ(readme.find("libsdl2-2.0-0)"), std::string::npos) << readme;
+  // The Windows engine is whole in itself: a lib/ beside it is not its.
+  player.write("brightquillw.exe", kWindowsEngine);
+  ASSERT_EQ(package("--windows", out("Lantern.zip"), (player.root() / "brightquillw.exe").string())
+                .status,
+            0);
+  for (const auto& [name, entry] : byName(entriesOf(out("Lantern.zip"))))
+    EXPECT_EQ(name.rfind("Lantern/lib", 0), std::string::npos) << name;
 }
 
 TEST_F(QuillPackage, ADownloadWrittenInsideTheGameFolderIsNotPackedIntoTheNext) {

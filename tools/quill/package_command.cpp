@@ -28,7 +28,8 @@ constexpr char kHelp[] =
     "its game file names, else windowed) and keeps its saves in the player's own folders.\n"
     "The engine comes from --engine FILE, by default the Windows build's brightquillw.exe\n"
     "(cmake --preset windows && cmake --build --preset windows) or the Linux build's\n"
-    "brightquill.\n"
+    "player/brightquill. A Linux engine's lib/ folder (the libraries it brings, with their\n"
+    "copyright files) goes beside it as lib/.\n"
     "With --lang LANGUAGE, GAME_DIR is the game's sources: they are built in that language\n"
     "first, as quill build --lang does.\n";
 
@@ -90,11 +91,26 @@ std::string withLineEnds(const std::string& text, bool windows) {
   return out;
 }
 
-std::string readme(const std::string& name, bool windows) {
+// The regular files of the lib/ folder beside a Linux engine, in name order: the shared
+// libraries it finds there through its run path, and their copyright files.
+std::vector<std::string> libraryFiles(const fs::path& engine, std::vector<std::string>& links) {
+  std::vector<std::string> names;
+  listFolder(utf8Of(engine.parent_path() / "lib"), [&](std::string_view name, EntryKind kind) {
+    if (kind == EntryKind::Other) names.emplace_back(name);
+    if (kind == EntryKind::Link) links.push_back("lib/" + std::string(name));
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string readme(const std::string& name, bool windows, bool bringsLibraries) {
+  const std::string needs =
+      bringsLibraries ? " It needs only a desktop with X11 or Wayland: the libraries it\n"
+                        "uses beyond those come with it, in lib/ (their licences beside them).\n"
+                      : " It needs SDL2 (on Debian and Ubuntu: libsdl2-2.0-0).\n";
   const std::string start =
       windows ? "Double-click " + name + ".exe.\n"
-              : "Open " + name + ".desktop, or run ./" + name +
-                    " in this folder. It needs SDL2 (on Debian and Ubuntu: libsdl2-2.0-0).\n";
+              : "Open " + name + ".desktop, or run ./" + name + " in this folder." + needs;
   const std::string saves = windows
                                 ? "%APPDATA%\\Brightquill"
                                 : "~/.local/share/brightquill (settings: ~/.config/brightquill)";
@@ -210,6 +226,12 @@ int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
   listGame(gameRoot, "", outputPath, files, links);
   for (const std::string& link : links)
     err << game << "/" << link << ": warning: a link, left out (the game never follows links)\n";
+  std::vector<std::string> libraryLinks;
+  const std::vector<std::string> libraries =
+      windows ? std::vector<std::string>{} : libraryFiles(engine, libraryLinks);
+  for (const std::string& link : libraryLinks)
+    err << utf8Of(engine.parent_path() / pathFromUtf8(link))
+        << ": warning: a link, left out (the engine's libraries are packed as files)\n";
 
   ArchiveWriter archive(windows ? ArchiveWriter::Format::Zip : ArchiveWriter::Format::TarGz);
   const std::time_t now = std::time(nullptr);
@@ -218,8 +240,24 @@ int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
   archive.addFile(top + name + (windows ? ".exe" : ""),
                   std::string_view(reinterpret_cast<const char*>(program.data()), program.size()),
                   modifiedTime(engine), true);
-  archive.addFile(top + "README.txt", withLineEnds(readme(name, windows), windows), now);
+  archive.addFile(top + "README.txt",
+                  withLineEnds(readme(name, windows, !libraries.empty()), windows), now);
   if (!windows) archive.addFile(top + name + ".desktop", desktopEntry(name), now, true);
+  if (!libraries.empty()) {
+    const fs::path folder = engine.parent_path() / "lib";
+    archive.addFolder(top + "lib", modifiedTime(folder));
+    for (const std::string& library : libraries) {
+      const fs::path path = folder / pathFromUtf8(library);
+      std::vector<std::uint8_t> bytes;
+      if (readPlayerFile(path, bytes, kMaxFileBytes) != PlayerFileResult::Ok) {
+        err << utf8Of(path) << ": error: cannot read it\n";
+        return 1;
+      }
+      archive.addFile(top + "lib/" + library,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      modifiedTime(path));
+    }
+  }
   archive.addFolder(top + "game", modifiedTime(gameRoot));
   std::uint64_t gameBytes = 0;
   for (const GameFile& entry : files) {
@@ -246,7 +284,9 @@ int PackageCommand::run(const std::vector<std::string>& args, std::ostream& out,
     err << output << ": error: cannot write it (" << whyNot << ")\n";
     return 1;
   }
-  out << output << ": " << name << (windows ? ".exe" : "") << " and "
+  out << output << ": " << name << (windows ? ".exe" : "");
+  if (!libraries.empty()) out << ", " << libraries.size() << " files in lib/";
+  out << " and "
       << std::count_if(files.begin(), files.end(), [](const GameFile& f) { return !f.folder; })
       << " game files (" << gameBytes << " bytes), " << archive.bytes().size() << " bytes packed\n";
   return 0;

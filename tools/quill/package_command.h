@@ -8,7 +8,8 @@
 // `quill package GAME_DIR --windows -o NAME.zip` or `--linux -o NAME.tar.gz`: what a
 // player downloads, unpacks and starts, in one folder NAME: the engine named NAME
 // (NAME.exe on Windows, the program without a console window), the game folder beside it
-// as game/, a short README.txt, and on Linux NAME.desktop for the desktop's menus.
+// as game/, a short README.txt, and on Linux NAME.desktop for the desktop's menus and the
+// engine's lib/ folder (the libraries it finds through its run path) as lib/.
 class PackageCommand {
  public:
   // Where the engines are found when --engine names none (the Windows one beside quill

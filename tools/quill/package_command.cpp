@@ -104,13 +104,14 @@ std::vector<std::string> libraryFiles(const fs::path& engine, std::vector<std::s
 }
 
 std::string readme(const std::string& name, bool windows, bool bringsLibraries) {
+  // Lines of at most 80 letters, as a terminal or a plain editor shows them.
   const std::string needs =
-      bringsLibraries ? " It needs only a desktop with X11 or Wayland: the libraries it\n"
-                        "uses beyond those come with it, in lib/ (their licences beside them).\n"
-                      : " It needs SDL2 (on Debian and Ubuntu: libsdl2-2.0-0).\n";
+      bringsLibraries ? "It needs only a desktop with X11 or Wayland: the other libraries it uses\n"
+                        "come with it, in lib/ (their licences beside them).\n"
+                      : "It needs SDL2 (on Debian and Ubuntu: libsdl2-2.0-0).\n";
   const std::string start =
       windows ? "Double-click " + name + ".exe.\n"
-              : "Open " + name + ".desktop, or run ./" + name + " in this folder." + needs;
+              : "Open " + name + ".desktop, or run ./" + name + " in this folder.\n" + needs;
   const std::string saves = windows
                                 ? "%APPDATA%\\Brightquill"
                                 : "~/.local/share/brightquill (settings: ~/.config/brightquill)";

@@ -50,11 +50,12 @@ void TitleMenu::draw(int index) {
 
 TitleMenu::Outcome TitleMenu::run() {
   std::memcpy(title_, game_.pixels.backBuffer, sizeof title_);
-  // A player who has saved comes back to go on: the hand starts on Continue.
-  Command chosen = latestSave() != 0 ? kContinue : kNewGame;
+  Command chosen = kCommands;  // none yet
   HandCursor& hand = game_.handCursor;
   for (;;) {
     const int latest = latestSave();
+    // A player who has saved comes back to go on: the hand starts on Continue.
+    if (chosen == kCommands) chosen = latest != 0 ? kContinue : kNewGame;
     count_ = 0;
     for (int c = 0; c < kCommands; ++c) {
       if (c != kContinue || latest != 0) shown_[count_++] = static_cast<Command>(c);

@@ -45,6 +45,13 @@ Game::Game(Host& hostRef, GameOptions gameOptions)
   if (!options.seed) options.seed = host.calendarSeconds();
   scriptTrace.enabled = options.trace;
   textPen.setLatin1(info.letters == GameInfo::Letters::Latin1);
+  // Measured with the game's own letters; each fault told as the file's others are.
+  std::vector<EngineWords::Problem> problems;
+  words.use(info.words, textPen, problems);
+  for (const EngineWords::Problem& problem : problems) {
+    host.writeErr(std::string(GameInfo::kGamePath) + ":" + std::to_string(problem.line) + ": " +
+                  (problem.warning ? "warning: " : "") + problem.message + "\n");
+  }
   host.setWindowTitle(forTheWorld(info.windowTitle));
   // Saves are kept under the name the game's own file gives; without one the host names
   // the game by its folder.
@@ -157,8 +164,8 @@ bool Game::startUp() {
 }
 
 void Game::tellSettingsNotice() {
-  const std::string notice = host.takeSettingsNotice();
-  if (!notice.empty()) textWindow.showMessage(notice.c_str());
+  if (const std::optional<EngineWord> notice = host.takeSettingsNotice())
+    textWindow.showMessage(words.text(*notice));
 }
 
 bool Game::leaveAsked() {
@@ -167,7 +174,7 @@ bool Game::leaveAsked() {
   if (escapeAnswered_) return false;
   escapeAnswered_ = true;
   // Escape again is No: the player who asked by mistake takes it back with the same key.
-  return textWindow.ask("Leave the game?^*No^Yes", 2, 0) == 1;
+  return textWindow.ask(words.text(EngineWord::LeaveTheGame), 2, 0) == 1;
 }
 
 void Game::mainLoop() {

@@ -79,6 +79,8 @@ class Game {
   Display display;
   MapGlobals mapGlobals;
   PartyGlobals partyGlobals;
+  // The engine's words in the game's language (English unless its file names others).
+  EngineWords words;
 
   // The game objects, in their construction order.
   TextPen textPen;

@@ -86,6 +86,27 @@ bool wholeNumber(std::string_view text, std::int64_t limit, std::int64_t& value)
   return value <= limit;
 }
 
+// Pairs of a word's name and its text, up to "end".
+void readWords(Reader& reader, std::vector<EngineWords::Named>& words) {
+  const int at = reader.line();
+  for (;;) {
+    Token name = reader.next();
+    if (name.empty() && reader.atEnd()) {
+      reader.error(at, "Words has no end: the list runs to the end of the file");
+      return;
+    }
+    if (equalsNoCase(name.view(), "end")) return;
+    EngineWords::Named named{std::string(name.view()), {}, reader.line()};
+    Token text = reader.next();
+    if (text.empty() && reader.atEnd()) {
+      reader.error(named.line, "Words: " + named.name + " needs a text after it");
+      return;
+    }
+    named.text.assign(text.view());
+    words.push_back(std::move(named));
+  }
+}
+
 void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWindow) {
   bool skipping = false;
   for (;;) {
@@ -175,6 +196,8 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
         continue;
       }
       (title ? info.titleMenu : info.quitQuestion) = equalsNoCase(text, "yes");
+    } else if (equalsNoCase(word, "Words")) {
+      readWords(reader, info.words);
     } else if (equalsNoCase(word, "MoveSound") || equalsNoCase(word, "ConfirmSound")) {
       const bool move = equalsNoCase(word, "MoveSound");
       std::string text;
@@ -187,7 +210,7 @@ void readEntries(Reader& reader, GameInfo& info, bool& namedName, bool& namedWin
         reader.error(line, "unknown entry '" + std::string(word) +
                                "' (the file names Name, TitleMessage, WindowTitle, Farewell, "
                                "Gold, Items, Letters, Mode, TitleMenu, QuitQuestion, "
-                               "MoveSound and ConfirmSound)");
+                               "MoveSound, ConfirmSound and Words)");
       }
       skipping = true;
       continue;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "text/engine_words.h"
+
 class Host;
 
 // What a game says of itself in its own file, ".\scripts\game.bqs": its name, the words
@@ -23,6 +25,7 @@ class Host;
 //   QuitQuestion yes
 //   MoveSound tick
 //   ConfirmSound choose
+//   Words MenuItem [Objets] SaveOver [Écraser la sauvegarde %d ?^*Oui^Non] end
 struct GameInfo {
   static constexpr char kGamePath[] = ".\\scripts\\game.bqs";
   static constexpr int kMaxItems = 200;
@@ -61,6 +64,8 @@ struct GameInfo {
   std::string confirmSound;
   int moveSoundLine = 0;
   int confirmSoundLine = 0;
+  // The engine's own words the game shows in its language, as named, not yet judged.
+  std::vector<EngineWords::Named> words;
   // Whether the game folder has the file at all.
   bool fromFile = false;
 };

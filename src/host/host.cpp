@@ -288,16 +288,15 @@ const PlayerSettings& Host::playerSettings() {
     if (problem.rfind("line ", 0) != 0) keys = true;
   }
   if (!problems.empty()) {
-    settingsNotice_ = keys ? "The settings could not be read:`the default keys are used."
-                           : "Some settings could not be read:`they keep their defaults.";
+    settingsNotice_ = keys ? EngineWord::SettingsUnreadable : EngineWord::SomeSettingsUnreadable;
   }
   useVolumes();
   return *playerSettings_;
 }
 
-std::string Host::takeSettingsNotice() {
-  std::string notice;
-  notice.swap(settingsNotice_);
+std::optional<EngineWord> Host::takeSettingsNotice() {
+  const std::optional<EngineWord> notice = settingsNotice_;
+  settingsNotice_.reset();
   return notice;
 }
 
@@ -316,7 +315,7 @@ void Host::setSettings(const PlayerSettings& settings) {
   useVolumes();
 }
 
-const char* Host::changeSettings(const PlayerSettings& changed) {
+std::optional<EngineWord> Host::changeSettings(const PlayerSettings& changed) {
   const PlayerSettings before = playerSettings();
   setSettings(changed);
   settingsChanged(before);
@@ -326,8 +325,9 @@ const char* Host::changeSettings(const PlayerSettings& changed) {
 void Host::keepSettings(const PlayerSettings& settings) {
   if (playerSettings() == settings) return;
   setSettings(settings);
-  if (const char* failure = writeSettings()) {
-    std::string plain = failure;
+  if (const std::optional<EngineWord> failure = writeSettings()) {
+    // Standard error is no window: the words stay English, on one line.
+    std::string plain = engineWordInfo(*failure).english;
     for (char& c : plain) {
       if (c == '`') c = ' ';
     }
@@ -336,14 +336,13 @@ void Host::keepSettings(const PlayerSettings& settings) {
   }
 }
 
-const char* Host::writeSettings() {
+std::optional<EngineWord> Host::writeSettings() {
   const std::string text = playerSettings_->toText();
   switch (settings().replace(
       kSettingsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
-    case PlayerStore::Result::Ok: return nullptr;
-    case PlayerStore::Result::DiskFull:
-      return "The disk is full: the settings\nare used but not kept.";
-    default: return "The settings cannot be written:\nthey are used but not kept.";
+    case PlayerStore::Result::Ok: return std::nullopt;
+    case PlayerStore::Result::DiskFull: return EngineWord::SettingsDiskFull;
+    default: return EngineWord::SettingsNotWritten;
   }
 }
 

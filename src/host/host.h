@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/engine_word.h"
 #include "host/screen_size.h"
 
 class AudioFeed;
@@ -141,11 +142,11 @@ class Host {
 
   // --- the player's keys and window, read from the settings folder at first use ---
   const PlayerSettings& playerSettings();
-  // Uses the settings at once (keys, window) and writes them; null, or what went wrong
-  // for the player, in lines split by newlines.
-  const char* changeSettings(const PlayerSettings& settings);
-  // What the player is to be told of settings that could not be read (once: empty after).
-  std::string takeSettingsNotice();
+  // Uses the settings at once (keys, window) and writes them; none, or the word that
+  // tells the player what went wrong.
+  std::optional<EngineWord> changeSettings(const PlayerSettings& settings);
+  // What the player is to be told of settings that could not be read (once: none after).
+  std::optional<EngineWord> takeSettingsNotice();
   // The largest window scale the player may choose (what fits the desktop).
   virtual int largestWindowScale() { return 6; }
   // While capturing, the next key or button pressed is kept for the player's choice of a
@@ -212,7 +213,7 @@ class Host {
  private:
   void advanceTo(std::int64_t micros, bool retrace);
   void setSettings(const PlayerSettings& settings);
-  const char* writeSettings();
+  std::optional<EngineWord> writeSettings();
   void deliverDue();
   void writeCapture(const std::string& file);
   void captureAudio(const ReplayEvent& event);
@@ -242,7 +243,7 @@ class Host {
   std::unique_ptr<PlayerStore> saves_;
   std::unique_ptr<PlayerStore> settings_;
   std::unique_ptr<PlayerSettings> playerSettings_;  // null until first read
-  std::string settingsNotice_;
+  std::optional<EngineWord> settingsNotice_;
   bool capturing_ = false;
   Captured captured_;
 };

@@ -14,11 +14,18 @@ constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kYellow = packColor(31, 61, 5);
 constexpr Color16 kCyan = packColor(0, 62, 31);
 
+constexpr EngineWord kActionWords[KeyBindings::kActionCount] = {
+    EngineWord::ActionUp,    EngineWord::ActionDown,      EngineWord::ActionLeft,
+    EngineWord::ActionRight, EngineWord::ActionConfirm,   EngineWord::ActionBack,
+    EngineWord::ActionMenu,  EngineWord::ActionScreenshot};
+
 // The player's own keys: once the action or back is bound elsewhere, Space and Enter
 // no longer do it in the window.
-std::string helpLine(const KeyBindings& bindings) {
-  return KeyBindings::keyName(bindings.keys[KeyBindings::Confirm]) + ": change it. " +
-         KeyBindings::keyName(bindings.keys[KeyBindings::Back]) + ": back.";
+std::string helpLine(const EngineWords& words, const KeyBindings& bindings) {
+  return words.filled(EngineWord::ChangeIt,
+                      KeyBindings::keyName(bindings.keys[KeyBindings::Confirm])) +
+         " " +
+         words.filled(EngineWord::Back, KeyBindings::keyName(bindings.keys[KeyBindings::Back]));
 }
 
 }  // namespace
@@ -33,10 +40,10 @@ void ConfigMenu::drawAll(int index, const char* help) {
   pen.setPresentEachGlyph(0);
   pen.setSpacing(3);
   pen.setColor(kWhite);
-  pen.drawText(30, 7, "Config");
+  pen.drawText(30, 7, game_.words.text(EngineWord::ConfigTitle));
   pen.setColor(kCyan);
-  pen.drawText(110, 7, "Keys");
-  pen.drawText(190, 7, "Pad");
+  pen.drawText(110, 7, game_.words.text(EngineWord::KeysColumn));
+  pen.drawText(190, 7, game_.words.text(EngineWord::PadColumn));
   pen.setSpacing(2);
   pen.setColor(kWhite);
   pen.drawText(10, 31, help);
@@ -50,21 +57,25 @@ void ConfigMenu::drawAll(int index, const char* help) {
   };
   for (int a = 0; a < KeyBindings::kActionCount; ++a) {
     const std::size_t i = static_cast<std::size_t>(a);
-    row(a, KeyBindings::actionName(a), KeyBindings::keyName(settings.bindings.keys[i]),
+    row(a, game_.words.text(kActionWords[i]), KeyBindings::keyName(settings.bindings.keys[i]),
         KeyBindings::buttonName(settings.bindings.buttons[i]));
   }
   // A scale kept from a larger desktop is shown as it is, and said not to fit here.
-  row(kScaleRow, "Scale",
-      settings.scale == 0 ? std::string("fit")
+  const EngineWords& words = game_.words;
+  row(kScaleRow, words.text(EngineWord::Scale),
+      settings.scale == 0 ? std::string(words.text(EngineWord::ScaleFit))
       : settings.scale <= game_.host.largestWindowScale()
           ? "x" + std::to_string(settings.scale)
-          : "x" + std::to_string(settings.scale) + " does not fit",
+          : words.filled(EngineWord::ScaleTooLarge, std::to_string(settings.scale)),
       "");
-  row(kFullScreenRow, "Full screen",
-      !settings.fullScreen ? "by mode" : (*settings.fullScreen ? "on" : "off"), "");
-  row(kMusicRow, "Music", std::to_string(settings.musicVolume), "");
-  row(kSoundRow, "Sounds", std::to_string(settings.soundVolume), "");
-  row(kDefaultsRow, "Defaults", "", "");
+  row(kFullScreenRow, words.text(EngineWord::FullScreen),
+      words.text(!settings.fullScreen   ? EngineWord::FullScreenByMode
+                 : *settings.fullScreen ? EngineWord::FullScreenOn
+                                        : EngineWord::FullScreenOff),
+      "");
+  row(kMusicRow, words.text(EngineWord::Music), std::to_string(settings.musicVolume), "");
+  row(kSoundRow, words.text(EngineWord::Sounds), std::to_string(settings.soundVolume), "");
+  row(kDefaultsRow, words.text(EngineWord::Defaults), "", "");
   pen.setPresentEachGlyph(1);
   game_.handCursor.placeInColumn(10, kFirstRow, kRows, kRowStep, index);
 }
@@ -76,13 +87,13 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
     game_.textWindow.showLines(problem);
     return;
   }
-  if (const char* failure = game_.host.changeSettings(settings))
-    game_.textWindow.showLines(failure);
+  if (const std::optional<EngineWord> failure = game_.host.changeSettings(settings))
+    game_.textWindow.showMessage(game_.words.text(*failure));
 }
 
 void ConfigMenu::rebind(int action) {
-  const std::string help =
-      std::string("New key for ") + KeyBindings::actionName(action) + "? Escape: no change.";
+  const std::string help = game_.words.filled(
+      EngineWord::NewKeyFor, game_.words.text(kActionWords[static_cast<std::size_t>(action)]));
   drawAll(action, help.c_str());
   Host& host = game_.host;
   host.setCapturing(true);
@@ -151,13 +162,13 @@ void ConfigMenu::confirm(int index) {
     step(index, 1);
     return;
   }
-  if (game_.textWindow.ask("Reset all keys and settings?^*Yes^No", 2) != 0) return;
+  if (game_.textWindow.ask(game_.words.text(EngineWord::ResetAll), 2) != 0) return;
   change(PlayerSettings{}, -1);
 }
 
 void ConfigMenu::run() {
   panel.saveScreen();
-  drawAll(0, helpLine(game_.host.playerSettings().bindings).c_str());
+  drawAll(0, helpLine(game_.words, game_.host.playerSettings().bindings).c_str());
   panel.playOpening(game_.display);
   // Where the settings are read only now (no window to open with them).
   game_.tellSettingsNotice();
@@ -169,7 +180,7 @@ void ConfigMenu::run() {
     if (event == HandEvent::Confirm) {
       const int index = hand.index;
       confirm(index);
-      drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
+      drawAll(index, helpLine(game_.words, game_.host.playerSettings().bindings).c_str());
     }
     if (event == HandEvent::Back) break;
     // Left and right move a volume, the scale and full screen, once a press.
@@ -180,7 +191,7 @@ void ConfigMenu::run() {
     if (arrow != 0 && arrow != heldArrow && event == HandEvent::None && (volume || window)) {
       if (volume) changeVolume(index, arrow, false);
       if (window) step(index, arrow);
-      drawAll(index, helpLine(game_.host.playerSettings().bindings).c_str());
+      drawAll(index, helpLine(game_.words, game_.host.playerSettings().bindings).c_str());
     }
     heldArrow = arrow;
     if (game_.keyboard.isKeyDown(KeyMap::kScreenshotKey)) game_.display.saveScreenshot();

@@ -29,9 +29,9 @@ void ItemMenu::openPanel() {
   pen.setPresentEachGlyph(0);
   pen.setSpacing(3);
   pen.setColor(kWhite);
-  pen.drawText(30, 7, "Item");
-  pen.drawText(150, 7, "Arrange");
-  pen.drawText(270, 7, "Exit");
+  pen.drawText(30, 7, game_.words.text(EngineWord::ItemsTitle));
+  pen.drawText(150, 7, game_.words.text(EngineWord::Arrange));
+  pen.drawText(270, 7, game_.words.text(EngineWord::ItemsExit));
   pen.setSpacing(2);
   pen.setPresentEachGlyph(1);
 }
@@ -63,8 +63,7 @@ void ItemMenu::run() {
       } else if (hand.index == kExitCommand) {
         event = HandEvent::Back;
       } else if (hand.index == kArrangeCommand) {
-        char message[] = "Not implemented";
-        game_.textWindow.showMessage(message);
+        game_.textWindow.showMessage(game_.words.text(EngineWord::NotImplemented));
       }
     }
     if (event == HandEvent::Back) break;
@@ -111,8 +110,7 @@ void ItemMenu::runItemList() {
     HandEvent event = hand.pollList();
     showDescription(entryName(hand.index));
     if (event == HandEvent::Confirm) {
-      char message[] = "Not implemented";
-      game_.textWindow.showMessage(message);
+      game_.textWindow.showMessage(game_.words.text(EngineWord::NotImplemented));
     }
     if (event == HandEvent::Moved) {
       restoreListArea(kListRows);

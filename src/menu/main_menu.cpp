@@ -9,8 +9,10 @@
 
 namespace {
 
-constexpr const char* kLabels[] = {"Item",   "Magic", "Equip", "Relic", "Status",
-                                   "Config", "Save",  "Load",  "Exit"};
+constexpr EngineWord kLabels[] = {
+    EngineWord::MenuItem,  EngineWord::MenuMagic,  EngineWord::MenuEquip,
+    EngineWord::MenuRelic, EngineWord::MenuStatus, EngineWord::MenuConfig,
+    EngineWord::MenuSave,  EngineWord::MenuLoad,   EngineWord::MenuExit};
 constexpr int kItemCommand = 0;
 constexpr int kConfigCommand = 5;
 constexpr int kSaveCommand = 6;
@@ -36,10 +38,10 @@ void MainMenu::openPanel() {
   pen.setPresentEachGlyph(0);
   pen.setSpacing(3);
   pen.setColor(kWhite);
-  for (int i = 0; i < 9; ++i) pen.drawText(266, 13 + 15 * i, kLabels[i]);
+  for (int i = 0; i < 9; ++i) pen.drawText(266, 13 + 15 * i, game_.words.text(kLabels[i]));
   pen.setSpacing(2);
   pen.setColor(kYellow);
-  pen.drawText(261, 158, "Version:");
+  pen.drawText(261, 158, game_.words.text(EngineWord::Version));
   pen.setColor(kWhite);
   pen.drawTextRight(314, 169, "0.01a");
 }
@@ -72,14 +74,14 @@ void MainMenu::drawTimeAndGold() {
   pen.setPresentEachGlyph(0);
   restoreClockBox();
   pen.setColor(kCyan);
-  pen.drawText(253, 191, "Time:");
+  pen.drawText(253, 191, game_.words.text(EngineWord::PlayTime));
   char text[16];
   formatPlayTime(game_.host.programClock() - static_cast<std::uint32_t>(globals.playClockStart),
                  text, sizeof text);
   pen.setColor(kWhite);
   pen.drawTextRight(314, 202, text);
   pen.setColor(kCyan);
-  pen.drawText(253, 215, "Gold:");
+  pen.drawText(253, 215, game_.words.text(EngineWord::Gold));
   std::snprintf(text, sizeof text, "%i", static_cast<int>(globals.gold));
   pen.setColor(kWhite);
   pen.drawTextRight(314, 226, text);
@@ -108,14 +110,14 @@ void MainMenu::drawStatus() {
     pen.drawText(tx, ty, text);
     ty += 12;
     std::string_view className = fieldText(r.className, sizeof r.className);
-    std::snprintf(text, sizeof text, "%.*s LV %i", static_cast<int>(className.size()),
-                  className.data(), r.level);
+    std::snprintf(text, sizeof text, "%.*s %s %i", static_cast<int>(className.size()),
+                  className.data(), game_.words.text(EngineWord::Level), r.level);
     pen.setColor(kYellow);
     pen.drawText(tx, ty, text);
     ty += 12;
 
     pen.setColor(kCyan);
-    pen.drawText(84, ty, "HP");
+    pen.drawText(84, ty, game_.words.text(EngineWord::HitPoints));
     game_.party.drawHpGauge(111, ty + 9, member);
     pen.setColor(kWhite);
     std::snprintf(text, sizeof text, "%i/", r.hp);
@@ -123,13 +125,13 @@ void MainMenu::drawStatus() {
     std::snprintf(text, sizeof text, "%i", r.hpMax);
     pen.drawTextRight(172, ty, text);
     pen.setColor(kLightRed);
-    pen.drawText(180, ty - 11, "Next LV:");
+    pen.drawText(180, ty - 11, game_.words.text(EngineWord::NextLevel));
     pen.setColor(kWhite);
     game_.party.drawExpGauge(180, ty, member);
     ty += 12;
 
     pen.setColor(kCyan);
-    pen.drawText(84, ty, "MP");
+    pen.drawText(84, ty, game_.words.text(EngineWord::MagicPoints));
     game_.party.drawMpGauge(111, ty + 9, member);
     pen.setColor(kWhite);
     std::snprintf(text, sizeof text, "%i/", r.mp);
@@ -174,8 +176,7 @@ void MainMenu::run() {
         if (hand.index == kExitCommand) {
           event = HandEvent::Back;
         } else {
-          char message[] = "Not implemented";
-          game_.textWindow.showMessage(message);
+          game_.textWindow.showMessage(game_.words.text(EngineWord::NotImplemented));
         }
       }
       if (event == HandEvent::Back) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "frame/game.h"
 
@@ -41,23 +42,25 @@ void SlotMenu::drawSlot(int slot, int y) {
   pen.drawText(30, y, text);
   pen.setColor(kWhite);
   switch (s.state) {
-    case SaveSlots::State::Empty: pen.drawText(50, y, "Empty"); return;
+    case SaveSlots::State::Empty:
+      pen.drawText(50, y, game_.words.text(EngineWord::SlotEmpty));
+      return;
     case SaveSlots::State::Good: break;
     case SaveSlots::State::Damaged:
       pen.setColor(kLightRed);
-      pen.drawText(50, y, "Damaged save");
+      pen.drawText(50, y, game_.words.text(EngineWord::SlotDamaged));
       break;
     case SaveSlots::State::OtherGame:
       pen.setColor(kLightRed);
-      pen.drawText(50, y, "Another game's save");
+      pen.drawText(50, y, game_.words.text(EngineWord::SlotOtherGame));
       break;
     case SaveSlots::State::NewerVersion:
       pen.setColor(kLightRed);
-      pen.drawText(50, y, "Save of a newer version");
+      pen.drawText(50, y, game_.words.text(EngineWord::SlotNewer));
       break;
     case SaveSlots::State::Unreadable:
       pen.setColor(kLightRed);
-      pen.drawText(50, y, "Cannot be read");
+      pen.drawText(50, y, game_.words.text(EngineWord::SlotUnreadable));
       break;
   }
   if (s.state != SaveSlots::State::Good) {
@@ -68,7 +71,7 @@ void SlotMenu::drawSlot(int slot, int y) {
   pen.drawText(50, y, text);
   formatPlayTime(s.summary.playHundredths, text, sizeof text);
   pen.setColor(kCyan);
-  pen.drawText(196, y + 15, "Time");
+  pen.drawText(196, y + 15, game_.words.text(EngineWord::SlotTime));
   pen.setColor(kWhite);
   pen.drawTextRight(300, y + 15, text);
   formatDate(s.summary.savedAt, text, sizeof text);
@@ -82,10 +85,13 @@ void SlotMenu::drawAll(Purpose purpose, int index, const char* help) {
   pen.setPresentEachGlyph(0);
   pen.setSpacing(3);
   pen.setColor(kWhite);
-  pen.drawText(30, 7, purpose == Purpose::Save ? "Save" : "Load");
+  pen.drawText(
+      30, 7,
+      game_.words.text(purpose == Purpose::Save ? EngineWord::SaveTitle : EngineWord::LoadTitle));
   pen.setSpacing(2);
   if (help == nullptr)
-    help = purpose == Purpose::Save ? "Choose a slot to save in." : "Choose a save to load.";
+    help = game_.words.text(purpose == Purpose::Save ? EngineWord::ChooseSlotToSave
+                                                     : EngineWord::ChooseSaveToLoad);
   pen.drawText(10, 31, help);
   for (int slot = 1; slot <= SaveSlots::kSlots; ++slot)
     drawSlot(slot, kFirstRow + (slot - 1) * kRowStep);
@@ -106,9 +112,8 @@ bool SlotMenu::confirm(Purpose purpose, int index, bool gameInProgress) {
       drawAll(purpose, index);
     }
     if (slots_[index].state != SaveSlots::State::Empty) {
-      char question[64];
-      std::snprintf(question, sizeof question, "Save over slot %d?^*Yes^No", slot);
-      if (window.ask(question, 2) != 0) {
+      const std::string question = game_.words.filled(EngineWord::SaveOver, std::to_string(slot));
+      if (window.ask(question.c_str(), 2) != 0) {
         drawAll(purpose, index);
         return false;
       }
@@ -117,16 +122,14 @@ bool SlotMenu::confirm(Purpose purpose, int index, bool gameInProgress) {
     if (failure != nullptr) window.showMessage(failure);
     readSlots();
     // Said where the player looks, until the next choice.
-    drawAll(purpose, index, failure == nullptr ? "Saved." : nullptr);
+    drawAll(purpose, index, failure == nullptr ? game_.words.text(EngineWord::Saved) : nullptr);
     return false;
   }
   // A good save replaces the game being played: asked first. (A slot that cannot be
   // loaded says so without a question.)
   if (gameInProgress && slots_[index].state == SaveSlots::State::Good) {
-    char question[80];
-    std::snprintf(question, sizeof question, "Load slot %d?`What is not saved is lost.^*Yes^No",
-                  slot);
-    if (window.ask(question, 2) != 0) {
+    const std::string question = game_.words.filled(EngineWord::LoadOver, std::to_string(slot));
+    if (window.ask(question.c_str(), 2) != 0) {
       drawAll(purpose, index);
       return false;
     }

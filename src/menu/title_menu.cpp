@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr const char* kLabels[] = {"New game", "Continue", "Load", "Config", "Quit"};
+constexpr EngineWord kLabels[] = {EngineWord::NewGame, EngineWord::Continue, EngineWord::TitleLoad,
+                                  EngineWord::TitleConfig, EngineWord::Quit};
 constexpr int kLabelSpacing = 3;  // as the main menu's commands
 constexpr int kHandGap = 20;      // as the choice window's hand
 
@@ -35,13 +36,14 @@ void TitleMenu::draw(int index) {
   pen.setColor(MainMenu::kWhite);
   int widest = 0;
   for (int i = 0; i < count_; ++i) {
-    const int width = pen.measure(kLabels[shown_[i]]);
+    const int width = pen.measure(game_.words.text(kLabels[shown_[i]]));
     if (width > widest) widest = width;
   }
   // The column is centred on the screen, and the rows in the black under the picture.
   const int left = (screen::kWidth - widest) / 2;
   const int top = kTop + (screen::kHeight - kTop - count_ * kRowStep) / 2;
-  for (int i = 0; i < count_; ++i) pen.drawText(left, top + i * kRowStep, kLabels[shown_[i]]);
+  for (int i = 0; i < count_; ++i)
+    pen.drawText(left, top + i * kRowStep, game_.words.text(kLabels[shown_[i]]));
   pen.setSpacing(2);
   pen.setPresentEachGlyph(1);
   game_.handCursor.placeInColumn(left - kHandGap, top, count_, kRowStep, index);

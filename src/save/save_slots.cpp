@@ -15,17 +15,15 @@ namespace {
 
 std::string slotFile(int slot) { return "slot" + std::to_string(slot) + ".save"; }
 
-const char* refusal(SaveFile::Verdict verdict) {
+EngineWord refusal(SaveFile::Verdict verdict) {
   switch (verdict) {
-    case SaveFile::Verdict::OtherGame: return "This save belongs to another game.";
-    case SaveFile::Verdict::NewerVersion:
-      return "This save was made by a newer`version of Brightquill.";
-    case SaveFile::Verdict::TooLarge:
-      return "This save is far too large`to be one of this game; not loaded.";
+    case SaveFile::Verdict::OtherGame: return EngineWord::SaveOfOtherGame;
+    case SaveFile::Verdict::NewerVersion: return EngineWord::SaveOfNewerVersion;
+    case SaveFile::Verdict::TooLarge: return EngineWord::SaveTooLarge;
     case SaveFile::Verdict::Damaged:
     case SaveFile::Verdict::Good: break;
   }
-  return "This save is damaged`and cannot be loaded.";
+  return EngineWord::SaveDamaged;
 }
 
 }  // namespace
@@ -88,35 +86,35 @@ const char* SaveSlots::save(int slot, const Color16* picture) {
   const std::vector<std::uint8_t> snapshot = GameSnapshot::take(game_, picture, version);
   const std::vector<std::uint8_t> bytes =
       SaveFile::encode(game_.host.gameName(), summary, fingerprint(), snapshot, version);
-  if (bytes.empty()) return "The game could not be saved.";
+  const EngineWords& words = game_.words;
+  if (bytes.empty()) return words.text(EngineWord::SaveFailed);
   switch (game_.host.saves().replace(slotFile(slot), bytes)) {
     case PlayerStore::Result::Ok: return nullptr;
-    case PlayerStore::Result::DiskFull:
-      return "The disk is full: not saved.`The slot keeps what it held.";
-    case PlayerStore::Result::ReadOnly:
-      return "The save folder cannot be written:`not saved. The slot keeps what it held.";
-    default: return "The save could not be written.`The slot keeps what it held.";
+    case PlayerStore::Result::DiskFull: return words.text(EngineWord::SaveDiskFull);
+    case PlayerStore::Result::ReadOnly: return words.text(EngineWord::SaveFolderLocked);
+    default: return words.text(EngineWord::SaveNotWritten);
   }
 }
 
 const char* SaveSlots::load(int slot, Color16* picture, bool& loaded) {
   loaded = false;
+  const EngineWords& words = game_.words;
   std::vector<std::uint8_t> bytes;
   switch (game_.host.saves().read(slotFile(slot), bytes, SaveFile::kMaxFileBytes)) {
     case PlayerStore::Result::Ok: break;
-    case PlayerStore::Result::Missing: return "This slot is empty.";
-    case PlayerStore::Result::TooLarge: return refusal(SaveFile::Verdict::TooLarge);
-    default: return "This save cannot be read.";
+    case PlayerStore::Result::Missing: return words.text(EngineWord::SlotIsEmpty);
+    case PlayerStore::Result::TooLarge: return words.text(refusal(SaveFile::Verdict::TooLarge));
+    default: return words.text(EngineWord::SaveUnreadable);
   }
   SaveFile::Contents contents;
   const SaveFile::Verdict verdict = SaveFile::decode(bytes, game_.host.gameName(), true, contents);
-  if (verdict != SaveFile::Verdict::Good) return refusal(verdict);
+  if (verdict != SaveFile::Verdict::Good) return words.text(refusal(verdict));
   if (!GameSnapshot::check(game_, contents.snapshot, contents.version))
-    return refusal(SaveFile::Verdict::Damaged);
+    return words.text(refusal(SaveFile::Verdict::Damaged));
   GameSnapshot::apply(game_, contents.snapshot, contents.version, picture);
   loaded = true;
   if (!(contents.fingerprint == fingerprint())) {
-    return "Loaded. The game's files have changed`since this save was made.";
+    return words.text(EngineWord::LoadedChanged);
   }
   return nullptr;
 }

@@ -627,7 +627,7 @@ TEST_F(OffscreenHost, ThePlayersBindingsTurnKeysAndButtonsIntoTheGamesBeforeTheG
   PlayerSettings settings;
   settings.bindings.keys[KeyBindings::Confirm] = 44;    // Z
   settings.bindings.buttons[KeyBindings::Confirm] = 3;  // Y
-  ASSERT_EQ(host->changeSettings(settings), nullptr);
+  ASSERT_EQ(host->changeSettings(settings), std::nullopt);
   auto button = [](SDL_GameControllerButton which, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
@@ -1297,12 +1297,12 @@ TEST(TapHold, AReleaseWaitsForTheGameToReadTheKeyDown) {
 TEST(PlayerSettings, AFaultLeavesTheGameOneNoticeForThePlayer) {
   struct Case {
     const char* file;
-    const char* notice;
+    std::optional<EngineWord> notice;
   };
   const Case cases[] = {
-      {"key up 57\n", "The settings could not be read:`the default keys are used."},
-      {"scale 99\nkey up 201\n", "Some settings could not be read:`they keep their defaults."},
-      {"scale 2\n", ""},
+      {"key up 57\n", EngineWord::SettingsUnreadable},
+      {"scale 99\nkey up 201\n", EngineWord::SomeSettingsUnreadable},
+      {"scale 2\n", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1312,10 +1312,10 @@ TEST(PlayerSettings, AFaultLeavesTheGameOneNoticeForThePlayer) {
     options.gameRoot = folder.root();
     options.configDir = folder.root() / "config";
     HeadlessHost host(options);
-    EXPECT_EQ(host.takeSettingsNotice(), "") << "nothing read yet";
+    EXPECT_EQ(host.takeSettingsNotice(), std::nullopt) << "nothing read yet";
     host.playerSettings();
     EXPECT_EQ(host.takeSettingsNotice(), c.notice);
     host.playerSettings();
-    EXPECT_EQ(host.takeSettingsNotice(), "") << "told once";
+    EXPECT_EQ(host.takeSettingsNotice(), std::nullopt) << "told once";
   }
 }

@@ -200,23 +200,24 @@ class TextReference {
   TextReference() : test_(folder_.root()) { test_.game->allocateBuffers(); }
   // Whether the pixels of `color` in `p`, in the 12 rows from y and the columns
   // x..x+width-1, are exactly the ink of `text` drawn at (x, y) with spacing 2.
-  bool shows(const Picture& p, int x, int y, int width, const char* text, Color16 color = kWhite) {
-    return compare(p, x, y, width, text, color, false);
+  bool shows(const Picture& p, int x, int y, int width, const char* text, Color16 color = kWhite,
+             int spacing = 2) {
+    return compare(p, x, y, width, text, color, false, spacing);
   }
   // The same for text that ends at `right`, looked at in the columns right-width..right-1.
   bool showsRight(const Picture& p, int right, int y, int width, const char* text,
                   Color16 color = kWhite) {
-    return compare(p, right, y, width, text, color, true);
+    return compare(p, right, y, width, text, color, true, 2);
   }
 
  private:
   bool compare(const Picture& p, int x, int y, int width, const char* text, Color16 color,
-               bool rightAligned) {
+               bool rightAligned, int spacing) {
     Game& game = *test_.game;
     std::fill_n(game.pixels.backBuffer, 76800, Color16{0});
     game.textPen.setTarget(game.pixels.backBuffer, 320);
     game.textPen.setColor(kWhite);
-    game.textPen.setSpacing(2);
+    game.textPen.setSpacing(static_cast<std::uint8_t>(spacing));
     game.textPen.setPresentEachGlyph(0);
     if (rightAligned) {
       game.textPen.drawTextRight(x, y, text);
@@ -254,8 +255,9 @@ constexpr char kMenuItems[] =
 // A game as start-up leaves it, with the map view a plain colour, and the menus' pictures
 // plain colours too.
 struct MenuFixture {
-  explicit MenuFixture(const std::vector<const char*>& members = {"Arin", "Bel", "Nobody",
-                                                                  "arin"}) {
+  explicit MenuFixture(const std::vector<const char*>& members = {"Arin", "Bel", "Nobody", "arin"},
+                       const char* gameFile = nullptr) {
+    if (gameFile != nullptr) folder.write("scripts/game.bqs", gameFile);
     folder.write("data/menu.raw", solidRaw(76800, 192, 192, 192));
     // The item panel has a green bar behind its top row.
     folder.write("data/item.raw", solidRaw(320 * 24, 0, 192, 0) + solidRaw(320 * 216, 0, 0, 192));
@@ -426,6 +428,24 @@ TEST(MainMenu, StatusShowsEachMemberWithFaceGaugesAndTexts) {
   EXPECT_TRUE(text.showsRight(p, 314, 202, 66, "0:00:01"));
   EXPECT_TRUE(text.shows(p, 253, 215, 60, "Gold:", MainMenu::kCyan));
   EXPECT_TRUE(text.showsRight(p, 314, 226, 66, "230"));
+}
+
+// A game in another language shows its words where the English ones stood; the words
+// it does not name stay English.
+TEST(MainMenu, AGameInAnotherLanguageShowsItsOwnWordsInTheirPlaces) {
+  MenuFixture f({"Arin"},
+                "!Brightquill\nWords MenuItem [Objets] Gold [Or :] Level [Niv] "
+                "NextLevel [Suivant :] HitPoints [PV] end\n");
+  TextReference text;
+  f.runMenu("1500 capture menu.raw\n2000 tap enter\n");
+  Picture p = f.picture("menu.raw");
+  EXPECT_TRUE(text.shows(p, 266, 13, 50, "Objets", kWhite, 3));
+  EXPECT_TRUE(text.shows(p, 266, 28, 50, "Magic", kWhite, 3));
+  EXPECT_TRUE(text.shows(p, 253, 215, 60, "Or :", MainMenu::kCyan));
+  EXPECT_TRUE(text.shows(p, 253, 191, 60, "Time:", MainMenu::kCyan));
+  EXPECT_TRUE(text.shows(p, 84, 10 + 14, 90, "Warden Niv 3", MainMenu::kYellow));
+  EXPECT_TRUE(text.shows(p, 84, 10 + 26, 20, "PV", MainMenu::kCyan));
+  EXPECT_TRUE(text.shows(p, 180, 10 + 15, 64, "Suivant :", MainMenu::kLightRed));
 }
 
 TEST(MainMenu, EmptyPartyShowsOnlyThePanelOnTheLeft) {

@@ -1,0 +1,109 @@
+#include "base/engine_word.h"
+
+#include "base/ascii_case.h"
+
+namespace {
+
+using Kind = WordRoom::Kind;
+
+// Rooms from the panels' pictures: a main menu command between x 266 and its box's
+// border, a label up to the next column or the box's edge, the text window's page.
+constexpr WordRoom kCommand{Kind::Line, 50, 3};
+constexpr WordRoom kPage{Kind::Page, 0, 2};
+
+constexpr EngineWordInfo kWords[kEngineWordCount] = {
+    {"MenuItem", "Item", kCommand},
+    {"MenuMagic", "Magic", kCommand},
+    {"MenuEquip", "Equip", kCommand},
+    {"MenuRelic", "Relic", kCommand},
+    {"MenuStatus", "Status", kCommand},
+    {"MenuConfig", "Config", kCommand},
+    {"MenuSave", "Save", kCommand},
+    {"MenuLoad", "Load", kCommand},
+    {"MenuExit", "Exit", kCommand},
+    {"Version", "Version:", {Kind::Line, 55, 2}},
+    {"PlayTime", "Time:", {Kind::Line, 63, 2}},
+    {"Gold", "Gold:", {Kind::Line, 63, 2}},
+    {"Level", "LV", {Kind::Line, 30, 2}},
+    {"HitPoints", "HP", {Kind::Line, 25, 2}},
+    {"MagicPoints", "MP", {Kind::Line, 25, 2}},
+    {"NextLevel", "Next LV:", {Kind::Line, 62, 2}},
+    {"ItemsTitle", "Item", {Kind::Line, 110, 3}},
+    {"Arrange", "Arrange", {Kind::Line, 110, 3}},
+    {"ItemsExit", "Exit", {Kind::Line, 46, 3}},
+    {"NotImplemented", "Not implemented", kPage},
+    {"NewGame", "New game", {Kind::Line, 200, 3}},
+    {"Continue", "Continue", {Kind::Line, 200, 3}},
+    {"TitleLoad", "Load", {Kind::Line, 200, 3}},
+    {"TitleConfig", "Config", {Kind::Line, 200, 3}},
+    {"Quit", "Quit", {Kind::Line, 200, 3}},
+    {"SaveTitle", "Save", {Kind::Line, 280, 3}},
+    {"LoadTitle", "Load", {Kind::Line, 280, 3}},
+    {"ChooseSlotToSave", "Choose a slot to save in.", {Kind::Line, 300, 2}},
+    {"ChooseSaveToLoad", "Choose a save to load.", {Kind::Line, 300, 2}},
+    {"Saved", "Saved.", {Kind::Line, 300, 2}},
+    {"SlotEmpty", "Empty", {Kind::Line, 250, 2}},
+    {"SlotDamaged", "Damaged save", {Kind::Line, 250, 2}},
+    {"SlotOtherGame", "Another game's save", {Kind::Line, 250, 2}},
+    {"SlotNewer", "Save of a newer version", {Kind::Line, 250, 2}},
+    {"SlotUnreadable", "Cannot be read", {Kind::Line, 250, 2}},
+    {"SlotTime", "Time", {Kind::Line, 44, 2}},
+    {"SaveOver", "Save over slot %d?^*Yes^No", kPage, 'd'},
+    {"LoadOver", "Load slot %d?`What is not saved is lost.^*Yes^No", kPage, 'd'},
+    {"SaveOfOtherGame", "This save belongs to another game.", kPage},
+    {"SaveOfNewerVersion", "This save was made by a newer`version of Brightquill.", kPage},
+    {"SaveTooLarge", "This save is far too large`to be one of this game; not loaded.", kPage},
+    {"SaveDamaged", "This save is damaged`and cannot be loaded.", kPage},
+    {"SaveFailed", "The game could not be saved.", kPage},
+    {"SaveDiskFull", "The disk is full: not saved.`The slot keeps what it held.", kPage},
+    {"SaveFolderLocked",
+     "The save folder cannot be written:`not saved. The slot keeps what it held.", kPage},
+    {"SaveNotWritten", "The save could not be written.`The slot keeps what it held.", kPage},
+    {"SlotIsEmpty", "This slot is empty.", kPage},
+    {"SaveUnreadable", "This save cannot be read.", kPage},
+    {"LoadedChanged", "Loaded. The game's files have changed`since this save was made.", kPage},
+    {"ConfigTitle", "Config", {Kind::Line, 76, 3}},
+    {"KeysColumn", "Keys", {Kind::Line, 76, 3}},
+    {"PadColumn", "Pad", {Kind::Line, 120, 3}},
+    {"ActionUp", "Up", {Kind::Line, 78, 2}},
+    {"ActionDown", "Down", {Kind::Line, 78, 2}},
+    {"ActionLeft", "Left", {Kind::Line, 78, 2}},
+    {"ActionRight", "Right", {Kind::Line, 78, 2}},
+    {"ActionConfirm", "Action", {Kind::Line, 78, 2}},
+    {"ActionBack", "Back", {Kind::Line, 78, 2}},
+    {"ActionMenu", "Menu", {Kind::Line, 78, 2}},
+    {"ActionScreenshot", "Screenshot", {Kind::Line, 78, 2}},
+    {"Scale", "Scale", {Kind::Line, 78, 2}},
+    {"ScaleFit", "fit", {Kind::Line, 78, 2}},
+    {"ScaleTooLarge", "x%d does not fit", {Kind::Line, 200, 2}, 'd'},
+    {"FullScreen", "Full screen", {Kind::Line, 78, 2}},
+    {"FullScreenByMode", "by mode", {Kind::Line, 78, 2}},
+    {"FullScreenOn", "on", {Kind::Line, 78, 2}},
+    {"FullScreenOff", "off", {Kind::Line, 78, 2}},
+    {"Music", "Music", {Kind::Line, 78, 2}},
+    {"Sounds", "Sounds", {Kind::Line, 78, 2}},
+    {"Defaults", "Defaults", {Kind::Line, 78, 2}},
+    {"ChangeIt", "%s: change it.", {Kind::Line, 150, 2}, 's'},
+    {"Back", "%s: back.", {Kind::Line, 150, 2}, 's'},
+    {"NewKeyFor", "New key for %s? Escape: no change.", {Kind::Line, 300, 2}, 's'},
+    {"ResetAll", "Reset all keys and settings?^*Yes^No", kPage},
+    {"SettingsUnreadable", "The settings could not be read:`the default keys are used.", kPage},
+    {"SomeSettingsUnreadable", "Some settings could not be read:`they keep their defaults.", kPage},
+    {"SettingsDiskFull", "The disk is full: the settings`are used but not kept.", kPage},
+    {"SettingsNotWritten", "The settings cannot be written:`they are used but not kept.", kPage},
+    {"LeaveTheGame", "Leave the game?^*No^Yes", kPage},
+};
+
+}  // namespace
+
+const EngineWordInfo& engineWordInfo(EngineWord word) {
+  const int index = static_cast<int>(word);
+  return kWords[index >= 0 && index < kEngineWordCount ? index : 0];
+}
+
+std::optional<EngineWord> engineWordNamed(std::string_view name) {
+  for (int i = 0; i < kEngineWordCount; ++i) {
+    if (equalsNoCase(kWords[i].name, name)) return static_cast<EngineWord>(i);
+  }
+  return std::nullopt;
+}

@@ -24,7 +24,7 @@ constexpr EngineWordInfo kWords[kEngineWordCount] = {
     {"Version", "Version:", {Kind::Line, 55, 2}},
     {"PlayTime", "Time:", {Kind::Line, 63, 2}},
     {"Gold", "Gold:", {Kind::Line, 63, 2}},
-    {"Level", "LV", {Kind::Line, 30, 2}},
+    {"Level", "LV", {Kind::Line, 20, 2}},
     {"HitPoints", "HP", {Kind::Line, 25, 2}},
     {"MagicPoints", "MP", {Kind::Line, 25, 2}},
     {"NextLevel", "Next LV:", {Kind::Line, 62, 2}},
@@ -99,6 +99,16 @@ constexpr EngineWordInfo kWords[kEngineWordCount] = {
 const EngineWordInfo& engineWordInfo(EngineWord word) {
   const int index = static_cast<int>(word);
   return kWords[index >= 0 && index < kEngineWordCount ? index : 0];
+}
+
+const char* engineWordPlace(EngineWord word) {
+  // The words stand in the table by their places.
+  if (word <= EngineWord::NextLevel) return "main menu";
+  if (word <= EngineWord::NotImplemented) return "item menu";
+  if (word <= EngineWord::Quit) return "title menu";
+  if (word <= EngineWord::LoadedChanged) return "save and load";
+  if (word <= EngineWord::SettingsNotWritten) return "config";
+  return "quit question";
 }
 
 std::optional<EngineWord> engineWordNamed(std::string_view name) {

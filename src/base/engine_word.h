@@ -114,5 +114,7 @@ struct EngineWordInfo {
 inline constexpr int kEngineWordCount = static_cast<int>(EngineWord::kCount);
 
 const EngineWordInfo& engineWordInfo(EngineWord word);
+// The place a word is shown in ("main menu", "config", ...), for its translators.
+const char* engineWordPlace(EngineWord word);
 // The word of that name (letter case aside), or none.
 std::optional<EngineWord> engineWordNamed(std::string_view name);

@@ -263,6 +263,10 @@ TEST(QuillStrings, ListsEveryTextAPlayerReadsWithItsPlaces) {
            "#: scripts/town/p03.bqs:3\nmsgid \"Take the key?\"\n",
            "#: scripts/town/p03.bqs:3\nmsgid \"No, thanks\"\n",
            "#: scripts/town/p03.bqs:4\nmsgid \"Here: the key.\"\n",
+           // The engine's own words, by their places and names.
+           "#: engine:MenuSave\nmsgctxt \"engine: main menu\"\nmsgid \"Save\"\n",
+           "#: engine:SaveOver\nmsgctxt \"engine: save and load\"\n"
+           "msgid \"Save over slot %d?^*Yes^No\"\n",
        }) {
     EXPECT_NE(pot.find(entry), std::string::npos) << entry << "\nin\n" << pot;
   }
@@ -313,7 +317,17 @@ TEST(QuillStrings, ATranslationMadeWithGettextsToolsBuildsTheGameInItsLanguage) 
   EXPECT_NE(gameFile.find("Name [W\xE9ll Town (fr)]"), std::string::npos) << gameFile;
   EXPECT_NE(gameFile.find("WindowTitle [W\xE9ll Town]"), std::string::npos) << gameFile;
   EXPECT_NE(gameFile.find("Letters Latin1"), std::string::npos) << gameFile;
+  // The engine's words are translated too, into the game file's Words list.
+  EXPECT_NE(gameFile.find("\nWords\n"), std::string::npos) << gameFile;
+  EXPECT_NE(gameFile.find("  LeaveTheGame [L\xE9"
+                          "av\xE9 th\xE9 gam\xE9?^*No^Y\xE9s]\n"),
+            std::string::npos)
+      << gameFile;
+  EXPECT_NE(gameFile.find("  SaveOver [Sav\xE9 ov\xE9r slot %d?^*Y\xE9s^No]\n"), std::string::npos);
   EXPECT_EQ(runQuill({"check", src.game().string()}).status, 0);
+  // Built without a language, the game shows the engine's own words.
+  ASSERT_EQ(runQuill({"build", src.path("").string(), "-o", src.game().string()}).status, 0);
+  EXPECT_EQ(built("scripts/game.bqs").find("Words"), std::string::npos);
 }
 
 TEST(QuillStrings, TranslationsThatWouldNotShowAsTheirTextsAreTold) {
@@ -340,6 +354,17 @@ TEST(QuillStrings, TranslationsThatWouldNotShowAsTheirTextsAreTold) {
        "cannot be shown: the character '\xE2\x82\xAC' (U+20AC)"},
       {"a line end, which the game draws as a space", "Halt!", nullptr, "Halte\\nici!",
        "warning: the translation of \"Halt!\" (scripts/town/p03.bqs:4) holds a line end"},
+      {"an engine word past its box", "Status", "engine: main menu", "Caract\xC3\xA9ristiques",
+       "error: the translation of \"Status\" (engine:MenuStatus) is 127 pixels wide; its place "
+       "has 50"},
+      {"an engine word with a stray %", "Gold:", "engine: main menu", "Or %n:",
+       "error: the translation of \"Gold:\" (engine:Gold) holds %, which this word has no use "
+       "for"},
+      {"an engine question without its number", "Save over slot %d?^*Yes^No",
+       "engine: save and load",
+       "\xC3\x89"
+       "craser ?^*Oui^Non",
+       "(engine:SaveOver) must hold %d once, where the program puts the number"},
       {"a choice past its page", "Yes", nullptr,
        "Oui, bien entendu, avec le plus grand plaisir du monde, mon ami, et tout de suite, "
        "sans attendre une minute de plus",

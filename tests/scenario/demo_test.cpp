@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "demo_support.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ TEST(Demo, TheFrenchGameIsPlayedThroughWithItsAccents) {
   auto work = std::filesystem::path(BRIGHTQUILL_WORK) / "demo-fr";
   std::filesystem::remove_all(work);
   std::filesystem::create_directories(work);
-  const std::vector<DemoMoment> moments = {{"french", 135100}, {"lantern-fr", 158500}};
+  const std::vector<DemoMoment> moments = {
+      {"title-fr", 9000}, {"french", 135100}, {"lantern-fr", 158500}};
   std::ofstream(work / "walkthrough.replay")
       << walkthroughWithCaptures(work, moments, "walkthrough-fr.replay");
   ProgramRun run =
@@ -101,6 +103,34 @@ TEST(Demo, TheFrenchGameIsPlayedThroughWithItsAccents) {
   EXPECT_NE(rgbAt(french, 153, 13), 0xF8FCF8u);
   EXPECT_EQ(rgbAt(french, 153, 16), 0xF8FCF8u) << "the E's own top row";
   EXPECT_EQ(rgbAt(loadPng(work / "lantern-fr.png"), 152, 85), 0xF8F0C8u) << "the lantern burns";
+
+  // The title menu in French: its four rows (no save yet) centred on the widest,
+  // "Nouvelle partie" (120 pixels at the menu's spacing), from x 100 and y 157, 15 apart;
+  // "Réglages" with its accent. Drawn here with the game's pen to compare.
+  PngImage title = loadPng(work / "title-fr.png");
+  TempGameFolder folder;
+  TestGame reference(folder.root());
+  Game& game = *reference.game;
+  game.allocateBuffers();
+  std::fill_n(game.pixels.backBuffer, 76800, Color16{0});
+  TextPen& pen = game.textPen;
+  pen.setTarget(game.pixels.backBuffer, 320);
+  pen.setLatin1(true);
+  pen.setSpacing(3);
+  pen.setColor(0xFFFF);
+  pen.setPresentEachGlyph(0);
+  EXPECT_EQ(pen.measure("Nouvelle partie"), 120);
+  const char* rows[] = {"Nouvelle partie", "Charger", "R\xE9glages", "Quitter"};
+  for (int row = 0; row < 4; ++row) pen.drawText(100, 157 + 15 * row, rows[row]);
+  int ink = 0;
+  for (int y = 150; y < 220; ++y) {
+    for (int x = 96; x < 230; ++x) {
+      const bool drawn = game.pixels.backBuffer[y * 320 + x] == 0xFFFF;
+      ink += drawn;
+      ASSERT_EQ(rgbAt(title, x, y) == 0xF8FCF8u, drawn) << x << "," << y;
+    }
+  }
+  EXPECT_GT(ink, 200);
 
   const auto golden =
       std::filesystem::path(BRIGHTQUILL_SOURCE) / "docs" / "screenshots" / "french.png";

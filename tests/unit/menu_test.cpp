@@ -434,7 +434,7 @@ TEST(MainMenu, StatusShowsEachMemberWithFaceGaugesAndTexts) {
 // it does not name stay English.
 TEST(MainMenu, AGameInAnotherLanguageShowsItsOwnWordsInTheirPlaces) {
   MenuFixture f({"Arin"},
-                "!Brightquill\nWords MenuItem [Objets] Gold [Or :] Level [Niv] "
+                "!Brightquill\nWords MenuItem [Objets] Gold [Or :] Level [Nv] "
                 "NextLevel [Suivant :] HitPoints [PV] end\n");
   TextReference text;
   f.runMenu("1500 capture menu.raw\n2000 tap enter\n");
@@ -443,7 +443,7 @@ TEST(MainMenu, AGameInAnotherLanguageShowsItsOwnWordsInTheirPlaces) {
   EXPECT_TRUE(text.shows(p, 266, 28, 50, "Magic", kWhite, 3));
   EXPECT_TRUE(text.shows(p, 253, 215, 60, "Or :", MainMenu::kCyan));
   EXPECT_TRUE(text.shows(p, 253, 191, 60, "Time:", MainMenu::kCyan));
-  EXPECT_TRUE(text.shows(p, 84, 10 + 14, 90, "Warden Niv 3", MainMenu::kYellow));
+  EXPECT_TRUE(text.shows(p, 84, 10 + 14, 90, "Warden Nv 3", MainMenu::kYellow));
   EXPECT_TRUE(text.shows(p, 84, 10 + 26, 20, "PV", MainMenu::kCyan));
   EXPECT_TRUE(text.shows(p, 180, 10 + 15, 64, "Suivant :", MainMenu::kLightRed));
 }

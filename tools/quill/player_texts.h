@@ -19,6 +19,10 @@ inline constexpr char kItem[] = "item";
 inline constexpr char kPlayer[] = "player";
 inline constexpr char kClass[] = "class";
 inline constexpr char kGameName[] = "game name";
+// The engine's own words (its menus, panels and questions), named by no script: marked
+// "engine: " and the place they are shown in, as the same English word may need two
+// translations in two places; each entry's reference is "engine:" and the word's name.
+inline constexpr char kEngine[] = "engine: ";
 
 struct Found {
   std::size_t token = 0;  // its index among the file's tokens

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "base/ascii_case.h"
+#include "base/engine_word.h"
 #include "frame/game_info.h"
 #include "game_text.h"
 #include "host/path_text.h"
@@ -29,7 +30,11 @@ constexpr char kHelp[] =
     "translators make SRC/lang/LANGUAGE.po from it with msginit, keep it up to date with\n"
     "msgmerge, and quill build SRC --lang LANGUAGE builds the game in their language.\n"
     "Names are marked (msgctxt item, player, class, game name) so that an item's name is\n"
-    "translated alike wherever it stands.\n";
+    "translated alike wherever it stands. The engine's own words (its menus, panels and\n"
+    "questions) follow, marked by their place (msgctxt \"engine: main menu\", ...), each\n"
+    "with its name as its reference (engine:MenuSave); where\n"
+    "one holds %d or %s, the translation keeps it once: the program puts a number or a\n"
+    "name there.\n";
 
 }  // namespace
 
@@ -98,6 +103,13 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
     }
   }
   if (!clean) return 1;
+  // After the story: the words of the engine's menus and questions, which every game shows.
+  for (int i = 0; i < kEngineWordCount; ++i) {
+    const auto word = static_cast<EngineWord>(i);
+    const EngineWordInfo& info = engineWordInfo(word);
+    catalog.add(playertexts::kEngine + std::string(engineWordPlace(word)), info.english,
+                std::string("engine:") + info.name);
+  }
   const std::string pot = catalog.writeTemplate(gameName);
   const fs::path target = pathFromUtf8(output);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/ascii_case.h"
+#include "base/engine_word.h"
 #include "display/display.h"
 #include "display/pixel_buffers.h"
 #include "frame/game_info.h"
@@ -13,6 +14,7 @@
 #include "host/headless/headless_host.h"
 #include "player_texts.h"
 #include "script/token_reader.h"
+#include "text/engine_words.h"
 #include "text/text_pen.h"
 #include "token_spans.h"
 
@@ -204,8 +206,39 @@ std::string Translation::apply(const fs::path& relative, const std::string& utf8
     at = tokens[i].end;
   }
   out.append(utf8, at, std::string::npos);
-  if (kind == playertexts::FileKind::GameFile) nameWithLanguage(out);
+  if (kind == playertexts::FileKind::GameFile) {
+    nameWithLanguage(out);
+    // Last, so that it stands after what the game maker wrote.
+    out += engineWords();
+  }
   return out;
+}
+
+std::string Translation::engineWords() {
+  std::string list;
+  for (int i = 0; i < kEngineWordCount; ++i) {
+    const auto word = static_cast<EngineWord>(i);
+    const EngineWordInfo& info = engineWordInfo(word);
+    const std::string where = std::string("engine:") + info.name;
+    const std::string context = playertexts::kEngine + std::string(engineWordPlace(word));
+    const std::string* text = translate(context, info.english, where);
+    if (text == nullptr) continue;
+    // Measured in its place with the game's own font, as the game would cut it.
+    std::vector<gametext::Refusal> ignored;
+    const EngineWords::Verdict verdict =
+        EngineWords::check(word, gametext::fromUtf8(*text, ignored), measure_->pen, false);
+    if (verdict.refused) {
+      const PoCatalog::Entry* entry = catalog_.find(context, info.english);
+      problem(true, entry != nullptr ? entry->line : 0,
+              "the translation of \"" + std::string(info.english) + "\" (" + where + ") " +
+                  verdict.why);
+      continue;
+    }
+    std::string quoted;
+    if (!quoteToken(*text, quoted)) continue;
+    list += "  " + std::string(info.name) + " " + quoted + "\n";
+  }
+  return list.empty() ? "" : "\nWords\n" + list + "end\n";
 }
 
 bool Translation::report(std::ostream& out, std::ostream& err) const {

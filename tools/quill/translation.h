@@ -43,6 +43,9 @@ class Translation {
                                const std::string& where);
   void problem(bool error, int line, std::string message);
   void nameWithLanguage(std::string& utf8) const;
+  // The engine's words that have a sound translation, as the game file's Words list
+  // (UTF-8), or empty when none has.
+  std::string engineWords();
 
   std::filesystem::path poFile_;
   std::string language_;

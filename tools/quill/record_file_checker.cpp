@@ -2,6 +2,7 @@
 
 #include "base/ascii_case.h"
 #include "frame/game_info.h"
+#include "game_pen.h"
 #include "host/game_file.h"
 #include "menu/item_catalog.h"
 #include "menu/items_file.h"
@@ -224,6 +225,19 @@ void RecordFileChecker::checkGameFile() {
       report_.warning(shown, problem.line, problem.message);
     } else {
       report_.error(shown, problem.line, problem.message);
+    }
+  }
+  // The engine's words judged as the game judges them at start-up.
+  if (!info.words.empty()) {
+    GamePen measure(info.letters == GameInfo::Letters::Latin1);
+    std::vector<EngineWords::Problem> wordProblems;
+    EngineWords().use(info.words, measure.pen, wordProblems);
+    for (const EngineWords::Problem& problem : wordProblems) {
+      if (problem.warning) {
+        report_.warning(shown, problem.line, problem.message);
+      } else {
+        report_.error(shown, problem.line, problem.message);
+      }
     }
   }
   const struct {

@@ -7,11 +7,9 @@
 
 #include "base/ascii_case.h"
 #include "base/engine_word.h"
-#include "display/display.h"
-#include "display/pixel_buffers.h"
 #include "frame/game_info.h"
+#include "game_pen.h"
 #include "game_text.h"
-#include "host/headless/headless_host.h"
 #include "player_texts.h"
 #include "script/token_reader.h"
 #include "text/engine_words.h"
@@ -33,13 +31,8 @@ int count(const std::string& text, char mark) {
 }  // namespace
 
 // The game's own pen, to wrap a choice's page as the game will.
-struct Translation::Measure {
-  HeadlessHost host{HostOptions{}};
-  PixelBuffers pixels;
-  Display display{host, pixels};
-  TextPen pen{display, nullptr};
-
-  Measure() { pen.setLatin1(true); }
+struct Translation::Measure : GamePen {
+  Measure() : GamePen(true) {}
 
   int lines(const std::string& gameText) {
     std::vector<char> text(gameText.begin(), gameText.end());

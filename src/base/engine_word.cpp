@@ -87,6 +87,11 @@ constexpr EngineWordInfo kWords[kEngineWordCount] = {
     {"Back", "%s: back.", {Kind::Line, 150, 2}, 's'},
     {"NewKeyFor", "New key for %s? Escape: no change.", {Kind::Line, 300, 2}, 's'},
     {"ResetAll", "Reset all keys and settings?^*Yes^No", kPage},
+    {"KeyCannotBeBound", "%s cannot be bound.", kPage, 's'},
+    {"ActionNeedsKey", "%s needs a key.", kPage, 's'},
+    {"ActionCannotHaveButton", "%s cannot have that button.", kPage, 's'},
+    {"KeyTaken", "%s is already the key`for %s.", kPage, 's', 2},
+    {"ButtonTaken", "%s is already the button`for %s.", kPage, 's', 2},
     {"SettingsUnreadable", "The settings could not be read:`the default keys are used.", kPage},
     {"SomeSettingsUnreadable", "Some settings could not be read:`they keep their defaults.", kPage},
     {"SettingsDiskFull", "The disk is full: the settings`are used but not kept.", kPage},
@@ -109,6 +114,20 @@ const char* engineWordPlace(EngineWord word) {
   if (word <= EngineWord::LoadedChanged) return "save and load";
   if (word <= EngineWord::SettingsNotWritten) return "config";
   return "quit question";
+}
+
+std::string fillEngineWord(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string filled;
+  const std::string_view* next = values.begin();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's')) {
+      if (next != values.end()) filled += *next++;
+      ++i;
+      continue;
+    }
+    filled += text[i];
+  }
+  return filled;
 }
 
 std::optional<EngineWord> engineWordNamed(std::string_view name) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The words the engine itself shows a player (menu commands, panel labels, its own
@@ -86,6 +88,11 @@ enum class EngineWord {
   Back,
   NewKeyFor,
   ResetAll,
+  KeyCannotBeBound,
+  ActionNeedsKey,
+  ActionCannotHaveButton,
+  KeyTaken,
+  ButtonTaken,
   SettingsUnreadable,
   SomeSettingsUnreadable,
   SettingsDiskFull,
@@ -97,7 +104,8 @@ enum class EngineWord {
 
 // Where a word stands. A line has `width` pixels at its letter spacing; a page is one
 // page of the text window (its lines as the window wraps them). A word with a marker
-// takes one value the program puts in where "%d" (a number) or "%s" (a name) stands.
+// takes the values the program puts in where "%d" (a number) or "%s" (a name) stands,
+// in order: one, or two for a few of the key bindings' messages.
 struct WordRoom {
   enum class Kind { Line, Page } kind = Kind::Line;
   int width = 0;
@@ -109,6 +117,7 @@ struct EngineWordInfo {
   const char* english;  // the text every game shows unless its file names another
   WordRoom room;
   char marker = '\0';  // 'd', 's' or none
+  int values = 1;      // how many, with a marker
 };
 
 inline constexpr int kEngineWordCount = static_cast<int>(EngineWord::kCount);
@@ -116,5 +125,8 @@ inline constexpr int kEngineWordCount = static_cast<int>(EngineWord::kCount);
 const EngineWordInfo& engineWordInfo(EngineWord word);
 // The place a word is shown in ("main menu", "config", ...), for its translators.
 const char* engineWordPlace(EngineWord word);
+// `text` with `values` put where its markers ("%d", "%s") stand, in order; a marker
+// without a value is left out.
+std::string fillEngineWord(std::string_view text, std::initializer_list<std::string_view> values);
 // The word of that name (letter case aside), or none.
 std::optional<EngineWord> engineWordNamed(std::string_view name);

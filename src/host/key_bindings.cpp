@@ -112,29 +112,51 @@ int KeyBindings::translateButton(int button) const {
   return button == kPadEscapeButton ? gamekey::kEscape : 0;
 }
 
-std::string KeyBindings::problemWith(int action) const {
-  if (!validAction(action)) return {};
+std::optional<KeyBindings::Fault> KeyBindings::faultWith(int action) const {
+  if (!validAction(action)) return std::nullopt;
   const std::size_t i = static_cast<std::size_t>(action);
   const int key = keys[i];
   // Escape, F11 and F12 belong to the program; naming the key says why it is refused.
-  if (key > 0 && key < 256 && !bindableKey(key)) return keyName(key) + " cannot be bound.";
-  if (!bindableKey(key)) return std::string(kActionNames[action]) + " needs a key.";
+  if (key > 0 && key < 256 && !bindableKey(key))
+    return Fault{EngineWord::KeyCannotBeBound, keyName(key), action};
+  if (!bindableKey(key)) return Fault{EngineWord::ActionNeedsKey, "", action};
   const int button = buttons[i];
   if (button != kNoButton && (button < 0 || button >= kButtons || button == kPadEscapeButton))
-    return std::string(kActionNames[action]) + " cannot have that button.";
+    return Fault{EngineWord::ActionCannotHaveButton, "", action};
   for (int b = 0; b < kActionCount; ++b) {
     if (b == action) continue;
     if (keys[static_cast<std::size_t>(b)] == key)
-      return keyName(key) + " is already the key\nfor " + kActionNames[b] + ".";
+      return Fault{EngineWord::KeyTaken, keyName(key), b};
     if (button != kNoButton && buttons[static_cast<std::size_t>(b)] == button)
-      return buttonName(button) + " is already the button\nfor " + kActionNames[b] + ".";
+      return Fault{EngineWord::ButtonTaken, buttonName(button), b};
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string KeyBindings::problem() const {
+std::optional<KeyBindings::Fault> KeyBindings::fault() const {
   for (int a = 0; a < kActionCount; ++a) {
-    if (std::string found = problemWith(a); !found.empty()) return found;
+    if (std::optional<Fault> found = faultWith(a)) return found;
   }
-  return {};
+  return std::nullopt;
 }
+
+namespace {
+
+std::string inEnglish(const std::optional<KeyBindings::Fault>& fault) {
+  if (!fault) return {};
+  const std::string_view action = KeyBindings::actionName(fault->action);
+  std::string text =
+      fault->name.empty()
+          ? fillEngineWord(engineWordInfo(fault->word).english, {action})
+          : fillEngineWord(engineWordInfo(fault->word).english, {fault->name, action});
+  for (char& c : text) {
+    if (c == '`') c = '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string KeyBindings::problemWith(int action) const { return inEnglish(faultWith(action)); }
+
+std::string KeyBindings::problem() const { return inEnglish(fault()); }

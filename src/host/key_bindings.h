@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "base/engine_word.h"
 
 // The player's keys and gamepad buttons for the game's eight actions. The host turns a
 // physical key or button into the game's key number with these before the game sees it,
@@ -40,10 +43,19 @@ class KeyBindings {
   int translateKey(int key) const;
   int translateButton(int button) const;
 
-  // Empty when every action has a key and no key or button serves two; else what is
-  // wrong, for the player, in lines split by newlines.
-  std::string problem() const;
+  // What is wrong, for the player: the word that says it, with the key's or button's
+  // name (empty where the word names none) and the action it names.
+  struct Fault {
+    EngineWord word = EngineWord::ActionNeedsKey;
+    std::string name;
+    int action = 0;
+  };
+  // None when every action has a key and no key or button serves two.
+  std::optional<Fault> fault() const;
   // The same for one action's key and button, naming the action that has them already.
+  std::optional<Fault> faultWith(int action) const;
+  // The fault in English, in lines split by newlines; empty for none.
+  std::string problem() const;
   std::string problemWith(int action) const;
 
   bool operator==(const KeyBindings&) const = default;

@@ -81,10 +81,16 @@ void ConfigMenu::drawAll(int index, const char* help) {
 }
 
 void ConfigMenu::change(const PlayerSettings& settings, int action) {
-  std::string problem = settings.bindings.problemWith(action);
-  if (problem.empty()) problem = settings.bindings.problem();
-  if (!problem.empty()) {
-    game_.textWindow.showLines(problem);
+  std::optional<KeyBindings::Fault> fault = settings.bindings.faultWith(action);
+  if (!fault) fault = settings.bindings.fault();
+  if (fault) {
+    const EngineWords& words = game_.words;
+    const std::string_view named =
+        words.text(kActionWords[static_cast<std::size_t>(fault->action)]);
+    game_.textWindow.showMessage((fault->name.empty()
+                                      ? words.filled(fault->word, {named})
+                                      : words.filled(fault->word, {fault->name, named}))
+                                     .c_str());
     return;
   }
   if (const std::optional<EngineWord> failure = game_.host.changeSettings(settings))

@@ -10,13 +10,18 @@ int count(std::string_view text, char mark) {
   return static_cast<int>(std::count(text.begin(), text.end(), mark));
 }
 
-// The value a marker is measured with: the widest the program puts in there.
+// The values markers are measured with: as wide as the program's usual ones.
 std::string sample(std::string_view text, char marker) {
-  std::string measured(text);
-  const std::size_t at = measured.find('%');
-  if (marker != '\0' && at != std::string::npos)
-    measured.replace(at, 2, marker == 'd' ? "88" : "Space");
-  return measured;
+  if (marker == '\0') return std::string(text);
+  const std::string_view value = marker == 'd' ? "88" : "Space";
+  return fillEngineWord(text, {value, value});
+}
+
+int markers(std::string_view text, char marker) {
+  int found = 0;
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1))
+    found += at + 1 < text.size() && text[at + 1] == marker;
+  return found;
 }
 
 int widthAt(TextPen& pen, const std::string& text, int spacing) {
@@ -59,9 +64,12 @@ EngineWords::Verdict EngineWords::check(EngineWord word, std::string_view text, 
     return refuse("holds %, which this word has no use for");
   if (info.marker != '\0') {
     const std::string marker = std::string("%") + info.marker;
-    if (percents != 1 || text.find(marker) == std::string_view::npos)
-      return refuse("must hold " + marker + " once, where the program puts the " +
-                    (info.marker == 'd' ? "number" : "name"));
+    if (percents != info.values || markers(text, info.marker) != info.values)
+      return refuse("must hold " + marker + (info.values == 1 ? " once" : " twice") +
+                    ", where the program puts the " +
+                    (info.marker == 'd' ? "number"
+                     : info.values == 1 ? "name"
+                                        : "names"));
   }
   const std::string measured = sample(text, info.marker);
   if (info.room.kind == WordRoom::Kind::Page) {
@@ -88,7 +96,7 @@ EngineWords::Verdict EngineWords::check(EngineWord word, std::string_view text, 
     --keep;
     if (keep > 0 && text[keep - 1] == '%') continue;
     const std::string_view head = text.substr(0, keep);
-    if (info.marker != '\0' && head.find('%') == std::string_view::npos) continue;
+    if (info.marker != '\0' && markers(head, info.marker) != info.values) continue;
     if (widthAt(pen, sample(head, info.marker), info.room.spacing) <= info.room.width) break;
   }
   verdict.text.assign(text.substr(0, keep));
@@ -128,11 +136,7 @@ const char* EngineWords::text(EngineWord word) const {
   return texts_[i].c_str();
 }
 
-std::string EngineWords::filled(EngineWord word, std::string_view value) const {
-  std::string text = this->text(word);
-  const char marker = engineWordInfo(word).marker;
-  const std::size_t at = marker == '\0' ? std::string::npos : text.find('%');
-  if (at != std::string::npos && at + 1 < text.size() && text[at + 1] == marker)
-    text.replace(at, 2, value);
-  return text;
+std::string EngineWords::filled(EngineWord word,
+                                std::initializer_list<std::string_view> values) const {
+  return fillEngineWord(text(word), values);
 }

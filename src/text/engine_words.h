@@ -40,8 +40,11 @@ class EngineWords {
   void use(const std::vector<Named>& named, TextPen& pen, std::vector<Problem>& problems);
 
   const char* text(EngineWord word) const;
-  // The word with `value` put where its marker stands.
-  std::string filled(EngineWord word, std::string_view value) const;
+  // The word with `values` put where its markers stand.
+  std::string filled(EngineWord word, std::initializer_list<std::string_view> values) const;
+  std::string filled(EngineWord word, std::string_view value) const {
+    return filled(word, {value});
+  }
 
  private:
   std::array<std::string, kEngineWordCount> texts_{};

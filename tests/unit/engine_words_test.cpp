@@ -55,6 +55,9 @@ TEST(EngineWords, TheGamesFileGivesItsOwnWords) {
   EXPECT_STREQ(g.words().text(EngineWord::LeaveTheGame), "Quitter le jeu ?^*Non^Oui");
   EXPECT_EQ(g.words().filled(EngineWord::SaveOver, "3"), "Ecraser la sauvegarde 3 ?^*Oui^Non");
   EXPECT_STREQ(g.words().text(EngineWord::MenuSave), "Save") << "the words not named";
+  EXPECT_EQ(g.words().filled(EngineWord::KeyTaken, {"Espace", "Valider"}),
+            "Espace is already the key`for Valider.")
+      << "two names, in order";
 }
 
 // What a game's file may not do to a word: each refused on its own line, the English
@@ -73,6 +76,7 @@ TEST(EngineWords, AnUnsoundWordIsRefusedAtItsLineAndKeepsItsEnglish) {
       {"SaveOver [Ecraser %s ?^*Oui^Non]", EngineWord::SaveOver, "must hold %d once"},
       {"LoadOver [Charger %d %d ?^*Oui^Non]", EngineWord::LoadOver, "must hold %d once"},
       {"NewKeyFor [Touche pour %d ?]", EngineWord::NewKeyFor, "must hold %s once"},
+      {"KeyTaken [%s est deja prise]", EngineWord::KeyTaken, "must hold %s twice"},
       {"LeaveTheGame [Quitter ?^*Non^Oui^Peut-etre]", EngineWord::LeaveTheGame,
        "has 3 ^ marks where the question has 2"},
       {"ResetAll [Remettre^Oui^Non]", EngineWord::ResetAll, "has 0 * marks"},

@@ -265,7 +265,7 @@ TEST(QuillStrings, ListsEveryTextAPlayerReadsWithItsPlaces) {
            "#: scripts/town/p03.bqs:4\nmsgid \"Here: the key.\"\n",
            // The engine's own words, by their places and names.
            "#: engine:MenuSave\nmsgctxt \"engine: main menu\"\nmsgid \"Save\"\n",
-           "#: engine:SaveOver\nmsgctxt \"engine: save and load\"\n"
+           "#: engine:SaveOver\n#, c-format\nmsgctxt \"engine: save and load\"\n"
            "msgid \"Save over slot %d?^*Yes^No\"\n",
        }) {
     EXPECT_NE(pot.find(entry), std::string::npos) << entry << "\nin\n" << pot;

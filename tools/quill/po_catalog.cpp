@@ -150,8 +150,13 @@ bool PoCatalog::read(std::string_view file, std::string& error) {
 void PoCatalog::add(const std::string& context, const std::string& id,
                     const std::string& reference) {
   auto [found, made] = index_.emplace(std::make_pair(context, id), entries_.size());
-  if (made) entries_.push_back({context, id, "", {}, false, 0});
+  if (made) entries_.push_back({context, id, "", {}, false, false, 0});
   entries_[found->second].references.push_back(reference);
+}
+
+void PoCatalog::markValues(const std::string& context, const std::string& id) {
+  auto found = index_.find({context, id});
+  if (found != index_.end()) entries_[found->second].valueMarks = true;
 }
 
 const PoCatalog::Entry* PoCatalog::find(const std::string& context, const std::string& id) const {
@@ -194,6 +199,7 @@ std::string PoCatalog::writeTemplate(const std::string& gameName) const {
     out += "\n";
     // One reference a line keeps the file's lines short however often a text stands.
     for (const std::string& reference : entry.references) out += "#: " + reference + "\n";
+    if (entry.valueMarks) out += "#, c-format\n";
     if (!entry.context.empty()) out += "msgctxt " + quote(entry.context) + "\n";
     out += "msgid " + quote(entry.id) + "\n";
     out += "msgstr \"\"\n";

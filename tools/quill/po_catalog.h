@@ -17,7 +17,10 @@ class PoCatalog {
     std::string text;     // msgstr: its translation, empty while there is none
     std::vector<std::string> references;
     bool fuzzy = false;  // a guess of the tools, which a translator has not confirmed
-    int line = 0;        // where its msgid stands in the file read, from 1
+    // Its %d and %s mark values the program puts in: gettext's tools check that a
+    // translation keeps them ("#, c-format").
+    bool valueMarks = false;
+    int line = 0;  // where its msgid stands in the file read, from 1
   };
 
   // Reads a PO file; false, with `error` saying where and what, when it is not one. The
@@ -26,6 +29,9 @@ class PoCatalog {
 
   // Adds a place where a text stands, making its entry when it is the first.
   void add(const std::string& context, const std::string& id, const std::string& reference);
+
+  // Marks the entry of a text as holding %d or %s markers.
+  void markValues(const std::string& context, const std::string& id);
 
   // The entry of a text, or null.
   const Entry* find(const std::string& context, const std::string& id) const;

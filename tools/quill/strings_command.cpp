@@ -107,8 +107,9 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
   for (int i = 0; i < kEngineWordCount; ++i) {
     const auto word = static_cast<EngineWord>(i);
     const EngineWordInfo& info = engineWordInfo(word);
-    catalog.add(playertexts::kEngine + std::string(engineWordPlace(word)), info.english,
-                std::string("engine:") + info.name);
+    const std::string context = playertexts::kEngine + std::string(engineWordPlace(word));
+    catalog.add(context, info.english, std::string("engine:") + info.name);
+    if (info.marker != '\0') catalog.markValues(context, info.english);
   }
   const std::string pot = catalog.writeTemplate(gameName);
   const fs::path target = pathFromUtf8(output);

@@ -8,8 +8,11 @@ constexpr int kGameKeys[KeyBindings::kActionCount] = {
     gamekey::kUp,    gamekey::kDown,  gamekey::kLeft, gamekey::kRight,
     gamekey::kSpace, gamekey::kEnter, gamekey::kM,    gamekey::kS};
 constexpr int kDefaultButtons[KeyBindings::kActionCount] = {11, 12, 13, 14, 0, 1, 6, 2};
-constexpr const char* kActionNames[KeyBindings::kActionCount] = {
-    "Up", "Down", "Left", "Right", "Action", "Back", "Menu", "Screenshot"};
+// The actions as the player reads them: the engine's words, which a game may translate.
+constexpr EngineWord kActionEngineWords[KeyBindings::kActionCount] = {
+    EngineWord::ActionUp,    EngineWord::ActionDown,      EngineWord::ActionLeft,
+    EngineWord::ActionRight, EngineWord::ActionConfirm,   EngineWord::ActionBack,
+    EngineWord::ActionMenu,  EngineWord::ActionScreenshot};
 constexpr const char* kActionWords[KeyBindings::kActionCount] = {
     "up", "down", "left", "right", "action", "back", "menu", "screenshot"};
 
@@ -47,7 +50,10 @@ bool validAction(int action) { return action >= 0 && action < KeyBindings::kActi
 
 int KeyBindings::gameKey(int action) { return validAction(action) ? kGameKeys[action] : 0; }
 const char* KeyBindings::actionName(int action) {
-  return validAction(action) ? kActionNames[action] : "";
+  return validAction(action) ? engineWordInfo(kActionEngineWords[action]).english : "";
+}
+EngineWord KeyBindings::actionEngineWord(int action) {
+  return validAction(action) ? kActionEngineWords[action] : EngineWord::ActionUp;
 }
 const char* KeyBindings::actionWord(int action) {
   return validAction(action) ? kActionWords[action] : "";

@@ -27,7 +27,9 @@ class KeyBindings {
 
   // The game's own key for each action.
   static int gameKey(int action);
+  // An action's name in English, and the engine's word for it.
   static const char* actionName(int action);
+  static EngineWord actionEngineWord(int action);
   // The words a settings file uses for an action ("up", "screenshot").
   static const char* actionWord(int action);
   static std::string keyName(int key);

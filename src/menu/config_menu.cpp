@@ -14,11 +14,6 @@ constexpr Color16 kWhite = 0xFFFF;
 constexpr Color16 kYellow = packColor(31, 61, 5);
 constexpr Color16 kCyan = packColor(0, 62, 31);
 
-constexpr EngineWord kActionWords[KeyBindings::kActionCount] = {
-    EngineWord::ActionUp,    EngineWord::ActionDown,      EngineWord::ActionLeft,
-    EngineWord::ActionRight, EngineWord::ActionConfirm,   EngineWord::ActionBack,
-    EngineWord::ActionMenu,  EngineWord::ActionScreenshot};
-
 // The player's own keys: once the action or back is bound elsewhere, Space and Enter
 // no longer do it in the window.
 std::string helpLine(const EngineWords& words, const KeyBindings& bindings) {
@@ -57,7 +52,8 @@ void ConfigMenu::drawAll(int index, const char* help) {
   };
   for (int a = 0; a < KeyBindings::kActionCount; ++a) {
     const std::size_t i = static_cast<std::size_t>(a);
-    row(a, game_.words.text(kActionWords[i]), KeyBindings::keyName(settings.bindings.keys[i]),
+    row(a, game_.words.text(KeyBindings::actionEngineWord(a)),
+        KeyBindings::keyName(settings.bindings.keys[i]),
         KeyBindings::buttonName(settings.bindings.buttons[i]));
   }
   // A scale kept from a larger desktop is shown as it is, and said not to fit here.
@@ -85,8 +81,7 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
   if (!fault) fault = settings.bindings.fault();
   if (fault) {
     const EngineWords& words = game_.words;
-    const std::string_view named =
-        words.text(kActionWords[static_cast<std::size_t>(fault->action)]);
+    const std::string_view named = words.text(KeyBindings::actionEngineWord(fault->action));
     game_.textWindow.showMessage((fault->name.empty()
                                       ? words.filled(fault->word, {named})
                                       : words.filled(fault->word, {fault->name, named}))
@@ -99,7 +94,7 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
 
 void ConfigMenu::rebind(int action) {
   const std::string help = game_.words.filled(
-      EngineWord::NewKeyFor, game_.words.text(kActionWords[static_cast<std::size_t>(action)]));
+      EngineWord::NewKeyFor, game_.words.text(KeyBindings::actionEngineWord(action)));
   drawAll(action, help.c_str());
   Host& host = game_.host;
   host.setCapturing(true);

@@ -10,6 +10,10 @@ using Kind = WordRoom::Kind;
 // border, a label up to the next column or the box's edge, the text window's page.
 constexpr WordRoom kCommand{Kind::Line, 50, 3};
 constexpr WordRoom kPage{Kind::Page, 0, 2};
+// A key's or button's name: Config's column of keys, 80 pixels to the buttons'.
+constexpr WordRoom kKeyName{Kind::Line, 78, 2};
+// A button's name: Config's column of buttons, from x 190 to the panel's edge.
+constexpr WordRoom kButtonName{Kind::Line, 120, 2};
 
 constexpr EngineWordInfo kWords[kEngineWordCount] = {
     {"MenuItem", "Item", kCommand},
@@ -92,6 +96,42 @@ constexpr EngineWordInfo kWords[kEngineWordCount] = {
     {"ActionCannotHaveButton", "%s cannot have that button.", kPage, 's'},
     {"KeyTaken", "%s is already the key`for %s.", kPage, 's', 2},
     {"ButtonTaken", "%s is already the button`for %s.", kPage, 's', 2},
+    {"KeyEscape", "Escape", kKeyName},
+    {"KeyBackspace", "Backspace", kKeyName},
+    {"KeyTab", "Tab", kKeyName},
+    {"KeyEnter", "Enter", kKeyName},
+    {"KeyCtrl", "Ctrl", kKeyName},
+    {"KeyShift", "Shift", kKeyName},
+    {"KeyRightShift", "R Shift", kKeyName},
+    {"KeyAlt", "Alt", kKeyName},
+    {"KeySpace", "Space", kKeyName},
+    {"KeyCapsLock", "Caps Lock", kKeyName},
+    {"KeyNumLock", "Num Lock", kKeyName},
+    {"KeyScrollLock", "Scroll Lock", kKeyName},
+    {"KeyRightCtrl", "R Ctrl", kKeyName},
+    {"KeyRightAlt", "R Alt", kKeyName},
+    {"KeyHome", "Home", kKeyName},
+    {"KeyUp", "Up", kKeyName},
+    {"KeyPageUp", "Page Up", kKeyName},
+    {"KeyLeft", "Left", kKeyName},
+    {"KeyRight", "Right", kKeyName},
+    {"KeyEnd", "End", kKeyName},
+    {"KeyDown", "Down", kKeyName},
+    {"KeyPageDown", "Page Down", kKeyName},
+    {"KeyInsert", "Insert", kKeyName},
+    {"KeyDelete", "Delete", kKeyName},
+    {"KeyOnPad", "Pad %s", kKeyName, 's'},
+    {"KeyNumbered", "Key %d", kKeyName, 'd'},
+    {"NoKey", "none", kKeyName},
+    {"ButtonBack", "Back", kButtonName},
+    {"ButtonGuide", "Guide", kButtonName},
+    {"ButtonStart", "Start", kButtonName},
+    {"ButtonLeftStick", "L stick", kButtonName},
+    {"ButtonRightStick", "R stick", kButtonName},
+    {"ButtonDpadUp", "D-pad up", kButtonName},
+    {"ButtonDpadDown", "D-pad down", kButtonName},
+    {"ButtonDpadLeft", "D-pad left", kButtonName},
+    {"ButtonDpadRight", "D-pad right", kButtonName},
     {"SettingsUnreadable", "The settings could not be read:`the default keys are used.", kPage},
     {"SomeSettingsUnreadable", "Some settings could not be read:`they keep their defaults.", kPage},
     {"SettingsDiskFull", "The disk is full: the settings`are used but not kept.", kPage},
@@ -114,6 +154,14 @@ const char* engineWordPlace(EngineWord word) {
   if (word <= EngineWord::LoadedChanged) return "save and load";
   if (word <= EngineWord::SettingsNotWritten) return "config";
   return "quit question";
+}
+
+const EngineWordTexts& englishWords() {
+  struct English : EngineWordTexts {
+    const char* text(EngineWord word) const override { return engineWordInfo(word).english; }
+  };
+  static const English english;
+  return english;
 }
 
 std::string fillEngineWord(std::string_view text, std::initializer_list<std::string_view> values) {

@@ -93,6 +93,42 @@ enum class EngineWord {
   ActionCannotHaveButton,
   KeyTaken,
   ButtonTaken,
+  KeyEscape,
+  KeyBackspace,
+  KeyTab,
+  KeyEnter,
+  KeyCtrl,
+  KeyShift,
+  KeyRightShift,
+  KeyAlt,
+  KeySpace,
+  KeyCapsLock,
+  KeyNumLock,
+  KeyScrollLock,
+  KeyRightCtrl,
+  KeyRightAlt,
+  KeyHome,
+  KeyUp,
+  KeyPageUp,
+  KeyLeft,
+  KeyRight,
+  KeyEnd,
+  KeyDown,
+  KeyPageDown,
+  KeyInsert,
+  KeyDelete,
+  KeyOnPad,
+  KeyNumbered,
+  NoKey,
+  ButtonBack,
+  ButtonGuide,
+  ButtonStart,
+  ButtonLeftStick,
+  ButtonRightStick,
+  ButtonDpadUp,
+  ButtonDpadDown,
+  ButtonDpadLeft,
+  ButtonDpadRight,
   SettingsUnreadable,
   SomeSettingsUnreadable,
   SettingsDiskFull,
@@ -128,5 +164,13 @@ const char* engineWordPlace(EngineWord word);
 // `text` with `values` put where its markers ("%d", "%s") stand, in order; a marker
 // without a value is left out.
 std::string fillEngineWord(std::string_view text, std::initializer_list<std::string_view> values);
+// Where the words' texts come from: the English table, or one game's words.
+class EngineWordTexts {
+ public:
+  virtual ~EngineWordTexts() = default;
+  virtual const char* text(EngineWord word) const = 0;
+};
+const EngineWordTexts& englishWords();
+
 // The word of that name (letter case aside), or none.
 std::optional<EngineWord> engineWordNamed(std::string_view name);

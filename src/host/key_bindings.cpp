@@ -16,33 +16,52 @@ constexpr EngineWord kActionEngineWords[KeyBindings::kActionCount] = {
 constexpr const char* kActionWords[KeyBindings::kActionCount] = {
     "up", "down", "left", "right", "action", "back", "menu", "screenshot"};
 
-struct KeyName {
+// The keys named by a sign, and those the engine's words name.
+struct KeySign {
   int key;
-  const char* name;
+  const char* sign;
+};
+constexpr KeySign kKeySigns[] = {{12, "-"}, {13, "="},  {26, "["}, {27, "]"}, {39, ";"}, {40, "'"},
+                                 {41, "`"}, {43, "\\"}, {51, ","}, {52, "."}, {53, "/"}};
+
+struct KeyWord {
+  int key;
+  EngineWord word;
+};
+constexpr KeyWord kKeyWords[] = {
+    {1, EngineWord::KeyEscape},      {14, EngineWord::KeyBackspace},
+    {15, EngineWord::KeyTab},        {28, EngineWord::KeyEnter},
+    {29, EngineWord::KeyCtrl},       {42, EngineWord::KeyShift},
+    {54, EngineWord::KeyRightShift}, {56, EngineWord::KeyAlt},
+    {57, EngineWord::KeySpace},      {58, EngineWord::KeyCapsLock},
+    {69, EngineWord::KeyNumLock},    {70, EngineWord::KeyScrollLock},
+    {157, EngineWord::KeyRightCtrl}, {184, EngineWord::KeyRightAlt},
+    {199, EngineWord::KeyHome},      {200, EngineWord::KeyUp},
+    {201, EngineWord::KeyPageUp},    {203, EngineWord::KeyLeft},
+    {205, EngineWord::KeyRight},     {207, EngineWord::KeyEnd},
+    {208, EngineWord::KeyDown},      {209, EngineWord::KeyPageDown},
+    {210, EngineWord::KeyInsert},    {211, EngineWord::KeyDelete},
 };
 
-constexpr KeyName kKeyNames[] = {
-    {1, "Escape"},   {12, "-"},         {13, "="},          {14, "Backspace"},   {15, "Tab"},
-    {26, "["},       {27, "]"},         {28, "Enter"},      {29, "Ctrl"},        {39, ";"},
-    {40, "'"},       {41, "`"},         {42, "Shift"},      {43, "\\"},          {51, ","},
-    {52, "."},       {53, "/"},         {54, "R Shift"},    {55, "Pad *"},       {56, "Alt"},
-    {57, "Space"},   {58, "Caps Lock"}, {69, "Num Lock"},   {70, "Scroll Lock"}, {71, "Pad 7"},
-    {72, "Pad 8"},   {73, "Pad 9"},     {74, "Pad -"},      {75, "Pad 4"},       {76, "Pad 5"},
-    {77, "Pad 6"},   {78, "Pad +"},     {79, "Pad 1"},      {80, "Pad 2"},       {81, "Pad 3"},
-    {82, "Pad 0"},   {83, "Pad ."},     {156, "Pad Enter"}, {157, "R Ctrl"},     {181, "Pad /"},
-    {184, "R Alt"},  {199, "Home"},     {200, "Up"},        {201, "Page Up"},    {203, "Left"},
-    {205, "Right"},  {207, "End"},      {208, "Down"},      {209, "Page Down"},  {210, "Insert"},
-    {211, "Delete"},
-};
+// The keypad's keys: "Pad" and what is printed on the key (Enter in the game's words).
+constexpr KeySign kPadKeys[] = {
+    {55, "*"}, {71, "7"}, {72, "8"}, {73, "9"}, {74, "-"}, {75, "4"}, {76, "5"},      {77, "6"},
+    {78, "+"}, {79, "1"}, {80, "2"}, {81, "3"}, {82, "0"}, {83, "."}, {156, nullptr}, {181, "/"}};
 
 // The letters and digits by their make codes.
 constexpr char kRowQ[] = "QWERTYUIOP";  // 16..25
 constexpr char kRowA[] = "ASDFGHJKL";   // 30..38
 constexpr char kRowZ[] = "ZXCVBNM";     // 44..50
 
-constexpr const char* kButtonNames[KeyBindings::kButtons] = {
-    "A",       "B",  "X",  "Y",        "Back",       "Guide",      "Start",      "L stick",
-    "R stick", "L1", "R1", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+// The buttons by their letters, or by the engine's words (null: the word below).
+constexpr const char* kButtonLetters[KeyBindings::kButtons] = {
+    "A", "B", "X", "Y", nullptr, nullptr, nullptr, nullptr, nullptr, "L1", "R1"};
+constexpr EngineWord kButtonWords[KeyBindings::kButtons] = {
+    EngineWord::NoKey,          EngineWord::NoKey,           EngineWord::NoKey,
+    EngineWord::NoKey,          EngineWord::ButtonBack,      EngineWord::ButtonGuide,
+    EngineWord::ButtonStart,    EngineWord::ButtonLeftStick, EngineWord::ButtonRightStick,
+    EngineWord::NoKey,          EngineWord::NoKey,           EngineWord::ButtonDpadUp,
+    EngineWord::ButtonDpadDown, EngineWord::ButtonDpadLeft,  EngineWord::ButtonDpadRight};
 
 bool validAction(int action) { return action >= 0 && action < KeyBindings::kActionCount; }
 
@@ -59,7 +78,7 @@ const char* KeyBindings::actionWord(int action) {
   return validAction(action) ? kActionWords[action] : "";
 }
 
-std::string KeyBindings::keyName(int key) {
+std::string KeyBindings::keyName(int key, const EngineWordTexts& words) {
   if (key >= 2 && key <= 10) return std::string(1, static_cast<char>('1' + key - 2));
   if (key == 11) return "0";
   if (key >= 16 && key <= 25) return std::string(1, kRowQ[key - 16]);
@@ -67,16 +86,25 @@ std::string KeyBindings::keyName(int key) {
   if (key >= 44 && key <= 50) return std::string(1, kRowZ[key - 44]);
   if (key >= 59 && key <= 68) return "F" + std::to_string(key - 58);
   if (key == gamekey::kF11 || key == gamekey::kF12) return "F" + std::to_string(key - 76);
-  for (const KeyName& entry : kKeyNames) {
-    if (entry.key == key) return entry.name;
+  for (const KeySign& entry : kKeySigns) {
+    if (entry.key == key) return entry.sign;
   }
-  if (key == kNoKey) return "none";
-  return "Key " + std::to_string(key);
+  for (const KeyWord& entry : kKeyWords) {
+    if (entry.key == key) return words.text(entry.word);
+  }
+  for (const KeySign& entry : kPadKeys) {
+    if (entry.key != key) continue;
+    return fillEngineWord(words.text(EngineWord::KeyOnPad),
+                          {entry.sign ? entry.sign : words.text(EngineWord::KeyEnter)});
+  }
+  if (key == kNoKey) return words.text(EngineWord::NoKey);
+  return fillEngineWord(words.text(EngineWord::KeyNumbered), {std::to_string(key)});
 }
 
-std::string KeyBindings::buttonName(int button) {
-  if (button >= 0 && button < kButtons) return kButtonNames[button];
-  return "none";
+std::string KeyBindings::buttonName(int button, const EngineWordTexts& words) {
+  if (button < 0 || button >= kButtons) return words.text(EngineWord::NoKey);
+  const std::size_t i = static_cast<std::size_t>(button);
+  return kButtonLetters[i] != nullptr ? kButtonLetters[i] : words.text(kButtonWords[i]);
 }
 
 bool KeyBindings::bindableKey(int key) {
@@ -124,17 +152,17 @@ std::optional<KeyBindings::Fault> KeyBindings::faultWith(int action) const {
   const int key = keys[i];
   // Escape, F11 and F12 belong to the program; naming the key says why it is refused.
   if (key > 0 && key < 256 && !bindableKey(key))
-    return Fault{EngineWord::KeyCannotBeBound, keyName(key), action};
-  if (!bindableKey(key)) return Fault{EngineWord::ActionNeedsKey, "", action};
+    return Fault{EngineWord::KeyCannotBeBound, Fault::Names::Key, key, action};
+  if (!bindableKey(key)) return Fault{EngineWord::ActionNeedsKey, Fault::Names::Nothing, 0, action};
   const int button = buttons[i];
   if (button != kNoButton && (button < 0 || button >= kButtons || button == kPadEscapeButton))
-    return Fault{EngineWord::ActionCannotHaveButton, "", action};
+    return Fault{EngineWord::ActionCannotHaveButton, Fault::Names::Nothing, 0, action};
   for (int b = 0; b < kActionCount; ++b) {
     if (b == action) continue;
     if (keys[static_cast<std::size_t>(b)] == key)
-      return Fault{EngineWord::KeyTaken, keyName(key), b};
+      return Fault{EngineWord::KeyTaken, Fault::Names::Key, key, b};
     if (button != kNoButton && buttons[static_cast<std::size_t>(b)] == button)
-      return Fault{EngineWord::ButtonTaken, buttonName(button), b};
+      return Fault{EngineWord::ButtonTaken, Fault::Names::Button, button, b};
   }
   return std::nullopt;
 }
@@ -146,15 +174,21 @@ std::optional<KeyBindings::Fault> KeyBindings::fault() const {
   return std::nullopt;
 }
 
+std::string KeyBindings::Fault::text(const EngineWordTexts& words) const {
+  const std::string_view named = words.text(actionEngineWord(action));
+  switch (names) {
+    case Names::Key: return fillEngineWord(words.text(word), {keyName(code, words), named});
+    case Names::Button: return fillEngineWord(words.text(word), {buttonName(code, words), named});
+    case Names::Nothing: break;
+  }
+  return fillEngineWord(words.text(word), {named});
+}
+
 namespace {
 
 std::string inEnglish(const std::optional<KeyBindings::Fault>& fault) {
   if (!fault) return {};
-  const std::string_view action = KeyBindings::actionName(fault->action);
-  std::string text =
-      fault->name.empty()
-          ? fillEngineWord(engineWordInfo(fault->word).english, {action})
-          : fillEngineWord(engineWordInfo(fault->word).english, {fault->name, action});
+  std::string text = fault->text(englishWords());
   for (char& c : text) {
     if (c == '`') c = '\n';
   }

@@ -32,8 +32,9 @@ class KeyBindings {
   static EngineWord actionEngineWord(int action);
   // The words a settings file uses for an action ("up", "screenshot").
   static const char* actionWord(int action);
-  static std::string keyName(int key);
-  static std::string buttonName(int button);
+  // A key's or button's name, in the engine's words given (English unless told).
+  static std::string keyName(int key, const EngineWordTexts& words = englishWords());
+  static std::string buttonName(int button, const EngineWordTexts& words = englishWords());
   static bool bindableKey(int key);
   // True for the keys the game looks at: Escape and each action's own key.
   static bool gameLooksAt(int key);
@@ -45,12 +46,16 @@ class KeyBindings {
   int translateKey(int key) const;
   int translateButton(int button) const;
 
-  // What is wrong, for the player: the word that says it, with the key's or button's
-  // name (empty where the word names none) and the action it names.
+  // What is wrong, for the player: the word that says it, the key or button it names
+  // (if any) and the action it names.
   struct Fault {
+    enum class Names { Nothing, Key, Button };
     EngineWord word = EngineWord::ActionNeedsKey;
-    std::string name;
+    Names names = Names::Nothing;
+    int code = 0;  // the key's or button's number
     int action = 0;
+    // The message in these words (its lines split by the line break mark `).
+    std::string text(const EngineWordTexts& words) const;
   };
   // None when every action has a key and no key or button serves two.
   std::optional<Fault> fault() const;

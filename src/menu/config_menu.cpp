@@ -18,9 +18,10 @@ constexpr Color16 kCyan = packColor(0, 62, 31);
 // no longer do it in the window.
 std::string helpLine(const EngineWords& words, const KeyBindings& bindings) {
   return words.filled(EngineWord::ChangeIt,
-                      KeyBindings::keyName(bindings.keys[KeyBindings::Confirm])) +
+                      KeyBindings::keyName(bindings.keys[KeyBindings::Confirm], words)) +
          " " +
-         words.filled(EngineWord::Back, KeyBindings::keyName(bindings.keys[KeyBindings::Back]));
+         words.filled(EngineWord::Back,
+                      KeyBindings::keyName(bindings.keys[KeyBindings::Back], words));
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ void ConfigMenu::drawAll(int index, const char* help) {
   for (int a = 0; a < KeyBindings::kActionCount; ++a) {
     const std::size_t i = static_cast<std::size_t>(a);
     row(a, game_.words.text(KeyBindings::actionEngineWord(a)),
-        KeyBindings::keyName(settings.bindings.keys[i]),
-        KeyBindings::buttonName(settings.bindings.buttons[i]));
+        KeyBindings::keyName(settings.bindings.keys[i], game_.words),
+        KeyBindings::buttonName(settings.bindings.buttons[i], game_.words));
   }
   // A scale kept from a larger desktop is shown as it is, and said not to fit here.
   const EngineWords& words = game_.words;
@@ -80,12 +81,7 @@ void ConfigMenu::change(const PlayerSettings& settings, int action) {
   std::optional<KeyBindings::Fault> fault = settings.bindings.faultWith(action);
   if (!fault) fault = settings.bindings.fault();
   if (fault) {
-    const EngineWords& words = game_.words;
-    const std::string_view named = words.text(KeyBindings::actionEngineWord(fault->action));
-    game_.textWindow.showMessage((fault->name.empty()
-                                      ? words.filled(fault->word, {named})
-                                      : words.filled(fault->word, {fault->name, named}))
-                                     .c_str());
+    game_.textWindow.showMessage(fault->text(game_.words).c_str());
     return;
   }
   if (const std::optional<EngineWord> failure = game_.host.changeSettings(settings))

@@ -11,7 +11,7 @@ class TextPen;
 
 // The engine's words as one game shows them: each its English text, unless the game's
 // file gives it another that is sound and fits its place.
-class EngineWords {
+class EngineWords : public EngineWordTexts {
  public:
   // A word as a game's file names it, with the line it stands on.
   struct Named {
@@ -39,7 +39,7 @@ class EngineWords {
   // the word it touches keeps its English text.
   void use(const std::vector<Named>& named, TextPen& pen, std::vector<Problem>& problems);
 
-  const char* text(EngineWord word) const;
+  const char* text(EngineWord word) const override;
   // The word with `values` put where its markers stand.
   std::string filled(EngineWord word, std::initializer_list<std::string_view> values) const;
   std::string filled(EngineWord word, std::string_view value) const {

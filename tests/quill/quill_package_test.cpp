@@ -139,14 +139,19 @@ TEST_F(QuillPackage, ALinuxDownloadBringsTheLibrariesBesideItsEngine) {
                                                    "ELF a library",
                                                    14));
   player.write("lib/libsdl2-2.0-0.copyright", "zlib licence\n");
+#ifndef _WIN32
+  // (Windows, and wine, make no such links without the right to.)
   fs::create_symlink("/etc/passwd", player.root() / "lib" / "libz.so.1");
+#endif
   const QuillRun run =
       package("--linux", out("Lantern.tar.gz"), (player.root() / "brightquill").string());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Lantern, 2 files in lib/ and 3 game files"), std::string::npos)
       << run.out;
+#ifndef _WIN32
   // A link there is never followed: what it leads to is not the engine's to give away.
   EXPECT_NE(run.err.find("libz.so.1: warning: a link, left out"), std::string::npos) << run.err;
+#endif
   auto named = byName(entriesOf(out("Lantern.tar.gz")));
   EXPECT_EQ(named.count("Lantern/lib/"), 1u);
   EXPECT_EQ(named.count("Lantern/lib/libz.so.1"), 0u);

@@ -85,20 +85,6 @@ const kMenuKey = 50;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const settle = () => sleep(1500);
 
-// A key that the game looks at only when it is ready (the party at rest, a menu opened
-// and drawn): tapped again, up to three times, if the first tap came too early on a
-// machine slow enough to make the game fall behind real time.
-async function tapUntil(page, tap, test, what) {
-  for (let tries = 0; tries < 3; ++tries) {
-    await tap();
-    try {
-      return await h.waitFor(page, test, 2500, what);
-    } catch (error) {
-      if (tries === 2) throw error;
-    }
-  }
-}
-
 async function liveKeysWalkAndOpenTheMenu(browser, url) {
   const page = await h.openPage(browser, url + '?replay=intro.replay&fast&touch', true);
   await h.waitFor(page, () => page.evaluate(() => FS.analyzePath('/intro.raw').exists), 30000,
@@ -130,16 +116,16 @@ async function liveKeysWalkAndOpenTheMenu(browser, url) {
   await settle();
 
   // M tapped faster than a frame still opens the menu; Enter goes back.
-  await tapUntil(page, () => page.keyboard.press('KeyM'), async () => (await onMenu()) > 0.9,
+  await h.tapUntil(page, () => page.keyboard.press('KeyM'), async () => (await onMenu()) > 0.9,
                  'the menu after a tap of M');
-  await tapUntil(page, () => page.keyboard.press('Enter'), async () => (await onMenu()) < 0.2,
+  await h.tapUntil(page, () => page.keyboard.press('Enter'), async () => (await onMenu()) < 0.2,
                  'the menu to close after Enter');
   await settle();  // the menu closes line by line, over 80 retraces
 
   // The touch buttons are keys too.
-  await tapUntil(page, () => page.tap('#actions button[data-key="' + kMenuKey + '"]'),
+  await h.tapUntil(page, () => page.tap('#actions button[data-key="' + kMenuKey + '"]'),
                  async () => (await onMenu()) > 0.9, 'the menu after the touch button');
-  await tapUntil(page, () => page.tap('#actions button[data-key="28"]'),
+  await h.tapUntil(page, () => page.tap('#actions button[data-key="28"]'),
                  async () => (await onMenu()) < 0.2, 'the menu to close after Back');
   if (page.errors.length) throw new Error('page errors: ' + page.errors.join('; '));
   await page.close();
@@ -164,9 +150,9 @@ async function aGamepadPlaysAndLosingFocusLetsGo(browser, url) {
     await sleep(ms);
     await button(index, false);
   };
-  await tapUntil(page, () => hold(9, 100), async () => (await onMenu()) > 0.9,  // Start: M
+  await h.tapUntil(page, () => hold(9, 100), async () => (await onMenu()) > 0.9,  // Start: M
                  'the menu after Start');
-  await tapUntil(page, () => hold(1, 100), async () => (await onMenu()) < 0.2,  // B: Enter
+  await h.tapUntil(page, () => hold(1, 100), async () => (await onMenu()) < 0.2,  // B: Enter
                  'the menu to close after B');
   await settle();
 

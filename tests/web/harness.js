@@ -281,8 +281,22 @@ async function waitFor(page, test, timeoutMs, what) {
   }
 }
 
+// A key that the game looks at only when it is ready (the party at rest, a menu opened
+// and drawn): tapped again, up to three times, if the first tap came too early on a
+// machine slow enough to make the game fall behind real time.
+async function tapUntil(page, tap, test, what) {
+  for (let tries = 0; tries < 3; ++tries) {
+    await tap();
+    try {
+      return await waitFor(page, test, 2500, what);
+    } catch (error) {
+      if (tries === 2) throw error;
+    }
+  }
+}
+
 module.exports = {
   missing, options, start, fakePad, run, makeSite, serve, launch, openPage, canvasPicture, rawPicture,
   shownColours, firstDifference, sameShare, shownShare, waitFor, playHeadless, pageFile,
-  waitForPicture, runTests, kIntro, kOnMap, fromMap,
+  waitForPicture, tapUntil, runTests, kIntro, kOnMap, fromMap,
 };

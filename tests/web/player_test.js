@@ -96,27 +96,14 @@ function menuShown(page) {
   return async () => h.shownShare(await h.canvasPicture(page), face, 48, 48, 16, 10);
 }
 
-// A key the game looks at only when it is ready: tapped again, up to three times, if the
-// first came too early on a machine slow enough to make the game fall behind real time.
-async function tapUntil(page, tap, test, what) {
-  for (let tries = 0; tries < 3; ++tries) {
-    await tap();
-    try {
-      return await h.waitFor(page, test, 2500, what);
-    } catch (error) {
-      if (tries === 2) throw error;
-    }
-  }
-}
-
 // `open` opens the menu and `notOpen` no longer does; Back closes it again.
 async function opensTheMenu(page, open, notOpen, back, what) {
   const onMenu = menuShown(page);
   await notOpen();
   await settle();
   if ((await onMenu()) > 0.2) throw new Error(what + ': the old one still opens the menu');
-  await tapUntil(page, open, async () => (await onMenu()) > 0.9, what + ' to open the menu');
-  await tapUntil(page, back, async () => (await onMenu()) < 0.2, 'the menu to close');
+  await h.tapUntil(page, open, async () => (await onMenu()) > 0.9, what + ' to open the menu');
+  await h.tapUntil(page, back, async () => (await onMenu()) < 0.2, 'the menu to close');
   await settle();
 }
 
